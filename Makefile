@@ -1,0 +1,34 @@
+# Entry points for people and CI. `make demo` runs the client on the sample game;
+# `make test` builds and runs every test under the sanitizers.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+
+.PHONY: bootstrap build demo test test-asan test-tsan bench clean
+
+bootstrap:
+	scripts/bootstrap
+
+build: bootstrap
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARLIN_TESTS=OFF
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+demo: build
+	scripts/demo $(BUILD)/release
+
+test: bootstrap test-asan test-tsan
+
+test-asan:
+	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARLIN_SANITIZE=address -DMARLIN_BENCH=OFF
+	cmake --build $(BUILD)/asan -j $(JOBS)
+	cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
+
+test-tsan:
+	cmake -S . -B $(BUILD)/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARLIN_SANITIZE=thread -DMARLIN_BENCH=OFF
+	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_tests
+	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -L tsan
+
+bench: build
+	scripts/run-benchmarks $(BUILD)/release
+
+clean:
+	rm -rf $(BUILD)

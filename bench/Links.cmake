@@ -1,0 +1,6 @@
+# Extra libraries per benchmark program: marlin_bench_links(<program> <libs...>)
+macro(marlin_bench_links name)
+  if(TARGET ${name})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+  endif()
+endmacro()
