@@ -1,0 +1,43 @@
+#pragma once
+// Base of everything the engine owns: scene objects, components and assets. A destroyed object
+// stays valid memory (held by shared_ptr) but tests as destroyed, like the engine's null test.
+// Main thread only.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object();
+    explicit Object(std::string name);
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    int GetInstanceID() const { return instanceId_; }
+    bool IsDestroyed() const { return destroyed_; }
+    // Marks the object destroyed at once; scene objects go through Destroy (end of frame) instead.
+    virtual void MarkDestroyed() { destroyed_ = true; }
+    virtual const char* TypeName() const { return "Object"; }
+
+private:
+    std::string name_;
+    int instanceId_;
+    bool destroyed_ = false;
+};
+
+// The engine's "is this object still there" test: false for null and for destroyed objects.
+template <class T>
+bool IsAlive(const std::shared_ptr<T>& p) {
+    return p && !p->IsDestroyed();
+}
+template <class T>
+bool IsAlive(const T* p) {
+    return p && !p->IsDestroyed();
+}
+
+}  // namespace engine
