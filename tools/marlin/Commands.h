@@ -1,0 +1,12 @@
+#pragma once
+// Each subcommand of the marlin command registers itself on the CLI here; one file per command.
+
+namespace CLI {
+class App;
+}
+
+namespace marlin_cli {
+
+void AddRunCommand(CLI::App& cli);
+
+}  // namespace marlin_cli
