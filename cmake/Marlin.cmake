@@ -38,6 +38,12 @@ macro(marlin_find_dependencies)
   add_library(marlin_httplib INTERFACE)
   target_compile_definitions(marlin_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
   target_link_libraries(marlin_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+  # Debian builds cpp-httplib as a compiled library; its pkg-config file carries the library
+  # and the feature defines its ABI was built with.
+  pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
+  if(TARGET PkgConfig::HTTPLIB)
+    target_link_libraries(marlin_httplib INTERFACE PkgConfig::HTTPLIB)
+  endif()
 endmacro()
 
 # marlin_folder(NAME <target> [DEPS ...] [LUA_DEPS ...] [TEST_DEPS ...] [TEST_LABELS ...])

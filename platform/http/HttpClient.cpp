@@ -1,0 +1,167 @@
+#include "platform/http/HttpClient.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/http/CurlJob.h"
+
+namespace http {
+
+struct HttpClient::Loop {
+    std::mutex mutex;  // guards pending, stopping, multi (its existence, for wake-ups), started
+    std::vector<std::unique_ptr<CurlJob>> pending;
+    bool stopping = false;
+    bool started = false;
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::atomic<size_t> activeCount{0};
+
+    // Worker thread only.
+    std::unordered_map<CURL*, std::unique_ptr<CurlJob>> running;
+
+    void Wake() {
+        std::lock_guard lock(mutex);
+        if (multi) curl_multi_wakeup(multi);
+    }
+
+    // The count drops before completion so a waiter woken by it sees the count already lowered.
+    void Finish(std::unique_ptr<CurlJob> job, CURLcode code) {
+        activeCount.fetch_sub(1);
+        CompleteJob(*job, code);
+    }
+    void Fail(CurlJob& job, Result result, const std::string& error) {
+        activeCount.fetch_sub(1);
+        TransferWriter::Complete(*job.transfer, result, error, {});
+    }
+
+    void StartJobs(std::vector<std::unique_ptr<CurlJob>>& jobs) {
+        for (auto& job : jobs) {
+            std::string error;
+            if (job->IsCancelled()) {
+                Finish(std::move(job), CURLE_ABORTED_BY_CALLBACK);
+            } else if (!ConfigureJob(*job, &error)) {
+                Fail(*job, Result::ConnectionError, error);
+            } else if (curl_multi_add_handle(multi, job->easy.get()) != CURLM_OK) {
+                Fail(*job, Result::ConnectionError, "cannot queue the transfer");
+            } else {
+                CURL* easy = job->easy.get();
+                running.emplace(easy, std::move(job));
+            }
+        }
+        jobs.clear();
+    }
+
+    void Remove(CURL* easy, CURLcode code) {
+        auto it = running.find(easy);
+        if (it == running.end()) return;
+        auto job = std::move(it->second);
+        running.erase(it);
+        curl_multi_remove_handle(multi, easy);
+        Finish(std::move(job), code);
+    }
+
+    void StopCancelled() {
+        std::vector<CURL*> cancelled;
+        for (auto& [easy, job] : running)
+            if (job->IsCancelled()) cancelled.push_back(easy);
+        for (CURL* easy : cancelled) Remove(easy, CURLE_ABORTED_BY_CALLBACK);
+    }
+
+    void CollectFinished() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE) Remove(msg->easy_handle, msg->data.result);
+        }
+    }
+
+    void AbortEverything(std::vector<std::unique_ptr<CurlJob>>& jobs) {
+        for (auto& job : jobs) Fail(*job, Result::Aborted, SHUT_DOWN);
+        jobs.clear();
+        std::vector<CURL*> all;
+        for (auto& [easy, job] : running) all.push_back(easy);
+        for (CURL* easy : all) {
+            auto job = std::move(running[easy]);
+            running.erase(easy);
+            curl_multi_remove_handle(multi, easy);
+            Fail(*job, Result::Aborted, SHUT_DOWN);
+        }
+    }
+
+    void Run() {
+        std::vector<std::unique_ptr<CurlJob>> incoming;
+        while (true) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                incoming.swap(pending);
+            }
+            StartJobs(incoming);
+            StopCancelled();
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            CollectFinished();
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        {
+            std::lock_guard lock(mutex);
+            incoming.swap(pending);
+        }
+        AbortEverything(incoming);
+        std::lock_guard lock(mutex);
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+    }
+};
+
+HttpClient::HttpClient() : loop_(std::make_shared<Loop>()) { InitCurlOnce(); }
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(loop_->mutex);
+        loop_->stopping = true;
+        if (loop_->multi) curl_multi_wakeup(loop_->multi);
+    }
+    if (loop_->thread.joinable()) loop_->thread.join();
+}
+
+HttpClient& HttpClient::Shared() {
+    static HttpClient client;
+    return client;
+}
+
+std::shared_ptr<Transfer> HttpClient::Submit(Request request) {
+    auto transfer = std::make_shared<Transfer>(request.url);
+    std::weak_ptr<Loop> weakLoop = loop_;
+    TransferWriter::SetWake(*transfer, [weakLoop] {
+        if (auto loop = weakLoop.lock()) loop->Wake();
+    });
+    auto job = std::make_unique<CurlJob>();
+    job->transfer = transfer;
+    job->request = std::move(request);
+
+    std::lock_guard lock(loop_->mutex);
+    if (loop_->stopping) {
+        TransferWriter::Complete(*transfer, Result::Aborted, SHUT_DOWN, {});
+        return transfer;
+    }
+    if (!loop_->started) {
+        loop_->multi = curl_multi_init();
+        if (!loop_->multi) {
+            TransferWriter::Complete(*transfer, Result::ConnectionError, "cannot create the transfer loop", {});
+            return transfer;
+        }
+        loop_->started = true;
+        loop_->thread = std::thread([loop = loop_.get()] { loop->Run(); });
+    }
+    loop_->activeCount.fetch_add(1);
+    loop_->pending.push_back(std::move(job));
+    curl_multi_wakeup(loop_->multi);
+    return transfer;
+}
+
+size_t HttpClient::ActiveCount() const { return loop_->activeCount.load(); }
+
+}  // namespace http
