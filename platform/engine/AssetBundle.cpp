@@ -1,0 +1,320 @@
+#include "platform/engine/AssetBundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/engine/AssetBundleCrc.h"
+#include "platform/engine/AssetBundleCreateRequest.h"
+#include "platform/engine/AssetBundleRequest.h"
+#include "platform/engine/AssetFactory.h"
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+namespace {
+
+// Refuse entries claiming more than this: a tampered size must not become one huge allocation.
+constexpr uint64_t MAX_ENTRY_SIZE = 1ull << 30;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::vector<std::shared_ptr<AssetBundle>>& Registry() {
+    static std::vector<std::shared_ptr<AssetBundle>> loaded;
+    return loaded;
+}
+
+std::string ZipErrorText(zip_error_t* error) {
+    const char* text = zip_error_strerror(error);
+    return text ? text : "unknown archive error";
+}
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+}  // namespace
+
+// The open archive; for bundles from memory also the bytes it reads from.
+struct AssetBundle::Archive {
+    zip_t* zip = nullptr;
+    std::string memory;
+    Archive() = default;
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    ~Archive() {
+        if (zip) zip_discard(zip);  // read-only: never write anything back
+    }
+
+    // Opens the archive read from `source`, which it then owns (freed here on failure too).
+    bool OpenFrom(zip_source_t* source, std::string* error) {
+        zip_error_t ze;
+        zip_error_init(&ze);
+        zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+        if (!zip) {
+            *error = ZipErrorText(&ze);
+            zip_source_free(source);
+        }
+        zip_error_fini(&ze);
+        return zip != nullptr;
+    }
+};
+
+AssetBundle::AssetBundle(std::string name, std::string path, std::string key, std::unique_ptr<Archive> archive)
+    : Object(std::move(name)), path_(std::move(path)), key_(std::move(key)), archive_(std::move(archive)) {
+    IndexEntries();
+}
+
+AssetBundle::~AssetBundle() = default;
+
+std::string AssetBundle::KeyOf(const std::string& path) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : canonical.string();
+}
+
+bool AssetBundle::IsKeyLoaded(const std::string& key) {
+    const auto& all = Registry();
+    return !key.empty() &&
+           std::any_of(all.begin(), all.end(), [&](const auto& b) { return b->key_ == key; });
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, uint64_t offset, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        *error = "file not found";
+        return nullptr;
+    }
+    uint64_t size = std::filesystem::file_size(path, ec);
+    if (ec || offset >= size) {
+        *error = "offset " + std::to_string(offset) + " is beyond the end of the file (" + std::to_string(size) +
+                 " bytes)";
+        return nullptr;
+    }
+    std::string key = KeyOf(path);
+    if (IsKeyLoaded(key)) {
+        *error = "another AssetBundle with the same file is already loaded";
+        return nullptr;
+    }
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_file_create(path.c_str(), offset, -1, &ze);
+    if (!source) {
+        *error = ZipErrorText(&ze);
+        zip_error_fini(&ze);
+        return nullptr;
+    }
+    zip_error_fini(&ze);
+    auto archive = std::make_unique<Archive>();
+    if (!archive->OpenFrom(source, error)) return nullptr;
+    auto name = std::filesystem::path(path).filename().string();
+    auto bundle = std::make_shared<AssetBundle>(name, path, key, std::move(archive));
+    Registry().push_back(bundle);
+    return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, uint32_t crc, uint64_t offset) {
+    std::string error;
+    uint32_t actual = 0;
+    if (crc != 0) {
+        if (!AssetBundleCrc::OfFile(path, offset, &actual, &error)) {
+            Debug::LogError("Unable to open AssetBundle " + path + ": " + error);
+            return nullptr;
+        }
+        if (actual != crc) {
+            Debug::LogError("Unable to open AssetBundle " + path + ": CRC mismatch (expected " + std::to_string(crc) +
+                            ", got " + std::to_string(actual) + ")");
+            return nullptr;
+        }
+    }
+    auto bundle = Open(path, offset, &error);
+    if (!bundle) Debug::LogError("Unable to open AssetBundle " + path + ": " + error);
+    return bundle;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint32_t crc,
+                                                                          uint64_t offset) {
+    auto request = std::make_shared<AssetBundleCreateRequest>(path, crc, offset);
+    AsyncOperation::Track(request);
+    return request;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, uint32_t crc) {
+    if (crc != 0 && AssetBundleCrc::Update(0, bytes.data(), bytes.size()) != crc) {
+        Debug::LogError("Unable to open AssetBundle from memory: CRC mismatch");
+        return nullptr;
+    }
+    // The archive reads straight from these bytes, so they live in the archive object.
+    auto archive = std::make_unique<Archive>();
+    archive->memory = std::move(bytes);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(archive->memory.data(), archive->memory.size(), 0, &ze);
+    std::string error = source ? std::string() : ZipErrorText(&ze);
+    zip_error_fini(&ze);
+    if (!source || !archive->OpenFrom(source, &error)) {
+        Debug::LogError("Unable to open AssetBundle from memory: " + error);
+        return nullptr;
+    }
+    auto bundle = std::make_shared<AssetBundle>("memory", std::string(), std::string(), std::move(archive));
+    Registry().push_back(bundle);
+    return bundle;
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() { return Registry(); }
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
+    auto all = Registry();
+    for (auto& bundle : all) bundle->Unload(unloadAllObjects);
+}
+
+void AssetBundle::IndexEntries() {
+    zip_int64_t count = zip_get_num_entries(archive_->zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        std::string name = st.name;
+        if (name.empty() || name.back() == '/') continue;  // directories
+        Entry e;
+        e.name = name;
+        e.nameLower = Lower(name);
+        e.stemLower = Lower(AssetFactory::AssetNameOf(name));
+        e.index = static_cast<uint64_t>(i);
+        e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        entries_.push_back(std::move(e));
+    }
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) names.push_back(e.name);
+    return names;
+}
+
+std::vector<uint64_t> AssetBundle::FindEntries(std::string_view name) const {
+    std::vector<uint64_t> exact, loose;
+    std::string lower = Lower(name);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const auto& e = entries_[i];
+        if (e.name == name) {
+            exact.push_back(i);
+        } else if (e.nameLower == lower || e.stemLower == lower) {
+            loose.push_back(i);
+        }
+    }
+    exact.insert(exact.end(), loose.begin(), loose.end());
+    return exact;
+}
+
+std::vector<uint64_t> AssetBundle::AllEntries() const {
+    std::vector<uint64_t> all(entries_.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
+}
+
+bool AssetBundle::Contains(std::string_view name) const { return isLoaded() && !FindEntries(name).empty(); }
+
+std::shared_ptr<Object> AssetBundle::LoadEntry(uint64_t position) {
+    if (!archive_ || position >= entries_.size()) return nullptr;
+    if (auto it = loaded_.find(position); it != loaded_.end()) return it->second;
+    const Entry& e = entries_[position];
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Object> {
+        Debug::LogError("Cannot read asset " + e.name + " from AssetBundle " + name() + ": " + why);
+        return nullptr;
+    };
+    if (e.size > MAX_ENTRY_SIZE) return fail("entry too large (" + std::to_string(e.size) + " bytes)");
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_->zip, e.index, 0));
+    if (!file) return fail(zip_strerror(archive_->zip));
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(e.size, 64u << 20)));
+    char buffer[64 * 1024];
+    while (true) {
+        zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+        if (n < 0) return fail(zip_file_strerror(file.get()));
+        if (n == 0) break;
+        if (bytes.size() + static_cast<uint64_t>(n) > e.size) return fail("entry longer than its recorded size");
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    if (bytes.size() != e.size) return fail("entry shorter than its recorded size");
+    std::string why;
+    auto asset = AssetFactory::Create(e.name, std::move(bytes), &why);
+    if (!asset) return fail(why);
+    loaded_[position] = asset;
+    return asset;
+}
+
+std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view assetName, const TypeFilter& filter) {
+    if (!archive_) {
+        Debug::LogError("AssetBundle " + name() + " is unloaded; cannot load " + std::string(assetName));
+        return nullptr;
+    }
+    auto matches = FindEntries(assetName);
+    if (matches.empty()) {
+        Debug::LogError("Asset " + std::string(assetName) + " not found in AssetBundle " + name());
+        return nullptr;
+    }
+    for (uint64_t position : matches) {
+        auto asset = LoadEntry(position);
+        if (asset && (!filter || filter(*asset))) return asset;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName, TypeFilter filter) {
+    auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
+    std::vector<uint64_t> matches;
+    if (!archive_) {
+        Debug::LogError("AssetBundle " + name() + " is unloaded; cannot load " + std::string(assetName));
+    } else {
+        matches = FindEntries(assetName);
+        if (matches.empty()) Debug::LogError("Asset " + std::string(assetName) + " not found in AssetBundle " + name());
+    }
+    auto request = std::make_shared<AssetBundleRequest>(self, std::move(matches), std::move(filter), false);
+    AsyncOperation::Track(request);
+    return request;
+}
+
+std::vector<std::shared_ptr<Object>> AssetBundle::LoadAllAssets(const TypeFilter& filter) {
+    std::vector<std::shared_ptr<Object>> out;
+    if (!archive_) {
+        Debug::LogError("AssetBundle " + name() + " is unloaded; cannot load its assets");
+        return out;
+    }
+    for (uint64_t position : AllEntries()) {
+        auto asset = LoadEntry(position);
+        if (asset && (!filter || filter(*asset))) out.push_back(std::move(asset));
+    }
+    return out;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync(TypeFilter filter) {
+    auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
+    auto request = std::make_shared<AssetBundleRequest>(self, archive_ ? AllEntries() : std::vector<uint64_t>{},
+                                                        std::move(filter), true);
+    AsyncOperation::Track(request);
+    return request;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (!archive_) return;
+    auto keepAlive = shared_from_this();  // the registry may hold the last reference
+    if (unloadAllLoadedObjects) {
+        for (auto& [position, asset] : loaded_) asset->MarkDestroyed();
+    }
+    loaded_.clear();
+    archive_.reset();
+    auto& all = Registry();
+    all.erase(std::remove_if(all.begin(), all.end(), [this](const auto& b) { return b.get() == this; }), all.end());
+    MarkDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "platform/engine/AssetFactory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <type_traits>
+#include <unordered_map>
+
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/TextAsset.h"
+
+// Prefabs are built by Prefab::Parse once that class is in the tree; until then ".prefab"
+// entries read as text assets. (Checks the source too, so a header alone does not break links.)
+#if __has_include("platform/engine/Prefab.h") && __has_include("platform/engine/Prefab.cpp")
+#include "platform/engine/Prefab.h"
+#define MARLIN_ASSET_FACTORY_HAS_PREFAB 1
+#endif
+
+namespace engine {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::shared_ptr<Object> MakeText(std::string name, std::string bytes, std::string*) {
+    return std::make_shared<TextAsset>(std::move(name), std::move(bytes));
+}
+
+std::shared_ptr<Object> MakeData(std::string name, std::string bytes, std::string* error) {
+    return DataAsset::Parse(std::move(name), std::move(bytes), error);
+}
+
+#ifdef MARLIN_ASSET_FACTORY_HAS_PREFAB
+template <class P = Prefab>
+std::shared_ptr<Object> MakePrefab(std::string name, std::string bytes, std::string* error) {
+    if constexpr (std::is_base_of_v<Object, P>) {
+        return P::Parse(std::move(name), bytes, error);
+    } else {
+        return MakeText(std::move(name), std::move(bytes), error);
+    }
+}
+#endif
+
+std::unordered_map<std::string, AssetFactory::Maker>& Makers() {
+    static std::unordered_map<std::string, AssetFactory::Maker> makers = [] {
+        std::unordered_map<std::string, AssetFactory::Maker> m;
+        m[".asset"] = MakeData;
+#ifdef MARLIN_ASSET_FACTORY_HAS_PREFAB
+        m[".prefab"] = MakePrefab<>;
+#endif
+        return m;
+    }();
+    return makers;
+}
+
+}  // namespace
+
+void AssetFactory::Register(std::string extension, Maker maker) {
+    auto key = Lower(extension);
+    if (maker) {
+        Makers()[key] = std::move(maker);
+    } else {
+        Makers().erase(key);
+    }
+}
+
+std::string AssetFactory::AssetNameOf(std::string_view entryName) {
+    auto slash = entryName.find_last_of('/');
+    std::string_view file = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
+    auto dot = file.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(file);
+    return std::string(file.substr(0, dot));
+}
+
+std::string AssetFactory::ExtensionOf(std::string_view entryName) {
+    auto slash = entryName.find_last_of('/');
+    std::string_view file = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
+    auto dot = file.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return Lower(file.substr(dot));
+}
+
+std::shared_ptr<Object> AssetFactory::Create(std::string_view entryName, std::string bytes, std::string* error) {
+    std::string name = AssetNameOf(entryName);
+    auto it = Makers().find(ExtensionOf(entryName));
+    std::string reason;
+    auto asset = it != Makers().end() ? it->second(name, std::move(bytes), &reason)
+                                      : MakeText(name, std::move(bytes), &reason);
+    if (!asset && error) *error = reason.empty() ? "cannot read asset " + std::string(entryName) : reason;
+    return asset;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "platform/engine/DataAsset.h"
+
+namespace engine {
+
+DataAsset::DataAsset(std::string name, std::string text, nlohmann::ordered_json json)
+    : Object(std::move(name)), text_(std::move(text)), json_(std::move(json)) {}
+
+std::shared_ptr<DataAsset> DataAsset::Parse(std::string name, std::string text, std::string* error) {
+    // Allow a leading byte-order mark, as editors write one.
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    auto json = nlohmann::ordered_json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        if (error) *error = "invalid JSON in data asset " + name;
+        return nullptr;
+    }
+    return std::make_shared<DataAsset>(std::move(name), std::move(text), std::move(json));
+}
+
+}  // namespace engine

@@ -1,0 +1,358 @@
+#include "platform/engine/AssetBundle.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/engine/AssetBundleCreateRequest.h"
+#include "platform/engine/AssetBundleCrc.h"
+#include "platform/engine/AssetBundleRequest.h"
+#include "platform/engine/AssetFactory.h"
+#include "platform/engine/Caching.h"
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/TextAsset.h"
+
+namespace {
+
+using engine::AssetBundle;
+using engine::AsyncOperation;
+using engine::DataAsset;
+using engine::TextAsset;
+namespace fs = std::filesystem;
+
+constexpr uint64_t PREFIX = 128;
+
+struct Entry {
+    std::string name;
+    std::string bytes;
+    bool stored = false;  // no compression
+};
+
+// A ZIP archive built with libzip in memory.
+std::string MakeZip(const std::vector<Entry>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(target);
+    zip_t* zip = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    for (const auto& e : entries) {
+        zip_source_t* src = zip_source_buffer(zip, e.bytes.data(), e.bytes.size(), 0);
+        zip_int64_t index = zip_file_add(zip, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        if (e.stored) zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(zip);
+    zip_source_open(target);
+    zip_source_seek(target, 0, SEEK_END);
+    zip_int64_t size = zip_source_tell(target);
+    zip_source_seek(target, 0, SEEK_SET);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    zip_source_read(target, bytes.data(), static_cast<zip_uint64_t>(size));
+    zip_source_close(target);
+    zip_source_free(target);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+uint32_t AssetBundleCrcOf(const std::string& bytes) {
+    return engine::AssetBundleCrc::Update(0, bytes.data(), bytes.size());
+}
+
+std::string Junk(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    return s;
+}
+
+const std::vector<Entry>& SampleEntries() {
+    static const std::vector<Entry> entries = {
+        {"text/Hello.txt", "hello bundle"},
+        {"config.asset", R"({"b":1,"a":[true,"x"]})"},
+        {"bin/blob.bytes", std::string("\0\x01\xff\0zz", 6), true},
+        {"broken.asset", "{not json"},
+        {"lua/main.lua", std::string(20000, 'x')},
+    };
+    return entries;
+}
+
+class AssetBundleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(MARLIN_BINARY_DIR) / "test-tmp" / "bundles" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sink_ = engine::Debug::AddSink([this](engine::LogType type, const std::string& message) {
+            if (type != engine::LogType::Error) return;
+            std::lock_guard lock(mutex_);
+            errors_.push_back(message);
+        });
+        zip_ = MakeZip(SampleEntries());
+        bundlePath_ = Write("sample.bundle", Junk(PREFIX) + zip_);
+    }
+    void TearDown() override {
+        AssetBundle::UnloadAllAssetBundles(true);
+        AsyncOperation::ClearAll();
+        engine::Debug::RemoveSink(sink_);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        auto p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    size_t ErrorCount() {
+        std::lock_guard lock(mutex_);
+        return errors_.size();
+    }
+    std::string LastError() {
+        std::lock_guard lock(mutex_);
+        return errors_.empty() ? "" : errors_.back();
+    }
+    static void RunFrames(const std::shared_ptr<AsyncOperation>& op, int maxFrames = 100) {
+        for (int i = 0; i < maxFrames && !op->isDone(); ++i) AsyncOperation::AdvanceAll();
+    }
+
+    fs::path dir_;
+    int sink_ = 0;
+    std::mutex mutex_;  // guards errors_
+    std::vector<std::string> errors_;
+    std::string zip_;
+    std::string bundlePath_;
+};
+
+TEST_F(AssetBundleTest, OpensAtOffsetAndReadsAssetsByName) {
+    auto bundle = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->name(), "sample.bundle");
+    EXPECT_EQ(bundle->GetAllAssetNames(),
+              (std::vector<std::string>{"text/Hello.txt", "config.asset", "bin/blob.bytes", "broken.asset",
+                                        "lua/main.lua"}));
+    struct Case {
+        const char* query;
+        const char* entry;
+    };
+    const Case cases[] = {{"Hello", "text/Hello.txt"},
+                          {"hello", "text/Hello.txt"},
+                          {"text/Hello.txt", "text/Hello.txt"},
+                          {"TEXT/HELLO.TXT", "text/Hello.txt"},
+                          {"blob", "bin/blob.bytes"},
+                          {"main", "lua/main.lua"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_TRUE(bundle->Contains(c.query));
+        auto text = bundle->LoadAsset<TextAsset>(c.query);
+        ASSERT_TRUE(text);
+        for (const auto& e : SampleEntries()) {
+            if (e.name == c.entry) {
+                EXPECT_EQ(text->bytes(), e.bytes);
+            }
+        }
+    }
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("hello")->text(), "hello bundle");
+    EXPECT_EQ(bundle->LoadAsset("Hello"), bundle->LoadAsset("text/Hello.txt")) << "one object per asset";
+    EXPECT_EQ(bundle->LoadAsset("Hello")->name(), "Hello");
+
+    auto data = bundle->LoadAsset<DataAsset>("config");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->json().dump(), R"({"b":1,"a":[true,"x"]})") << "member order kept";
+    EXPECT_EQ(data->text(), R"({"b":1,"a":[true,"x"]})");
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+TEST_F(AssetBundleTest, MissingWrongTypeAndInvalidAssetsAreNull) {
+    auto bundle = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->Contains("nothing"));
+    EXPECT_FALSE(bundle->LoadAsset("nothing"));
+    EXPECT_NE(LastError().find("nothing"), std::string::npos);
+    EXPECT_FALSE(bundle->LoadAsset<DataAsset>("Hello")) << "a text asset is not a data asset";
+    EXPECT_TRUE(bundle->LoadAsset<TextAsset>("Hello")) << "and stays readable as what it is";
+    EXPECT_FALSE(bundle->LoadAsset("broken"));
+    EXPECT_NE(LastError().find("broken.asset"), std::string::npos);
+
+    auto all = bundle->LoadAllAssets();
+    EXPECT_EQ(all.size(), 4u) << "the invalid entry is skipped";
+    EXPECT_EQ(bundle->LoadAllAssets<DataAsset>().size(), 1u);
+    EXPECT_EQ(bundle->LoadAllAssets<TextAsset>().size(), 3u);
+}
+
+TEST_F(AssetBundleTest, BadFilesFailWithALoggedError) {
+    std::string truncated = Junk(PREFIX) + zip_.substr(0, zip_.size() / 2);
+    std::string cutTail = Junk(PREFIX) + zip_.substr(0, zip_.size() - 10);
+    struct Case {
+        const char* label;
+        std::string path;
+        uint64_t offset;
+        uint32_t crc;
+    };
+    const Case cases[] = {
+        {"missing file", (dir_ / "none.bundle").string(), PREFIX, 0},
+        {"empty file", Write("empty.bundle", ""), PREFIX, 0},
+        {"prefix only", Write("prefix.bundle", Junk(PREFIX)), PREFIX, 0},
+        {"offset beyond the end", bundlePath_, 1 << 20, 0},
+        {"truncated archive", Write("truncated.bundle", truncated), PREFIX, 0},
+        {"end record cut", Write("cut.bundle", cutTail), PREFIX, 0},
+        {"garbage after prefix", Write("garbage.bundle", Junk(PREFIX) + Junk(5000)), PREFIX, 0},
+        {"wrong offset", bundlePath_, PREFIX + 1, 0},
+        {"crc mismatch", bundlePath_, PREFIX, AssetBundleCrcOf(zip_) ^ 1u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        size_t before = ErrorCount();
+        EXPECT_FALSE(AssetBundle::LoadFromFile(c.path, c.crc, c.offset));
+        EXPECT_EQ(ErrorCount(), before + 1);
+        EXPECT_NE(LastError().find(c.path), std::string::npos) << LastError();
+
+        auto request = AssetBundle::LoadFromFileAsync(c.path, c.crc, c.offset);
+        RunFrames(request);
+        ASSERT_TRUE(request->isDone());
+        EXPECT_FALSE(request->assetBundle());
+        EXPECT_EQ(ErrorCount(), before + 2);
+    }
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+TEST_F(AssetBundleTest, CorruptEntryDataFailsOnlyThatAsset) {
+    // Flip bytes inside the compressed data of the big entry; the directory stays intact.
+    std::string tampered = zip_;
+    auto at = tampered.find("lua/main.lua");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = at + 20; i < at + 40; ++i) tampered[i] = static_cast<char>(tampered[i] ^ 0x5A);
+    auto bundle = AssetBundle::LoadFromFile(Write("tampered.bundle", Junk(PREFIX) + tampered), 0, PREFIX);
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->LoadAsset("main"));
+    EXPECT_NE(LastError().find("lua/main.lua"), std::string::npos);
+    EXPECT_TRUE(bundle->LoadAsset<TextAsset>("Hello"));
+}
+
+TEST_F(AssetBundleTest, CrcOfTheArchivePartIsChecked) {
+    uint32_t crc = AssetBundleCrcOf(zip_);
+    auto bundle = AssetBundle::LoadFromFile(bundlePath_, crc, PREFIX);
+    ASSERT_TRUE(bundle);
+    bundle->Unload(false);
+    auto request = AssetBundle::LoadFromFileAsync(bundlePath_, crc, PREFIX);
+    RunFrames(request);
+    EXPECT_TRUE(request->assetBundle());
+}
+
+TEST_F(AssetBundleTest, SameFileOpensOnceUntilUnloaded) {
+    auto first = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+    ASSERT_TRUE(first);
+    auto viaOtherSpelling = (dir_ / "." / "sample.bundle").string();
+    EXPECT_FALSE(AssetBundle::LoadFromFile(viaOtherSpelling, 0, PREFIX));
+    EXPECT_NE(LastError().find("already loaded"), std::string::npos);
+    first->Unload(false);
+    EXPECT_TRUE(AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX));
+}
+
+TEST_F(AssetBundleTest, UnloadWithAndWithoutDestroyingAssets) {
+    for (bool destroyAssets : {false, true}) {
+        SCOPED_TRACE(destroyAssets);
+        auto bundle = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+        ASSERT_TRUE(bundle);
+        auto text = bundle->LoadAsset<TextAsset>("Hello");
+        ASSERT_EQ(AssetBundle::GetAllLoadedAssetBundles().size(), 1u);
+        bundle->Unload(destroyAssets);
+        EXPECT_TRUE(bundle->IsDestroyed());
+        EXPECT_FALSE(bundle->isLoaded());
+        EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+        EXPECT_EQ(engine::IsAlive(text), !destroyAssets);
+        EXPECT_EQ(text->text(), "hello bundle") << "the memory stays valid either way";
+        EXPECT_FALSE(bundle->LoadAsset("Hello"));
+        EXPECT_FALSE(bundle->Contains("Hello"));
+        bundle->Unload(true);  // twice: nothing more happens
+    }
+}
+
+TEST_F(AssetBundleTest, RegistryKeepsABundleTheCallerDropped) {
+    AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+    auto loaded = AssetBundle::GetAllLoadedAssetBundles();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded[0]->LoadAsset("Hello"));
+    loaded.clear();
+    AssetBundle::UnloadAllAssetBundles(false);  // the registry held the last reference
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+TEST_F(AssetBundleTest, OpenAndReadOverFrames) {
+    auto create = AssetBundle::LoadFromFileAsync(bundlePath_, 0, PREFIX);
+    EXPECT_FALSE(create->isDone()) << "never completes inside the call";
+    RunFrames(create);
+    ASSERT_TRUE(create->isDone());
+    auto bundle = create->assetBundle();
+    ASSERT_TRUE(bundle);
+
+    auto one = bundle->LoadAssetAsync("hello");
+    auto wrongType = bundle->LoadAssetAsync<DataAsset>("hello");
+    auto missing = bundle->LoadAssetAsync("nothing");
+    auto all = bundle->LoadAllAssetsAsync();
+    EXPECT_FALSE(one->isDone());
+    for (const auto& op : {one, wrongType, missing, all}) RunFrames(op);
+    ASSERT_TRUE(one->asset());
+    EXPECT_EQ(one->asset(), bundle->LoadAsset("Hello"));
+    EXPECT_EQ(one->progress(), 1.0f);
+    EXPECT_FALSE(wrongType->asset());
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->asset());
+    EXPECT_EQ(all->allAssets().size(), 4u);
+
+    auto pending = bundle->LoadAssetAsync("config");
+    bundle->Unload(true);
+    RunFrames(pending);
+    EXPECT_TRUE(pending->isDone());
+    EXPECT_FALSE(pending->asset());
+}
+
+TEST_F(AssetBundleTest, FromMemory) {
+    auto bundle = AssetBundle::LoadFromMemory(zip_, AssetBundleCrcOf(zip_));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("Hello")->text(), "hello bundle");
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(Junk(300)));
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(zip_, 1));
+}
+
+TEST_F(AssetBundleTest, FactoryTakesNewExtensions) {
+    struct Upper : engine::Object {
+        using Object::Object;
+    };
+    engine::AssetFactory::Register(".BYTES", [](std::string name, std::string, std::string*) {
+        return std::make_shared<Upper>(std::move(name));
+    });
+    auto bundle = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->LoadAsset<Upper>("blob"));
+    engine::AssetFactory::Register(".bytes", nullptr);
+    EXPECT_EQ(engine::AssetFactory::AssetNameOf("a/b/Hero.prefab"), "Hero");
+    EXPECT_EQ(engine::AssetFactory::ExtensionOf("a/b.c/Hero.PreFab"), ".prefab");
+    EXPECT_EQ(engine::AssetFactory::ExtensionOf("a/b.c/Makefile"), "");
+}
+
+TEST_F(AssetBundleTest, TextAssetDropsByteOrderMarkFromText) {
+    TextAsset t("t", "\xEF\xBB\xBF{}");
+    EXPECT_EQ(t.text(), "{}");
+    EXPECT_EQ(t.bytes().size(), 5u);
+}
+
+TEST_F(AssetBundleTest, ClearCacheEmptiesTheFolderUnlessInUse) {
+    auto cache = dir_ / "cache";
+    fs::create_directories(cache / "sub");
+    std::ofstream(cache / "sub" / "x.bundle") << "x";
+    auto inUse = cache / "used.bundle";
+    fs::copy_file(bundlePath_, inUse);
+    engine::Caching::SetCachePath(cache.string());
+    auto bundle = AssetBundle::LoadFromFile(inUse.string(), 0, PREFIX);
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(engine::Caching::ClearCache());
+    bundle->Unload(false);
+    EXPECT_TRUE(engine::Caching::ClearCache());
+    EXPECT_TRUE(fs::is_empty(cache));
+    engine::Caching::SetCachePath("");
+    EXPECT_TRUE(engine::Caching::ClearCache());
+}
+
+}  // namespace
