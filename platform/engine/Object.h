@@ -24,6 +24,14 @@ public:
     virtual void MarkDestroyed() { destroyed_ = true; }
     virtual const char* TypeName() const { return "Object"; }
 
+    // Destroys at the end of the frame (after `delay` seconds of scaled time if given): a
+    // GameObject with its subtree and components (OnDisable, then OnDestroy), a component
+    // alone, or any other object (marked destroyed). A Transform cannot be destroyed alone.
+    // Null or already destroyed objects are ignored. Defined with the frame loop.
+    static void Destroy(const std::shared_ptr<Object>& object, double delay = 0);
+    // The same, at once.
+    static void DestroyImmediate(const std::shared_ptr<Object>& object);
+
 private:
     std::string name_;
     int instanceId_;

@@ -1,0 +1,87 @@
+#pragma once
+// What the running application looks like to the framework: paths, platform, reachability,
+// frame rate, URL opening, quitting, focus and pause. Tests and the CLI set the values.
+// Main thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Numbered as the engine numbers them, so scripts compare the same values.
+enum class RuntimePlatform {
+    OSXEditor = 0,
+    OSXPlayer = 1,
+    WindowsPlayer = 2,
+    WindowsEditor = 7,
+    IPhonePlayer = 8,
+    Android = 11,
+    LinuxPlayer = 13,
+    LinuxEditor = 16,
+};
+const char* RuntimePlatformName(RuntimePlatform platform);
+
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
+};
+
+class Application {
+public:
+    using OpenURLHandler = std::function<void(const std::string& url)>;
+
+    // Package contents (read-only), writable data directory, packaged streaming assets.
+    // Defaults: "Data", "PersistentData", "Data/StreamingAssets" (relative to the working dir).
+    static const std::string& dataPath();
+    static void set_dataPath(std::string path);
+    static const std::string& persistentDataPath();
+    static void set_persistentDataPath(std::string path);
+    static const std::string& streamingAssetsPath();
+    static void set_streamingAssetsPath(std::string path);
+
+    static RuntimePlatform platform();  // Android by default
+    static void set_platform(RuntimePlatform platform);
+    static bool isEditor();
+    static bool isMobilePlatform();
+
+    static NetworkReachability internetReachability();  // ReachableViaLocalAreaNetwork by default
+    static void set_internetReachability(NetworkReachability reachability);
+
+    // -1 (default) and 0 mean the platform's default: 30 frames/s on mobile platforms, 60
+    // elsewhere. Engine::Run paces frames by it.
+    static int targetFrameRate();
+    static void set_targetFrameRate(int fps);
+    static double EffectiveFrameRate();
+
+    static const std::string& version();   // "1.0.0" by default
+    static void set_version(std::string version);
+    static const std::string& deviceModel();  // "Marlin Headless" by default
+    static void set_deviceModel(std::string model);
+
+    // Records the URL (lastOpenedURL, openedURLs) and hands it to the handler, if any.
+    static void OpenURL(std::string_view url);
+    static void SetOpenURLHandler(OpenURLHandler handler);
+    static const std::string& lastOpenedURL();
+    static const std::vector<std::string>& openedURLs();
+
+    // Asks the loop to stop: OnApplicationQuit reaches every awake behaviour at the end of the
+    // current frame (at once outside a frame) and Engine::Run returns.
+    static void Quit();
+    static bool isQuitRequested();
+
+    // Focus and pause as the platform reports them; a change calls OnApplicationFocus /
+    // OnApplicationPause on every awake behaviour of an active object.
+    static void SetFocus(bool hasFocus);
+    static bool isFocused();
+    static void SetPaused(bool paused);
+    static bool isPaused();
+
+private:
+    friend class Engine;
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Pointer, touch and key state, injected by tests and the CLI. Injected presses and releases
+// take effect at the start of the next frame: GetMouseButtonDown/Up and GetKeyDown/Up are true
+// for exactly that frame, and held state stays until released. A press and a release injected
+// before the same frame make both Down and Up true in it. Main thread only.
+
+#include <string_view>
+
+#include "platform/engine/KeyCode.h"
+#include "platform/engine/Vector3.h"
+
+namespace engine {
+
+class Input {
+public:
+    static Vector3 mousePosition();  // pixels, origin bottom-left
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static int touchCount();
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    // By engine key name; false (with a warning) for an unknown name.
+    static bool GetKey(std::string_view name);
+    static bool GetKeyDown(std::string_view name);
+    static bool GetKeyUp(std::string_view name);
+    static bool anyKey();
+
+    // Injection (immediate for position and touch count; next frame for presses).
+    static void SetMousePosition(Vector3 position);
+    static void PressMouseButton(int button);
+    static void ReleaseMouseButton(int button);
+    static void SetTouchCount(int count);
+    static void PressKey(KeyCode key);
+    static void ReleaseKey(KeyCode key);
+
+private:
+    friend class Engine;
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

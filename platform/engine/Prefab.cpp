@@ -1,0 +1,225 @@
+#include "platform/engine/Prefab.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// Deeper trees are refused rather than walked recursively without end.
+constexpr int kMaxDepth = 64;
+
+Value ToValue(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::boolean: return Value(j.get<bool>());
+        case Json::value_t::number_integer: return Value(j.get<int64_t>());
+        case Json::value_t::number_unsigned: {
+            uint64_t u = j.get<uint64_t>();
+            return u > static_cast<uint64_t>(INT64_MAX) ? Value(static_cast<double>(u)) : Value(static_cast<int64_t>(u));
+        }
+        case Json::value_t::number_float: return Value(j.get<double>());
+        case Json::value_t::string: return Value(j.get<std::string>());
+        case Json::value_t::array: {
+            ValueArray arr;
+            for (const auto& item : j) arr.push_back(ToValue(item));
+            return Value(std::move(arr));
+        }
+        case Json::value_t::object: {
+            ValueObject obj;
+            for (const auto& [key, item] : j.items()) obj.Set(key, ToValue(item));
+            return Value(std::move(obj));
+        }
+        default: return Value();
+    }
+}
+
+class NodeParser {
+public:
+    explicit NodeParser(std::string* error) : error_(error) {}
+
+    bool Parse(const Json& j, const std::string& where, int depth, Prefab::Node& out) {
+        if (depth > kMaxDepth) return Fail(where, "the object tree is deeper than " + std::to_string(kMaxDepth));
+        if (!j.is_object()) return Fail(where, "an object node must be a JSON object");
+        for (const auto& [key, value] : j.items()) {
+            if (!ParseMember(key, value, where, depth, out)) return false;
+        }
+        if (!j.contains("name")) return Fail(where, "an object node needs a \"name\"");
+        return true;
+    }
+
+private:
+    bool ParseMember(const std::string& key, const Json& v, const std::string& where, int depth, Prefab::Node& out) {
+        if (key == "name") {
+            if (!v.is_string()) return Fail(where, "\"name\" must be a string");
+            out.name = v.get<std::string>();
+        } else if (key == "active") {
+            if (!v.is_boolean()) return Fail(where, "\"active\" must be true or false");
+            out.active = v.get<bool>();
+        } else if (key == "tag") {
+            if (!v.is_string()) return Fail(where, "\"tag\" must be a string");
+            out.tag = v.get<std::string>();
+        } else if (key == "layer") {
+            if (!v.is_number_integer()) return Fail(where, "\"layer\" must be an integer");
+            out.layer = v.get<int>();
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            Vector3* target = key == "position" ? &out.position : key == "rotation" ? &out.eulerAngles : &out.scale;
+            if (!ParseVector(v, *target)) return Fail(where, "\"" + key + "\" must be an array of 2 or 3 numbers");
+        } else if (key == "components") {
+            if (!v.is_array()) return Fail(where, "\"components\" must be an array");
+            for (const auto& c : v) {
+                Prefab::ComponentSpec spec;
+                if (!ParseComponent(c, where, spec)) return false;
+                out.components.push_back(std::move(spec));
+            }
+        } else if (key == "children") {
+            if (!v.is_array()) return Fail(where, "\"children\" must be an array");
+            for (const auto& c : v) {
+                Prefab::Node child;
+                std::string childWhere = where + "/" + (c.is_object() && c.contains("name") && c["name"].is_string()
+                                                            ? c["name"].get<std::string>()
+                                                            : std::string("?"));
+                if (!Parse(c, childWhere, depth + 1, child)) return false;
+                out.children.push_back(std::move(child));
+            }
+        } else {
+            return Fail(where, "unknown key \"" + key + "\"");
+        }
+        return true;
+    }
+
+    bool ParseComponent(const Json& c, const std::string& where, Prefab::ComponentSpec& spec) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            return Fail(where, "a component must be an object with a string \"type\"");
+        spec.type = c["type"].get<std::string>();
+        const auto* info = ComponentRegistry::Find(spec.type);
+        if (!info) return Fail(where, "unknown component type '" + spec.type + "'");
+        for (const auto& [key, value] : c.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean()) return Fail(where, spec.type + ": \"enabled\" must be true or false");
+                spec.enabled = value.get<bool>();
+            } else if (key == "fields") {
+                if (!value.is_object()) return Fail(where, spec.type + ": \"fields\" must be an object");
+                for (const auto& [field, fieldValue] : value.items()) {
+                    if (!info->FindField(field)) return Fail(where, "unknown field '" + field + "' of component type '" + spec.type + "'");
+                    spec.fields.emplace_back(field, ToValue(fieldValue));
+                }
+            } else {
+                return Fail(where, spec.type + ": unknown key \"" + key + "\"");
+            }
+        }
+        return true;
+    }
+
+    static bool ParseVector(const Json& v, Vector3& out) {
+        if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+        float parts[3] = {0, 0, 0};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return false;
+            parts[i] = v[i].get<float>();
+        }
+        out = {parts[0], parts[1], parts[2]};
+        return true;
+    }
+
+    bool Fail(const std::string& where, const std::string& message) {
+        if (error_->empty()) *error_ = where + ": " + message;
+        return false;
+    }
+
+    std::string* error_;
+};
+
+void ApplyNode(const Prefab::Node& node, GameObject& go) {
+    go.set_tag(node.tag);
+    go.set_layer(node.layer);
+    go.transform()->set_localPosition(node.position);
+    go.transform()->set_localEulerAngles(node.eulerAngles);
+    go.transform()->set_localScale(node.scale);
+}
+
+bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string& prefabName) {
+    for (const auto& spec : node.components) {
+        const auto* info = ComponentRegistry::Find(spec.type);
+        if (!info) {
+            Debug::LogError("Prefab '" + prefabName + "': component type '" + spec.type + "' is no longer registered");
+            return false;
+        }
+        auto component = go.AddComponent(info->create());
+        if (!component) return false;
+        if (auto b = std::dynamic_pointer_cast<Behaviour>(component)) b->set_enabled(spec.enabled);
+        for (const auto& [field, value] : spec.fields) {
+            const auto* fieldInfo = info->FindField(field);
+            if (!fieldInfo || !fieldInfo->set(*component, value)) {
+                Debug::LogError("Prefab '" + prefabName + "': " + go.name() + ": field '" + field + "' of " + spec.type +
+                                " refused its value (" + value.TypeName() + ")");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool BuildChildren(const Prefab::Node& node, GameObject& go, const std::string& prefabName) {
+    for (const auto& childNode : node.children) {
+        auto child = GameObject::Create(childNode.name);
+        child->transform()->SetParent(go.transform(), false);
+        child->SetActive(childNode.active);
+        ApplyNode(childNode, *child);
+        if (!BuildComponents(childNode, *child, prefabName) || !BuildChildren(childNode, *child, prefabName)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<Prefab> Prefab::Parse(std::string name, std::string_view json, std::string* error) {
+    std::string localError;
+    std::string& err = error ? *error : localError;
+    err.clear();
+    Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        err = "not valid JSON";
+    } else {
+        Node root;
+        NodeParser parser(&err);
+        if (parser.Parse(doc, doc.is_object() && doc.contains("name") && doc["name"].is_string()
+                                  ? doc["name"].get<std::string>()
+                                  : std::string("?"),
+                         0, root))
+            return std::make_shared<Prefab>(std::move(name), std::move(root));
+    }
+    err = "Prefab '" + name + "': " + err;
+    Debug::LogError(err);
+    return nullptr;
+}
+
+Prefab::Prefab(std::string name, Node root) : Object(std::move(name)), root_(std::move(root)) {}
+
+std::shared_ptr<GameObject> Prefab::Instantiate(Transform* parent) const {
+    if (IsDestroyed()) {
+        Debug::LogError("Prefab '" + name() + "' is destroyed");
+        return nullptr;
+    }
+    auto go = GameObject::Create(root_.name + "(Clone)");
+    // Built inactive, so Awake sees every field and child in place.
+    go->SetActive(false);
+    bool ok = !parent || go->transform()->SetParent(parent, false);
+    if (ok) {
+        ApplyNode(root_, *go);
+        ok = BuildComponents(root_, *go, name()) && BuildChildren(root_, *go, name());
+    }
+    if (!ok) {
+        Object::DestroyImmediate(go);
+        return nullptr;
+    }
+    go->SetActive(root_.active);
+    return go;
+}
+
+}  // namespace engine
