@@ -1,0 +1,96 @@
+#pragma once
+// The shared heart of one open Lua state: the lua_State itself, its generation, the hooks and
+// the class registry of the binder. `State` owns it; function references and routines hold it
+// weakly together with the generation they were made in, so they go inert when the state closes.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "platform/lua/ClassRegistry.h"
+
+namespace lua {
+
+using ErrorHook = std::function<void(const std::string& message, const std::string& traceback)>;
+using PrintHook = std::function<void(const std::string& line)>;
+// Returns the bytes of a script (or other file) by name, or nullopt when there is none.
+using LoaderHook = std::function<std::optional<std::string>(const std::string& name)>;
+
+class StateCore : public std::enable_shared_from_this<StateCore> {
+public:
+    StateCore(lua_State* L, uint64_t generation) : L_(L), owned_(L), generation_(generation) {}
+    // Closes the state if that has not happened yet.
+    ~StateCore();
+    StateCore(const StateCore&) = delete;
+    StateCore& operator=(const StateCore&) = delete;
+
+    // The main thread of the state; null once closing has begun.
+    lua_State* L() const { return L_; }
+    uint64_t generation() const { return generation_; }
+    bool IsOpen() const { return L_ != nullptr; }
+    // True while the state is open and was opened as `generation`.
+    bool IsCurrent(uint64_t generation) const { return L_ != nullptr && generation_ == generation; }
+
+    // Finds the core of a state (any of its threads); null for states we did not open.
+    static StateCore* From(lua_State* L);
+    void AttachTo(lua_State* L);
+
+    // Closes the state: close listeners run, references go inert, then lua_close. Asked for
+    // while Lua code is running on this state (a script closing its own state), the close
+    // waits until the outermost call has returned.
+    void Close();
+
+    // Calls the function below `nargs` arguments on `L` under the traceback handler. On failure the
+    // message and traceback are logged and handed to the error hook, and false is returned with
+    // the stack back at the function's slot. On success `nresults` results are left.
+    bool ProtectedCall(lua_State* L, int nargs, int nresults);
+    // Logs an error and passes it to the error hook (not re-entered from within the hook).
+    void ReportError(const std::string& message, const std::string& traceback);
+
+    ErrorHook errorHook;
+    PrintHook printHook;
+    LoaderHook loader;
+    LoaderHook fileReader;  // plain files (pb schemas); falls back to `loader`
+    // Run just before the state closes: routines and timers cancel their waits here.
+    std::vector<std::function<void()>> closeListeners;
+    ClassRegistry classes;
+    int tracebackRef = LUA_NOREF;
+
+private:
+    friend class CallScope;
+    void CloseNow();
+
+    lua_State* L_;      // null once closing has begun
+    lua_State* owned_;  // what lua_close receives
+    uint64_t generation_;
+    int depth_ = 0;
+    bool pendingClose_ = false;
+    bool inErrorHook_ = false;
+};
+
+// Marks a call into the state from C++. Holds the core alive for its duration and runs a
+// close that was asked for meanwhile when the outermost scope ends.
+class CallScope {
+public:
+    explicit CallScope(std::shared_ptr<StateCore> core) : core_(std::move(core)) { ++core_->depth_; }
+    ~CallScope() {
+        if (--core_->depth_ == 0 && core_->pendingClose_) core_->CloseNow();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    std::shared_ptr<StateCore> core_;
+};
+
+// The message handler ProtectedCall runs at the error: keeps the message (made a string) and
+// stores the traceback where ProtectedCall finds it.
+int TracebackHandler(lua_State* L);
+
+}  // namespace lua
