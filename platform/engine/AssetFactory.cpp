@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <type_traits>
 #include <unordered_map>
 
 #include "platform/engine/DataAsset.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
 
-// Prefabs are built by Prefab::Parse once that class is in the tree; until then ".prefab"
-// entries read as text assets. (Checks the source too, so a header alone does not break links.)
-#if __has_include("platform/engine/Prefab.h") && __has_include("platform/engine/Prefab.cpp")
-#include "platform/engine/Prefab.h"
-#define MARLIN_ASSET_FACTORY_HAS_PREFAB 1
-#endif
 
 namespace engine {
 
@@ -33,24 +27,15 @@ std::shared_ptr<Object> MakeData(std::string name, std::string bytes, std::strin
     return DataAsset::Parse(std::move(name), std::move(bytes), error);
 }
 
-#ifdef MARLIN_ASSET_FACTORY_HAS_PREFAB
-template <class P = Prefab>
 std::shared_ptr<Object> MakePrefab(std::string name, std::string bytes, std::string* error) {
-    if constexpr (std::is_base_of_v<Object, P>) {
-        return P::Parse(std::move(name), bytes, error);
-    } else {
-        return MakeText(std::move(name), std::move(bytes), error);
-    }
+    return Prefab::Parse(std::move(name), bytes, error);
 }
-#endif
 
 std::unordered_map<std::string, AssetFactory::Maker>& Makers() {
     static std::unordered_map<std::string, AssetFactory::Maker> makers = [] {
         std::unordered_map<std::string, AssetFactory::Maker> m;
         m[".asset"] = MakeData;
-#ifdef MARLIN_ASSET_FACTORY_HAS_PREFAB
-        m[".prefab"] = MakePrefab<>;
-#endif
+        m[".prefab"] = MakePrefab;
         return m;
     }();
     return makers;

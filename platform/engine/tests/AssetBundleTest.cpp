@@ -15,6 +15,7 @@
 #include "platform/engine/Caching.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
 
 namespace {
@@ -75,6 +76,8 @@ const std::vector<Entry>& SampleEntries() {
         {"bin/blob.bytes", std::string("\0\x01\xff\0zz", 6), true},
         {"broken.asset", "{not json"},
         {"lua/main.lua", std::string(20000, 'x')},
+        {"ui/Panel.prefab", R"({"name":"Panel","children":[{"name":"Title"}]})"},
+        {"ui/Bad.prefab", R"({"children":"not a list"})"},
     };
     return entries;
 }
@@ -131,7 +134,7 @@ TEST_F(AssetBundleTest, OpensAtOffsetAndReadsAssetsByName) {
     EXPECT_EQ(bundle->name(), "sample.bundle");
     EXPECT_EQ(bundle->GetAllAssetNames(),
               (std::vector<std::string>{"text/Hello.txt", "config.asset", "bin/blob.bytes", "broken.asset",
-                                        "lua/main.lua"}));
+                                        "lua/main.lua", "ui/Panel.prefab", "ui/Bad.prefab"}));
     struct Case {
         const char* query;
         const char* entry;
@@ -161,6 +164,10 @@ TEST_F(AssetBundleTest, OpensAtOffsetAndReadsAssetsByName) {
     ASSERT_TRUE(data);
     EXPECT_EQ(data->json().dump(), R"({"b":1,"a":[true,"x"]})") << "member order kept";
     EXPECT_EQ(data->text(), R"({"b":1,"a":[true,"x"]})");
+
+    auto prefab = bundle->LoadAsset<engine::Prefab>("panel");
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(prefab->name(), "Panel");
     EXPECT_EQ(ErrorCount(), 0u);
 }
 
@@ -174,9 +181,12 @@ TEST_F(AssetBundleTest, MissingWrongTypeAndInvalidAssetsAreNull) {
     EXPECT_TRUE(bundle->LoadAsset<TextAsset>("Hello")) << "and stays readable as what it is";
     EXPECT_FALSE(bundle->LoadAsset("broken"));
     EXPECT_NE(LastError().find("broken.asset"), std::string::npos);
+    EXPECT_FALSE(bundle->LoadAsset("Bad")) << "an invalid prefab";
+    EXPECT_NE(LastError().find("Bad.prefab"), std::string::npos);
 
     auto all = bundle->LoadAllAssets();
-    EXPECT_EQ(all.size(), 4u) << "the invalid entry is skipped";
+    EXPECT_EQ(all.size(), 5u) << "the invalid entries are skipped";
+    EXPECT_EQ(bundle->LoadAllAssets<engine::Prefab>().size(), 1u);
     EXPECT_EQ(bundle->LoadAllAssets<DataAsset>().size(), 1u);
     EXPECT_EQ(bundle->LoadAllAssets<TextAsset>().size(), 3u);
 }
@@ -299,7 +309,7 @@ TEST_F(AssetBundleTest, OpenAndReadOverFrames) {
     EXPECT_FALSE(wrongType->asset());
     EXPECT_TRUE(missing->isDone());
     EXPECT_FALSE(missing->asset());
-    EXPECT_EQ(all->allAssets().size(), 4u);
+    EXPECT_EQ(all->allAssets().size(), 5u);
 
     auto pending = bundle->LoadAssetAsync("config");
     bundle->Unload(true);
