@@ -118,9 +118,9 @@ void Load(const fs::path& path) {
 void EnsureLoaded() {
     PrefsState& s = S();
     if (s.loaded) return;
+    s.activePath = PlayerPrefs::filePath();
     s.loaded = true;
     s.writesBlocked = false;
-    s.activePath = PlayerPrefs::filePath();
     Load(s.activePath);
 }
 
