@@ -8,5 +8,6 @@ class App;
 namespace marlin_cli {
 
 void AddRunCommand(CLI::App& cli);
+void AddPublishCommand(CLI::App& cli);
 
 }  // namespace marlin_cli

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("marlin ") + MARLIN_VERSION);
     cli.require_subcommand(1);
     marlin_cli::AddRunCommand(cli);
+    marlin_cli::AddPublishCommand(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,24 @@
+// `marlin publish`: writes the bundles and the resource path table of a content folder.
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+#include "tools/marlin/Commands.h"
+#include "tools/publish/Publisher.h"
+
+namespace marlin_cli {
+
+void AddPublishCommand(CLI::App& cli) {
+    auto options = std::make_shared<marlin_publish::PublishOptions>();
+    auto* publish = cli.add_subcommand("publish", "Write the bundles of a content folder into a package folder");
+    publish->add_option("--content", options->contentDir, "Content folder holding publish.json and the sources")
+        ->required();
+    publish->add_option("--out", options->outDir, "Output folder for the bundle files")->required();
+    publish->add_option("--manifest", options->manifest, "Manifest file (default: <content>/publish.json)");
+    publish->callback([options] {
+        const int status = marlin_publish::RunPublish(*options);
+        if (status != 0) throw CLI::RuntimeError(status);
+    });
+}
+
+}  // namespace marlin_cli

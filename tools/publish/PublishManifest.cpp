@@ -1,0 +1,377 @@
+#include "tools/publish/PublishManifest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "resources/ResConfig.h"
+#include "resources/ResourcePathConfig.h"
+
+namespace marlin_publish {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Collects problems, each prefixed with the manifest path and the JSON location.
+class ManifestReader {
+public:
+    ManifestReader(fs::path contentDir, fs::path manifestPath, Diagnostics& diag)
+        : contentDir_(std::move(contentDir)), manifestPath_(std::move(manifestPath)), diag_(diag) {}
+
+    PublishManifest Read() {
+        PublishManifest manifest;
+        manifest.contentDir = contentDir_;
+        Json root;
+        if (!Parse(root)) return manifest;
+        if (!root.is_object()) {
+            Error("", "the manifest must be a JSON object");
+            return manifest;
+        }
+        CheckKeys(root, "", {"bundles", "global", "globalBundle"});
+        ResolveContentRoot();
+        ReadBundles(root, manifest);
+        ReadGlobalBundle(root, manifest);
+        ReadGlobal(root, manifest);
+        CheckDependencies(manifest);
+        WarnAboutCycles(manifest);
+        return manifest;
+    }
+
+private:
+    void Error(const std::string& where, const std::string& message) {
+        diag_.errors.push_back(Prefix(where) + message);
+    }
+    void Warn(const std::string& where, const std::string& message) {
+        diag_.warnings.push_back(Prefix(where) + message);
+    }
+    std::string Prefix(const std::string& where) const {
+        return manifestPath_.string() + ": " + (where.empty() ? "" : where + ": ");
+    }
+
+    bool Parse(Json& root) {
+        std::ifstream in(manifestPath_, std::ios::binary);
+        if (!in) {
+            Error("", "cannot read the manifest");
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            root = Json::parse(text.str());
+        } catch (const Json::parse_error& e) {
+            Error("", std::string("not valid JSON: ") + e.what());
+            return false;
+        }
+        return true;
+    }
+
+    // Keys starting with "_" are comments.
+    void CheckKeys(const Json& object, const std::string& where, std::initializer_list<const char*> known) {
+        for (const auto& [key, value] : object.items()) {
+            if (!key.empty() && key[0] == '_') continue;
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
+                Error(where, "unknown key \"" + key + "\"");
+            }
+        }
+    }
+
+    void ResolveContentRoot() {
+        std::error_code ec;
+        canonicalContent_ = fs::canonical(contentDir_, ec);
+        if (ec) Error("", "content folder " + contentDir_.string() + " cannot be read: " + ec.message());
+    }
+
+    bool CheckBundleName(const std::string& name, const std::string& where) {
+        const std::string ext = ResMgr::ResConfig::ABExtName;
+        if (!ResMgr::ResourcePathConfig::IsSafeRelativeName(name)) {
+            Error(where, "bundle name \"" + name + "\" must be a relative path without \".\", \"..\" or empty parts");
+            return false;
+        }
+        const bool charsOk = std::all_of(name.begin(), name.end(), [](unsigned char c) {
+            return std::islower(c) || std::isdigit(c) || c == '_' || c == '-' || c == '.' || c == '/';
+        });
+        if (!charsOk) {
+            Error(where, "bundle name \"" + name + "\" may hold only lower-case letters, digits, '_', '-', '.' and '/'");
+            return false;
+        }
+        if (EndsWith(name, ext)) {
+            Error(where, "bundle name \"" + name + "\" must not carry the extension " + ext + " (it is added)");
+            return false;
+        }
+        if (PublishManifest::IsReservedBundleName(name)) {
+            Error(where, "bundle name \"" + name + "\" is reserved");
+            return false;
+        }
+        return true;
+    }
+
+    bool CheckLogicalName(const std::string& name, const std::string& where) {
+        const bool ok = !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) {
+            return c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
+        });
+        if (!ok) Error(where, "logical name \"" + name + "\" must be non-empty, without '/', '\\' or control characters");
+        return ok;
+    }
+
+    // The source must be a regular file inside the content folder, also after symlinks.
+    bool CheckSourceFile(const std::string& file, const std::string& where) {
+        if (file.empty() || fs::path(file).is_absolute() || !ResMgr::ResourcePathConfig::IsSafeRelativeName(file)) {
+            Error(where, "file \"" + file + "\" must be a relative path inside the content folder (no \"..\")");
+            return false;
+        }
+        const fs::path full = contentDir_ / file;
+        std::error_code ec;
+        if (!fs::is_regular_file(full, ec)) {
+            Error(where, "file \"" + file + "\" does not exist or is not a regular file");
+            return false;
+        }
+        const fs::path real = fs::canonical(full, ec);
+        if (ec || canonicalContent_.empty()) return false;
+        auto rel = real.lexically_relative(canonicalContent_);
+        if (rel.empty() || *rel.begin() == "..") {
+            Error(where, "file \"" + file + "\" resolves outside the content folder (" + real.string() + ")");
+            return false;
+        }
+        return true;
+    }
+
+    void ReadAsset(const Json& item, const std::string& where, ManifestBundle& bundle) {
+        if (!item.is_object()) {
+            Error(where, "an asset must be an object");
+            return;
+        }
+        CheckKeys(item, where, {"name", "file"});
+        auto file = item.find("file");
+        if (file == item.end() || !file->is_string()) {
+            Error(where, "\"file\" (a string) is required");
+            return;
+        }
+        ManifestAsset asset;
+        asset.file = file->get<std::string>();
+        const fs::path path(asset.file);
+        asset.extension = path.extension().string();
+        asset.folder = path.parent_path().empty() ? "." : path.parent_path().generic_string();
+        asset.name = path.stem().string();
+        if (auto name = item.find("name"); name != item.end()) {
+            if (!name->is_string()) {
+                Error(where, "\"name\" must be a string");
+                return;
+            }
+            asset.name = name->get<std::string>();
+        }
+        const bool fileOk = CheckSourceFile(asset.file, where);
+        if (!CheckLogicalName(asset.name, where) || !fileOk) return;
+        if (asset.name == PublishManifest::GLOBAL_CONFIG_NAME) {
+            Error(where, std::string("logical name \"") + PublishManifest::GLOBAL_CONFIG_NAME +
+                             "\" is generated from \"global\" and cannot be used");
+            return;
+        }
+        if (auto [it, fresh] = assetPlace_.emplace(asset.name, where + " (bundle \"" + bundle.name + "\")"); !fresh) {
+            Error(where, "duplicate logical name \"" + asset.name + "\", first at " + it->second);
+            return;
+        }
+        // Bundles find assets by entry name or by name ignoring case: keep both unambiguous.
+        const std::string entryKey = Lower(asset.name);
+        for (const ManifestAsset& other : bundle.assets) {
+            if (Lower(other.name) == entryKey) {
+                Error(where, "logical name \"" + asset.name + "\" differs from \"" + other.name +
+                                 "\" in the same bundle only by case");
+                return;
+            }
+        }
+        bundle.assets.push_back(std::move(asset));
+    }
+
+    // A bundle with a bad or repeated name is still read through, so its assets' faults show
+    // in the same run; it is then left out.
+    void ReadBundle(const Json& item, const std::string& where, PublishManifest& manifest) {
+        if (!item.is_object()) {
+            Error(where, "a bundle must be an object");
+            return;
+        }
+        CheckKeys(item, where, {"name", "dependencies", "assets"});
+        ManifestBundle bundle;
+        bool accepted = false;
+        auto name = item.find("name");
+        if (name == item.end() || !name->is_string()) {
+            Error(where, "\"name\" (a string) is required");
+        } else {
+            bundle.name = name->get<std::string>();
+            if (CheckBundleName(bundle.name, where)) {
+                auto [it, fresh] = bundlePlace_.emplace(bundle.name, where);
+                if (!fresh) Error(where, "duplicate bundle \"" + bundle.name + "\", first at " + it->second);
+                accepted = fresh;
+            }
+        }
+        std::vector<std::string> depPlaces;
+        if (auto deps = item.find("dependencies"); deps != item.end()) {
+            if (!deps->is_array()) Error(where, "\"dependencies\" must be a list of bundle names");
+            for (size_t i = 0; deps->is_array() && i < deps->size(); ++i) {
+                const std::string at = where + ".dependencies[" + std::to_string(i) + "]";
+                if (!(*deps)[i].is_string()) {
+                    Error(at, "a dependency must be a bundle name");
+                    continue;
+                }
+                std::string dep = (*deps)[i].get<std::string>();
+                if (std::find(bundle.dependencies.begin(), bundle.dependencies.end(), dep) != bundle.dependencies.end()) {
+                    Error(at, "dependency \"" + dep + "\" is listed twice");
+                    continue;
+                }
+                depPlaces.push_back(at);
+                bundle.dependencies.push_back(std::move(dep));
+            }
+        }
+        auto assets = item.find("assets");
+        if (assets == item.end() || !assets->is_array()) {
+            Error(where, "\"assets\" (a list) is required");
+        } else {
+            for (size_t i = 0; i < assets->size(); ++i) {
+                ReadAsset((*assets)[i], where + ".assets[" + std::to_string(i) + "]", bundle);
+            }
+            if (assets->empty()) Warn(where, "bundle \"" + bundle.name + "\" holds no assets");
+        }
+        if (!accepted) return;
+        depPlace_[bundle.name] = std::move(depPlaces);
+        manifest.bundles.push_back(std::move(bundle));
+    }
+
+    void ReadBundles(const Json& root, PublishManifest& manifest) {
+        auto bundles = root.find("bundles");
+        if (bundles == root.end() || !bundles->is_array()) {
+            Error("", "\"bundles\" (a list) is required");
+            return;
+        }
+        for (size_t i = 0; i < bundles->size(); ++i) {
+            ReadBundle((*bundles)[i], "bundles[" + std::to_string(i) + "]", manifest);
+        }
+    }
+
+    void ReadGlobalBundle(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("globalBundle");
+        if (it == root.end()) return;
+        if (!it->is_string()) {
+            Error("globalBundle", "must be a bundle name");
+            return;
+        }
+        if (CheckBundleName(it->get<std::string>(), "globalBundle")) manifest.globalBundle = it->get<std::string>();
+    }
+
+    void ReadGlobal(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("global");
+        if (it == root.end()) return;
+        if (!it->is_array()) {
+            Error("global", "must be a list of logical names");
+            return;
+        }
+        std::set<std::string> seen;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const std::string at = "global[" + std::to_string(i) + "]";
+            if (!(*it)[i].is_string()) {
+                Error(at, "must be a logical name");
+                continue;
+            }
+            std::string name = (*it)[i].get<std::string>();
+            if (!assetPlace_.count(name)) {
+                Error(at, "global resource \"" + name + "\" is not an asset of any bundle");
+            } else if (!seen.insert(name).second) {
+                Error(at, "global resource \"" + name + "\" is listed twice");
+            } else {
+                manifest.global.push_back(std::move(name));
+            }
+        }
+    }
+
+    void CheckDependencies(PublishManifest& manifest) {
+        for (ManifestBundle& bundle : manifest.bundles) {
+            const auto& places = depPlace_[bundle.name];
+            std::vector<std::string> kept;
+            for (size_t i = 0; i < bundle.dependencies.size(); ++i) {
+                if (!manifest.FindBundle(bundle.dependencies[i])) {
+                    Error(places[i], "bundle \"" + bundle.name + "\" depends on \"" + bundle.dependencies[i] +
+                                         "\", which the manifest does not define");
+                } else {
+                    kept.push_back(bundle.dependencies[i]);
+                }
+            }
+            bundle.dependencies = std::move(kept);
+        }
+    }
+
+    // Loading tolerates cycles (a bundle already registered ends the walk), but a cycle means
+    // bundles that can never be unloaded apart: report each one once.
+    void WarnAboutCycles(const PublishManifest& manifest) {
+        std::map<std::string, int> state;  // 0 unseen, 1 on the walk, 2 done
+        std::vector<std::string> path;
+        std::set<std::set<std::string>> reported;
+        std::function<void(const ManifestBundle&)> visit = [&](const ManifestBundle& bundle) {
+            state[bundle.name] = 1;
+            path.push_back(bundle.name);
+            for (const std::string& dep : bundle.dependencies) {
+                const ManifestBundle* next = manifest.FindBundle(dep);
+                if (!next) continue;
+                if (state[dep] == 1) {
+                    auto start = std::find(path.begin(), path.end(), dep);
+                    std::set<std::string> members(start, path.end());
+                    if (reported.insert(members).second) {
+                        std::string text;
+                        for (auto it = start; it != path.end(); ++it) text += *it + " -> ";
+                        Warn("", "dependency cycle: " + text + dep);
+                    }
+                } else if (state[dep] == 0) {
+                    visit(*next);
+                }
+            }
+            path.pop_back();
+            state[bundle.name] = 2;
+        };
+        for (const ManifestBundle& bundle : manifest.bundles) {
+            if (state[bundle.name] == 0) visit(bundle);
+        }
+    }
+
+    fs::path contentDir_;
+    fs::path manifestPath_;
+    fs::path canonicalContent_;
+    Diagnostics& diag_;
+    std::unordered_map<std::string, std::string> assetPlace_;   // logical name -> where first seen
+    std::unordered_map<std::string, std::string> bundlePlace_;  // bundle name -> where first seen
+    std::unordered_map<std::string, std::vector<std::string>> depPlace_;  // bundle -> where each dependency was
+};
+
+}  // namespace
+
+bool PublishManifest::IsReservedBundleName(const std::string& name) {
+    return name == Lower(ResMgr::ResourcePathConfig::CONFIG_BUNDLE) || name == "files";
+}
+
+const ManifestBundle* PublishManifest::FindBundle(const std::string& name) const {
+    for (const ManifestBundle& bundle : bundles) {
+        if (bundle.name == name) return &bundle;
+    }
+    return nullptr;
+}
+
+PublishManifest PublishManifest::Load(const fs::path& contentDir, const fs::path& manifestPath, Diagnostics& diag) {
+    return ManifestReader(contentDir, manifestPath, diag).Read();
+}
+
+}  // namespace marlin_publish

@@ -1,0 +1,54 @@
+#pragma once
+// The publishing manifest of a content folder (publish.json): which source files form which
+// bundle, their logical names, bundle dependencies and the global (preloaded) resources.
+// Reading it checks every rule and lists every problem, so one run shows them all.
+// Format: tools/publish/README.md. Any single thread.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace marlin_publish {
+
+// Problems found while reading; each line already names the manifest and the place in it.
+struct Diagnostics {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+struct ManifestAsset {
+    std::string name;       // logical name, unique across the manifest
+    std::string file;       // path relative to the content folder, "/"-separated
+    std::string extension;  // of the source file, with its dot ("" when none)
+    std::string folder;     // source folder relative to the content folder ("." for the top)
+};
+
+struct ManifestBundle {
+    std::string name;  // lower case, "/" allowed, without the bundle extension
+    std::vector<std::string> dependencies;
+    std::vector<ManifestAsset> assets;
+};
+
+struct PublishManifest {
+    // Default bundle of the generated "InitResConfig" asset (the list of global resources).
+    static constexpr const char* DEFAULT_GLOBAL_BUNDLE = "initresconfig";
+    static constexpr const char* GLOBAL_CONFIG_NAME = "InitResConfig";
+    static constexpr const char* FILE_NAME = "publish.json";
+
+    std::filesystem::path contentDir;
+    std::vector<ManifestBundle> bundles;
+    std::vector<std::string> global;
+    std::string globalBundle = DEFAULT_GLOBAL_BUNDLE;
+
+    // Reads and checks `manifestPath` against the files of `contentDir`. Faults go to
+    // diag.errors (the result is then unusable), content smells such as dependency cycles to
+    // diag.warnings.
+    static PublishManifest Load(const std::filesystem::path& contentDir, const std::filesystem::path& manifestPath,
+                                Diagnostics& diag);
+
+    // Bundle names a manifest may not use: the configuration bundle and the file list.
+    static bool IsReservedBundleName(const std::string& name);
+    const ManifestBundle* FindBundle(const std::string& name) const;
+};
+
+}  // namespace marlin_publish

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/publish/Publisher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using marlin_publish::PublishOptions;
+
+class ContentFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(MARLIN_BINARY_DIR) / "publish-test-tmp" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        fs::create_directories(content());
+        Write("a.txt", "alpha");
+        Write("b/b.txt", "beta");
+        Write("c/c.prefab", R"({"name":"C"})");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path content() const { return root_ / "content"; }
+    fs::path out() const { return root_ / "out"; }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((content() / rel).parent_path());
+        std::ofstream(content() / rel, std::ios::binary) << text;
+    }
+    int Run(const std::string& manifest) {
+        Write("publish.json", manifest);
+        out_.str("");
+        err_.str("");
+        PublishOptions options{content(), out(), {}, &out_, &err_};
+        return marlin_publish::RunPublish(options);
+    }
+
+    fs::path root_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+struct FaultCase {
+    const char* what;
+    std::string manifest;
+    const char* mentions;
+};
+
+std::string Bundles(const std::string& list) { return R"({"bundles":[)" + list + "]}"; }
+
+TEST_F(ContentFolder, EveryManifestFaultIsReportedAndNothingIsWritten) {
+    fs::create_directory_symlink(root_, content() / "up");  // a way out through a link
+    Write("../secret.txt", "outside");
+    const std::string a = R"({"name":"a","assets":[{"file":"a.txt"}]})";
+    const std::vector<FaultCase> cases = {
+        {"not JSON", "{\"bundles\": [", "not valid JSON"},
+        {"no bundle list", "{}", "\"bundles\" (a list) is required"},
+        {"duplicate logical name",
+         Bundles(a + R"(,{"name":"b","assets":[{"name":"a","file":"b/b.txt"}]})"),
+         "duplicate logical name \"a\", first at bundles[0].assets[0]"},
+        {"duplicate bundle", Bundles(a + R"(,{"name":"a","assets":[{"file":"b/b.txt"}]})"), "duplicate bundle \"a\""},
+        {"missing dependency", Bundles(R"({"name":"a","dependencies":["zz"],"assets":[{"file":"a.txt"}]})"),
+         "depends on \"zz\", which the manifest does not define"},
+        {"dotdot escape", Bundles(R"({"name":"a","assets":[{"file":"../secret.txt"}]})"), "inside the content folder"},
+        {"absolute path", Bundles(R"({"name":"a","assets":[{"file":")" + (root_ / "secret.txt").string() + R"("}]})"),
+         "inside the content folder"},
+        {"symlink escape", Bundles(R"({"name":"a","assets":[{"file":"up/secret.txt"}]})"),
+         "resolves outside the content folder"},
+        {"missing file", Bundles(R"({"name":"a","assets":[{"file":"none.txt"}]})"), "does not exist"},
+        {"upper-case bundle", Bundles(R"({"name":"UI/Main","assets":[{"file":"a.txt"}]})"), "lower-case letters"},
+        {"bundle escaping the output", Bundles(R"({"name":"../x","assets":[{"file":"a.txt"}]})"), "relative path"},
+        {"bundle carrying the extension", Bundles(R"({"name":"x.bundle","assets":[{"file":"a.txt"}]})"),
+         "must not carry the extension"},
+        {"configuration bundle name", Bundles(R"({"name":"lzma/resconfigs","assets":[{"file":"a.txt"}]})"), "reserved"},
+        {"generated name taken", Bundles(R"({"name":"a","assets":[{"name":"InitResConfig","file":"a.txt"}]})"),
+         "generated from \"global\""},
+        {"names differing by case in one bundle",
+         Bundles(R"({"name":"a","assets":[{"name":"Hero","file":"a.txt"},{"name":"hero","file":"b/b.txt"}]})"),
+         "only by case"},
+        {"logical name with a slash", Bundles(R"({"name":"a","assets":[{"name":"x/y","file":"a.txt"}]})"),
+         "logical name \"x/y\""},
+        {"unknown global", R"({"global":["nope"],"bundles":[)" + a + "]}", "\"nope\" is not an asset of any bundle"},
+        {"typo in a key", Bundles(R"({"name":"a","dependecies":[],"assets":[{"file":"a.txt"}]})"),
+         "unknown key \"dependecies\""},
+    };
+    for (const FaultCase& c : cases) {
+        EXPECT_EQ(Run(c.manifest), 1) << c.what;
+        EXPECT_NE(err_.str().find(c.mentions), std::string::npos) << c.what << ":\n" << err_.str();
+        EXPECT_NE(err_.str().find((content() / "publish.json").string()), std::string::npos) << c.what;
+        EXPECT_NE(err_.str().find("nothing written"), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(out())) << c.what;
+    }
+}
+
+TEST_F(ContentFolder, AllProblemsOfOneManifestAreListedTogether) {
+    const std::string manifest = Bundles(
+        R"({"name":"a","dependencies":["missing"],"assets":[{"file":"a.txt"},{"file":"../x.txt"}]},)"
+        R"({"name":"a","assets":[{"file":"b/b.txt"}]},)"
+        R"({"name":"Bad","assets":[{"file":"/abs.txt"}]})");
+    Write("publish.json", manifest);
+    const auto report = marlin_publish::Publish(PublishOptions{content(), out(), {}, nullptr, nullptr});
+    EXPECT_FALSE(report.ok);
+    // Missing dependency, "..", repeated bundle, bad bundle name and the bad bundle's asset.
+    EXPECT_EQ(report.diag.errors.size(), 5u);
+    for (const auto& e : report.diag.errors) EXPECT_EQ(e.find((content() / "publish.json").string()), 0u) << e;
+}
+
+struct CycleCase {
+    const char* what;
+    std::string manifest;
+    const char* warning;
+};
+
+TEST_F(ContentFolder, DependencyCyclesAreWarnedAboutButPublished) {
+    const std::vector<CycleCase> cases = {
+        {"two bundles",
+         Bundles(R"({"name":"a","dependencies":["b"],"assets":[{"file":"a.txt"}]},)"
+                 R"({"name":"b","dependencies":["a"],"assets":[{"file":"b/b.txt"}]})"),
+         "dependency cycle: a -> b -> a"},
+        {"self", Bundles(R"({"name":"a","dependencies":["a"],"assets":[{"file":"a.txt"}]})"), "dependency cycle: a -> a"},
+        {"three bundles",
+         Bundles(R"({"name":"a","dependencies":["b"],"assets":[{"file":"a.txt"}]},)"
+                 R"({"name":"b","dependencies":["c"],"assets":[{"file":"b/b.txt"}]},)"
+                 R"({"name":"c","dependencies":["a"],"assets":[{"file":"c/c.prefab"}]})"),
+         "dependency cycle: a -> b -> c -> a"},
+    };
+    for (const CycleCase& c : cases) {
+        EXPECT_EQ(Run(c.manifest), 0) << c.what << ":\n" << err_.str();
+        EXPECT_NE(err_.str().find(c.warning), std::string::npos) << c.what << ":\n" << err_.str();
+        // One cycle, one warning, however many bundles lie on it.
+        EXPECT_EQ(err_.str().find("dependency cycle", err_.str().find("dependency cycle") + 1), std::string::npos);
+        EXPECT_NE(out_.str().find("warnings: 1"), std::string::npos) << out_.str();
+    }
+}
+
+TEST_F(ContentFolder, AChainWithoutCycleHasNoWarning) {
+    EXPECT_EQ(Run(Bundles(R"({"name":"a","dependencies":["b"],"assets":[{"file":"a.txt"}]},)"
+                          R"({"name":"b","dependencies":["c"],"assets":[{"file":"b/b.txt"}]},)"
+                          R"({"name":"c","assets":[{"file":"c/c.prefab"}]},)"
+                          R"({"name":"d","dependencies":["b","c"],"assets":[]})")),
+              0);
+    EXPECT_EQ(err_.str().find("dependency cycle"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("holds no assets"), std::string::npos);
+}
+
+}  // namespace
