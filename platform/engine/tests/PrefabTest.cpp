@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/tests/EngineTestSupport.h"
+
+namespace engine {
+namespace {
+
+// A widget model with two configured fields; Awake records what it saw.
+class Label : public Behaviour {
+public:
+    std::string text;
+    int size = 0;
+    std::string textAtAwake;
+    int childrenAtAwake = -1;
+
+protected:
+    void Awake() override {
+        textAtAwake = text;
+        childrenAtAwake = transform()->childCount();
+    }
+};
+
+class Unregistered : public Behaviour {};
+
+class PrefabTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Register<Label>("Label")
+            .Field(
+                "text",
+                [](Label& l, const Value& v) {
+                    l.text = v.AsString();
+                    return v.IsString();
+                },
+                [](const Label& l) { return Value(l.text); })
+            .Field(
+                "size",
+                [](Label& l, const Value& v) {
+                    l.size = static_cast<int>(v.AsInt());
+                    return v.IsInt() && v.AsInt() >= 0;
+                },
+                [](const Label& l) { return Value(l.size); });
+    }
+    void TearDown() override {
+        ComponentRegistry::Unregister("Label");
+        EngineTest::TearDown();
+    }
+};
+
+constexpr const char* kPanel = R"({
+  "name": "Panel", "tag": "UI", "layer": 5, "position": [1, 2, 3], "scale": [2, 2],
+  "components": [ { "type": "Label", "fields": { "text": "Hello", "size": 14 } } ],
+  "children": [
+    { "name": "Title", "components": [ { "type": "Label", "enabled": false, "fields": { "text": "T" } } ] },
+    { "name": "Hidden", "active": false, "rotation": [0, 90, 0] }
+  ]
+})";
+
+TEST_F(PrefabTest, ParsesAndInstantiatesATree) {
+    std::string error;
+    auto prefab = Prefab::Parse("panel.prefab", kPanel, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto go = prefab->Instantiate();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->name(), "Panel(Clone)");
+    EXPECT_EQ(go->tag(), "UI");
+    EXPECT_EQ(go->layer(), 5);
+    EXPECT_EQ(go->transform()->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(go->transform()->localScale(), Vector3(2, 2, 0));
+    auto label = go->GetComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->size, 14);
+    EXPECT_EQ(label->textAtAwake, "Hello") << "fields are set before Awake";
+    EXPECT_EQ(label->childrenAtAwake, 2) << "children exist before Awake";
+    auto title = go->transform()->Find("Title")->gameObject()->GetComponent<Label>();
+    EXPECT_FALSE(title->enabled());
+    EXPECT_TRUE(title->isAwake());
+    Transform* hidden = go->transform()->Find("Hidden");
+    EXPECT_FALSE(hidden->gameObject()->activeSelf());
+    EXPECT_NEAR(hidden->localEulerAngles().y, 90, 1e-3);
+
+    // Under a parent, and a copy of a live object.
+    auto parent = GameObject::Create("Canvas");
+    auto second = GameObject::Instantiate(*prefab, parent->transform());
+    EXPECT_EQ(second->transform()->parent(), parent->transform());
+    label->text = "changed";
+    auto clone = GameObject::Instantiate(go);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->name(), "Panel(Clone)(Clone)");
+    EXPECT_EQ(clone->GetComponent<Label>()->textAtAwake, "changed");
+    EXPECT_EQ(clone->transform()->childCount(), 2);
+    EXPECT_FALSE(clone->transform()->Find("Title")->gameObject()->GetComponent<Label>()->enabled());
+}
+
+TEST_F(PrefabTest, BadDocumentsAreRefusedWithAClearError) {
+    struct Case {
+        const char* json;
+        const char* expectedError;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {"[]", "must be a JSON object"},
+        {R"({"tag": "x"})", "needs a \"name\""},
+        {R"({"name": "A", "colour": 1})", "unknown key \"colour\""},
+        {R"({"name": "A", "components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
+        {R"({"name": "A", "components": [{"type": "Label", "fields": {"colour": 1}}]})", "unknown field 'colour'"},
+        {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "X"}]}]})", "A/B: unknown component type"},
+        {R"({"name": "A", "position": [1]})", "\"position\" must be an array"},
+        {R"({"name": "A", "active": "yes"})", "\"active\" must be true or false"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(Prefab::Parse("bad.prefab", c.json, &error), nullptr) << c.json;
+        EXPECT_NE(error.find(c.expectedError), std::string::npos) << c.json << " -> " << error;
+        EXPECT_NE(error.find("bad.prefab"), std::string::npos) << error;
+    }
+    EXPECT_EQ(CountLogs(LogType::Error, "bad.prefab"), static_cast<int>(std::size(cases)));
+    std::string deep = R"({"name":"n","children":[)";
+    for (int i = 0; i < 100; ++i) deep += R"({"name":"n","children":[)";
+    for (int i = 0; i < 101; ++i) deep += "]}";
+    EXPECT_EQ(Prefab::Parse("deep.prefab", deep, nullptr), nullptr);
+}
+
+TEST_F(PrefabTest, RefusedFieldValueLeavesNothingBehind) {
+    auto prefab = Prefab::Parse("p", R"({"name": "P", "children": [
+        {"name": "C", "components": [{"type": "Label", "fields": {"size": -3}}]}]})", nullptr);
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(prefab->Instantiate(), nullptr);
+    EXPECT_EQ(CountLogs(LogType::Error, "field 'size'"), 1);
+    EXPECT_TRUE(SceneManager::GetRootObjects().empty());
+
+    auto good = Prefab::Parse("g", R"({"name": "G", "components": [{"type": "Label"}]})", nullptr);
+    ComponentRegistry::Unregister("Label");
+    EXPECT_EQ(good->Instantiate(), nullptr);
+    EXPECT_EQ(CountLogs(LogType::Error, "no longer registered"), 1);
+}
+
+TEST_F(PrefabTest, CopyOfUnregisteredComponentFails) {
+    auto go = GameObject::Create("src");
+    go->AddComponent<Unregistered>();
+    EXPECT_EQ(GameObject::Instantiate(go), nullptr);
+    EXPECT_EQ(CountLogs(LogType::Error, "not registered"), 1);
+    EXPECT_EQ(SceneManager::GetRootObjects().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
