@@ -20,7 +20,7 @@ public:
     // "count", and the pool starts without reserved room (a constructor has no failure value).
     explicit ObjectPool(int count) {
         if (count < 0) {
-            engine::Debug::LogError("ArgumentOutOfRangeException: count must not be negative (count)");
+            engine::Debug::LogError("Specified argument was out of the range of valid values. Parameter name: count");
             return;
         }
         stack.reserve(static_cast<size_t>(count));
