@@ -27,29 +27,7 @@ struct Bytes {
     bool operator==(const Bytes&) const = default;
 };
 
-// Insertion-ordered string-keyed map (a JSON object, a hash table).
-class ValueObject {
-public:
-    Value* Find(std::string_view key);
-    const Value* Find(std::string_view key) const;
-    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
-    // Replaces an existing member in place (keeping its position) or appends a new one.
-    Value& Set(std::string key, Value value);
-    Value& operator[](const std::string& key);
-    bool Remove(std::string_view key);
-    void Clear();
-    size_t Size() const { return members_.size(); }
-    bool Empty() const { return members_.empty(); }
-    auto begin() const { return members_.begin(); }
-    auto end() const { return members_.end(); }
-    auto begin() { return members_.begin(); }
-    auto end() { return members_.end(); }
-    bool operator==(const ValueObject& other) const;
-
-private:
-    std::vector<std::pair<std::string, Value>> members_;
-    std::unordered_map<std::string, size_t> index_;
-};
+class ValueObject;
 
 // Something callable held in a Value: a script function, a native callback.
 // Equals lets two handles to the same script function compare equal (event handler removal).
@@ -94,8 +72,8 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(Bytes b) : v_(std::move(b)) {}
-    Value(ValueArray a) : v_(std::make_shared<ValueArray>(std::move(a))) {}
-    Value(ValueObject o) : v_(std::make_shared<ValueObject>(std::move(o))) {}
+    Value(ValueArray a);
+    Value(ValueObject o);
     Value(CallablePtr f) : v_(std::move(f)) {}
     Value(ObjectRef r) : v_(std::move(r)) {}
     template <class T>
@@ -139,5 +117,32 @@ private:
                  std::shared_ptr<ValueObject>, CallablePtr, ObjectRef>
         v_;
 };
+
+// Insertion-ordered string-keyed map (a JSON object, a hash table).
+class ValueObject {
+public:
+    Value* Find(std::string_view key);
+    const Value* Find(std::string_view key) const;
+    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    // Replaces an existing member in place (keeping its position) or appends a new one.
+    Value& Set(std::string key, Value value);
+    Value& operator[](const std::string& key);
+    bool Remove(std::string_view key);
+    void Clear();
+    size_t Size() const { return members_.size(); }
+    bool Empty() const { return members_.empty(); }
+    auto begin() const { return members_.begin(); }
+    auto end() const { return members_.end(); }
+    auto begin() { return members_.begin(); }
+    auto end() { return members_.end(); }
+    bool operator==(const ValueObject& other) const;
+
+private:
+    std::vector<std::pair<std::string, Value>> members_;
+    std::unordered_map<std::string, size_t> index_;
+};
+
+inline Value::Value(ValueArray a) : v_(std::make_shared<ValueArray>(std::move(a))) {}
+inline Value::Value(ValueObject o) : v_(std::make_shared<ValueObject>(std::move(o))) {}
 
 }  // namespace engine
