@@ -21,8 +21,11 @@ std::unordered_map<std::string, KeyCode> BuildNames() {
         names[std::string(1, static_cast<char>('a' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
     for (int i = 0; i < 10; ++i)
         names[std::string(1, static_cast<char>('0' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
-    for (int i = 0; i < 12; ++i)
-        names["f" + std::to_string(i + 1)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "f";
+        name += std::to_string(i + 1);  // built in two steps: g++ 12 warns falsely on "f" + string at -O3
+        names[name] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
+    }
     return names;
 }
 }  // namespace
