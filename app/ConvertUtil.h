@@ -1,0 +1,58 @@
+#pragma once
+// Lenient conversions of script values and text. Text parses in the en-US culture; an "_" in
+// integer and float text stands for a minus sign. Conversions that cannot parse throw
+// std::runtime_error with the message the scripts see. Any thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Value.h"
+
+namespace ResUpdate {
+class ResUpdateProgress;
+}
+
+namespace GameLogic {
+
+class ConvertUtil {
+public:
+    // The value's default text ("" for null).
+    static std::string ObjToString(const engine::Value& o);
+    // The progress record a value carries, or null. A template so that this layer needs only
+    // the declaration; the hot update, which defines the type, instantiates it.
+    template <class Progress = ResUpdate::ResUpdateProgress>
+    static std::shared_ptr<Progress> ObjToUpdateProgress(const engine::Value& o) {
+        return o.AsRef().template As<Progress>();
+    }
+    // Integers convert directly, text through StrToFloat, the rest by ToSingle.
+    static float ObjToFloat(const engine::Value& o);
+    // Text through StrToInt; numbers and the rest by ToInt32 (doubles round half to even).
+    static int32_t ObjToInt(const engine::Value& o);
+
+    // Blank text gives 0; otherwise "_" becomes "-" and the text parses or throws.
+    static float StrToFloat(std::string_view s);
+    static int32_t StrToInt(std::string_view s);
+    static int64_t StrToLong(std::string_view s);
+    static int16_t StrToShort(std::string_view s);
+    // As the others, without the "_" replacement.
+    static uint8_t StrToByte(std::string_view s);
+
+    // Standard conversions: null 0, booleans 1/0, integers range-checked, doubles rounded half
+    // to even and range-checked, text parsed as it stands; other kinds throw an invalid cast.
+    static int32_t ToInt32(const engine::Value& o);
+    static int64_t ToInt64(const engine::Value& o);
+    static float ToSingle(const engine::Value& o);
+
+    // Integer text: optional white space, sign and digits. Throws FORMAT_ERROR or the overflow
+    // message for `typeName` ("Int32", "Int64", "Int16", "unsigned byte").
+    static int64_t ParseInteger(std::string_view s, int64_t min, int64_t max, const char* typeName);
+    // Float text: white space, sign, digits with "," group separators, ".", exponent,
+    // "Infinity"/"NaN". Throws FORMAT_ERROR.
+    static double ParseDouble(std::string_view s);
+
+    static constexpr const char* FORMAT_ERROR = "Input string was not in a correct format.";
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,31 @@
+#pragma once
+// CRC-32 (IEEE 802.3 / zlib, reflected 0xEDB88320) written as unsigned decimal text; signs the
+// game-configuration requests. Stateless apart from the constant table; any thread.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace GameCore {
+
+class FileToCRC32 {
+public:
+    // Filled once, before first use (at compile time), read-only afterwards.
+    static const std::array<uint32_t, 256> Crc32Table;
+
+    // CRC-32 of the bytes in decimal, no leading zeros ("0" for no bytes).
+    static std::string GetCRC32(std::span<const uint8_t> bytes);
+    static std::string GetCRC32(std::string_view bytes);
+    // GetCRC32 of the text's UTF-8 bytes.
+    static std::string GetStrCRC32(std::string_view text);
+    // "-" for an empty path, a missing or unreadable file, or one of 50 MiB or more;
+    // otherwise GetCRC32 of the whole file.
+    static std::string GetFileCRC32(const std::string& path);
+
+    // The raw CRC-32 value the text forms are written from.
+    static uint32_t Compute(std::string_view bytes);
+};
+
+}  // namespace GameCore

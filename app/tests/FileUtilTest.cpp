@@ -1,0 +1,128 @@
+#include "app/FileUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/BaseLogger.h"
+#include "app/tests/BaseLoggerCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ResUpdate::FileUtil;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class FileUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(MARLIN_BINARY_DIR) / "test-tmp" /
+               ("fileutil-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        GameCore::BaseLogger::isDebug = false;
+        fs::remove_all(dir_);
+    }
+    std::string P(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST_F(FileUtilTest, SaveTextFileReplacesContentAtomically) {
+    std::string path = P("sub/dir/config.txt");
+    FileUtil::SaveTextFile(path, "a much longer first content");
+    FileUtil::SaveTextFile(path, "中文");
+    EXPECT_EQ(ReadAll(path), "中文");  // cut to the new length, no byte-order mark
+    EXPECT_EQ(FileUtil::LoadTextFile(path), "中文");
+    // Nothing but the target is left behind (no temporary files).
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub/dir"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileUtilTest, FailuresGiveEmptyResultsAndDebugWarningsOnlyWhileDebugIsSet) {
+    BaseLoggerCapture capture;
+    std::string missing = P("missing.txt");
+    EXPECT_EQ(FileUtil::LoadTextFile(missing), "");
+    EXPECT_FALSE(FileUtil::DeleteFile(missing));
+    EXPECT_EQ(FileUtil::OpenFileStream(missing), nullptr);
+    EXPECT_TRUE(capture.Lines().empty());
+
+    GameCore::BaseLogger::isDebug = true;
+    EXPECT_EQ(FileUtil::LoadTextFile(missing), "");
+    EXPECT_EQ(FileUtil::OpenFileStream(missing), nullptr);
+    std::ofstream(P("blocker")) << "x";
+    EXPECT_EQ(FileUtil::ForceOpenFileStream(P("blocker/child.txt")), nullptr);  // parent is a file
+    FileUtil::SaveTextFile(P("blocker/child.txt"), "x");
+    auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].second, "Load text file is not exist: " + missing);
+    EXPECT_EQ(lines[1].second.rfind("Failed to open file stream: " + missing + ", error ", 0), 0u);
+    EXPECT_EQ(lines[2].second.rfind("Failed to force open file stream: " + P("blocker/child.txt") + ", error ", 0), 0u);
+    EXPECT_EQ(lines[2].second.back(), '!');
+    EXPECT_EQ(lines[3].second.rfind("Failed to force open file stream: ", 0), 0u);
+    for (const auto& [type, text] : lines) EXPECT_EQ(type, engine::LogType::Warning);
+}
+
+TEST_F(FileUtilTest, ForceOpenCreatesWithoutTruncating) {
+    std::string path = P("new/dir/file.bin");
+    {
+        auto s = FileUtil::ForceOpenFileStream(path);
+        ASSERT_NE(s, nullptr);
+        *s << "hello world";
+    }
+    {
+        auto s = FileUtil::ForceOpenFileStream(path);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->tellp(), 0);
+        *s << "HELLO";
+    }
+    EXPECT_EQ(ReadAll(path), "HELLO world");
+    EXPECT_EQ(FileUtil::GetFileBytesSize(path), 11);
+    EXPECT_EQ(FileUtil::GetFileBytesSize(P("none")), 0);
+}
+
+TEST_F(FileUtilTest, MoveDeleteAndListFiles) {
+    std::ofstream(P("dst.txt")) << "old";
+    EXPECT_FALSE(FileUtil::MoveFile(P("src.txt"), P("dst.txt")));  // missing source: untouched
+    EXPECT_EQ(ReadAll(P("dst.txt")), "old");
+    std::ofstream(P("src.txt")) << "new";
+    EXPECT_TRUE(FileUtil::MoveFile(P("src.txt"), P("dst.txt")));
+    EXPECT_EQ(ReadAll(P("dst.txt")), "new");
+    EXPECT_FALSE(fs::exists(P("src.txt")));
+
+    FileUtil::CreateDirectory(P("a/b"));
+    std::ofstream(P("a/b/c.bundle")) << "c";
+    std::ofstream(P("a/d.txt")) << "d";
+    auto files = FileUtil::GetAllFiles(P("a"));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{P("a/b/c.bundle"), P("a/d.txt")}));
+    EXPECT_TRUE(FileUtil::GetAllFiles(P("nowhere")).empty());
+    EXPECT_TRUE(FileUtil::DeleteFile(P("a/d.txt")));
+    EXPECT_FALSE(fs::exists(P("a/d.txt")));
+}
+
+TEST(FileUtilNames, SuffixSplitsAtTheLastDot) {
+    struct Case {
+        const char* name;
+        const char* suffix;
+        const char* stem;
+    } cases[] = {
+        {"a/b.c.txt", ".txt", "a/b.c"},
+        {"noext", "", "noext"},
+        {"lua.bundle", ".bundle", "lua"},
+        {".hidden", ".hidden", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileUtil::GetFileSuffix(c.name), c.suffix) << c.name;
+        EXPECT_EQ(FileUtil::GetFilePathWithoutSuffix(c.name), c.stem) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "app/MiniJSON.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <string>
+
+#include "app/MiniJsonExtensions.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueArray;
+using engine::ValueObject;
+
+TEST(MiniJSONTest, EncodesMembersInOrderWithCommaSpaceAndEscapesNonAscii) {
+    ValueObject table;
+    table.Set("a", 1);
+    table.Set("b", "中");
+    EXPECT_EQ(MiniJSON::jsonEncode(Value(table)), R"({"a":1, "b":"\u4e2d"})");
+
+    ValueObject nested;
+    nested.Set("z", ValueArray{Value(true), Value(false), Value(), Value(2.5)});
+    nested.Set("e", ValueArray{});
+    nested.Set("o", ValueObject{});
+    EXPECT_EQ(MiniJSON::jsonEncode(Value(nested)), R"({"z":[true, false, null, 2.5], "e":[], "o":{}})");
+}
+
+TEST(MiniJSONTest, EncodesStringEscapesAndNumberForms) {
+    struct Case {
+        Value value;
+        const char* json;
+    } cases[] = {
+        {Value("q\"b\\s/"), R"("q\"b\\s/")"},
+        {Value("\b\f\n\r\t"), R"("\b\f\n\r\t")"},
+        {Value(std::string("\x01\x7f", 2)), R"("\u0001\u007f")"},
+        {Value("\xF0\x9F\x98\x80"), R"("\ud83d\ude00")"},  // outside the BMP: two code units
+        {Value("\xFF"), R"("\ufffd")"},                    // invalid UTF-8 byte
+        {Value(0), "0"},
+        {Value(-42), "-42"},
+        {Value(0.1), "0.1"},
+        {Value(1e15), "1E+15"},
+        {Value(123456789012345.0), "123456789012345"},
+        {Value(0.00001), "1E-05"},
+        {Value(-1.5e-7), "-1.5E-07"},
+        {Value(engine::Bytes{std::string("\x00\xff", 2)}), "[0, 255]"},
+        {Value(), "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MiniJSON::jsonEncode(c.value), c.json) << c.json;
+}
+
+TEST(MiniJSONTest, EncodeFailsOnValuesJsonCannotHold) {
+    EXPECT_FALSE(MiniJSON::jsonEncode(Value(engine::MakeCallable([](const ValueArray&) { return Value(); }))));
+    EXPECT_FALSE(MiniJSON::jsonEncode(Value(ValueArray{Value(std::nan(""))})));
+    EXPECT_FALSE(MiniJSON::jsonEncode(Value(HUGE_VAL)));
+    // A list that contains itself is refused instead of recursing without end.
+    Value cyclic{ValueArray{}};
+    cyclic.MutableArray().push_back(cyclic);
+    EXPECT_FALSE(MiniJSON::jsonEncode(cyclic));
+    cyclic.MutableArray().clear();  // break the cycle so the list is freed
+}
+
+TEST(MiniJSONTest, DecodesValuesAndRoundTrips) {
+    const char* text = R"( {"name":"Mar\u006cin \"x\"", "list":[1, -2.5e2, true, false, null, {}], "obj":{"k":[]}} )";
+    Value v = MiniJSON::jsonDecode(text);
+    ASSERT_TRUE(MiniJSON::lastDecodeSuccessful());
+    EXPECT_EQ(MiniJSON::getLastErrorIndex(), -1);
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "");
+    ASSERT_TRUE(v.IsObject());
+    EXPECT_EQ(v["name"].AsString(), "Marlin \"x\"");
+    const ValueArray& list = v["list"].AsArray();
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_TRUE(list[0].IsDouble());
+    EXPECT_EQ(list[1].AsDouble(), -250.0);
+    EXPECT_TRUE(list[4].IsNull());
+    auto encoded = MiniJSON::jsonEncode(v);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(*encoded, R"({"name":"Marlin \"x\"", "list":[1, -250, true, false, null, {}], "obj":{"k":[]}})");
+    EXPECT_EQ(MiniJSON::jsonDecode(*encoded), v);
+
+    Value text2 = MiniJSON::jsonDecode(R"("\u4e2d\ud83d\ude00\/\b")");
+    EXPECT_EQ(text2.AsString(), "中\xF0\x9F\x98\x80/\b");
+    EXPECT_EQ(MiniJSON::jsonDecode(R"("\ud800x")").AsString(), "\xEF\xBF\xBDx");  // lone surrogate
+    EXPECT_EQ(MiniJSON::jsonDecode("\"中文\"").AsString(), "中文");                   // raw UTF-8 passes
+}
+
+TEST(MiniJSONTest, KeepsMemberOrderAndLastDuplicateWins) {
+    Value v = MiniJSON::jsonDecode(R"({"b":1, "a":2, "b":3})");
+    ASSERT_TRUE(v.IsObject());
+    ASSERT_EQ(v.AsObject().Size(), 2u);
+    EXPECT_EQ(v.AsObject().begin()->first, "b");
+    EXPECT_EQ(v["b"].AsDouble(), 3.0);
+}
+
+TEST(MiniJSONTest, NumberGrammar) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0", true, 0},        {"-0.5", true, -0.5}, {"1e3", true, 1000}, {"1E+3", true, 1000},
+        {"2.5e-3", true, 0.0025}, {"5.", true, 5},   {"1e-400", true, 0}, {"-", false, 0},
+        {"1-2", false, 0},     {"1e", false, 0},     {"1e400", false, 0}, {"--1", false, 0},
+        {"+1", false, 0},      {".5", false, 0},
+    };
+    for (const auto& c : cases) {
+        Value v = MiniJSON::jsonDecode(c.text);
+        EXPECT_EQ(MiniJSON::lastDecodeSuccessful(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v.AsDouble(), c.value) << c.text;
+        } else {
+            EXPECT_TRUE(v.IsNull()) << c.text;
+        }
+    }
+    // Text after the first complete value is not examined.
+    EXPECT_EQ(MiniJSON::jsonDecode("7 trailing garbage").AsDouble(), 7.0);
+    EXPECT_TRUE(MiniJSON::lastDecodeSuccessful());
+}
+
+TEST(MiniJSONTest, ErrorPositionsAndSnippets) {
+    struct Case {
+        const char* text;
+        int32_t index;
+    } cases[] = {
+        {"[1, 2", 5},          // missing closing bracket: stops at the end
+        {"", 0},
+        {"   ", 3},
+        {"{\"a\" 1}", 5},      // missing colon
+        {"{a:1}", 1},          // keys are strings
+        {"[1 2]", 3},          // missing separator
+        {"[1,]", 3},           // trailing comma
+        {"{\"a\":1,}", 7},
+        {"\"abc", 4},          // unterminated string
+        {"\"a\\qb\"", 2},      // unknown escape: at its backslash
+        {"\"\\u12G4\"", 1},    // bad hex digits
+        {"tru", 0},
+        {"[nul]", 1},
+        {"@", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(MiniJSON::jsonDecode(c.text).IsNull()) << c.text;
+        EXPECT_FALSE(MiniJSON::lastDecodeSuccessful()) << c.text;
+        EXPECT_EQ(MiniJSON::getLastErrorIndex(), c.index) << c.text;
+    }
+    std::string text = "{\"key\":[1, 2, 3], \"bad\": @, \"rest\": 12345678901234567890}";
+    MiniJSON::jsonDecode(text);
+    ASSERT_EQ(MiniJSON::getLastErrorIndex(), 25);
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), text.substr(20, 21));
+    MiniJSON::jsonDecode("[1,");
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "[1,");
+    MiniJSON::jsonDecode("\"\xE4\xB8\xAD\xE4\xB8\xAD\\q");  // window start falls inside a character
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "\xE4\xB8\xAD\xE4\xB8\xAD\\q");
+}
+
+TEST(MiniJSONTest, DeepNestingIsASyntaxErrorNotACrash) {
+    std::string deep(100000, '[');
+    EXPECT_TRUE(MiniJSON::jsonDecode(deep).IsNull());
+    EXPECT_EQ(MiniJSON::getLastErrorIndex(), MiniJSON::MAX_DEPTH);
+    std::string ok = std::string(MiniJSON::MAX_DEPTH, '[') + std::string(MiniJSON::MAX_DEPTH, ']');
+    EXPECT_TRUE(MiniJSON::jsonDecode(ok).IsArray());
+}
+
+TEST(MiniJSONTest, ExtensionsCastToTheRequestedKind) {
+    EXPECT_TRUE(MiniJsonExtensions::arrayListFromJson("[1]").IsArray());
+    EXPECT_TRUE(MiniJsonExtensions::arrayListFromJson("{}").IsNull());
+    EXPECT_TRUE(MiniJsonExtensions::hashtableFromJson("{\"a\":1}").IsObject());
+    EXPECT_TRUE(MiniJsonExtensions::hashtableFromJson("[]").IsNull());
+    ValueObject table;
+    table.Set("k", "v");
+    EXPECT_EQ(MiniJsonExtensions::toJson(table), R"({"k":"v"})");
+    EXPECT_EQ(MiniJsonExtensions::toJson(ValueArray{Value(1), Value("x")}), R"([1, "x"])");
+}
+
+}  // namespace
