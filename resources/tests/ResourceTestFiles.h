@@ -49,11 +49,17 @@ inline void WriteBundle(const std::filesystem::path& path, const std::vector<std
     WriteFile(path, std::string(ResMgr::ResConfig::BUNDLE_PREFIX_LENGTH, '\x5a') + MakeZip(entries));
 }
 
+// Suite and test name: a scratch folder no other test (or parallel test process) shares.
+inline std::string TestDirName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
 class BundleFolders : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::path(MARLIN_BINARY_DIR) / "resources-test-tmp" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                TestDirName();
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(data());
         std::filesystem::create_directories(package());

@@ -11,13 +11,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Suite and test name: a scratch folder no other test (or parallel test process) shares.
+std::string TestDirName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
 using marlin_publish::PublishOptions;
 
 class ContentFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = fs::path(MARLIN_BINARY_DIR) / "publish-test-tmp" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                TestDirName();
         fs::remove_all(root_);
         fs::create_directories(content());
         Write("a.txt", "alpha");

@@ -23,6 +23,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Suite and test name: a scratch folder no other test (or parallel test process) shares.
+std::string TestDirName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
 using marlin_publish::PublishOptions;
 using marlin_publish::PublishReport;
 
@@ -72,7 +78,7 @@ protected:
     static fs::path Content() { return fs::path(MARLIN_SOURCE_DIR) / "samples/content"; }
     void SetUp() override {
         root_ = fs::path(MARLIN_BINARY_DIR) / "publish-test-tmp" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                TestDirName();
         fs::remove_all(root_);
     }
     void TearDown() override {
