@@ -31,6 +31,9 @@ struct ClassInfo {
     int methodsRef = LUA_NOREF;
     int gettersRef = LUA_NOREF;
     int settersRef = LUA_NOREF;
+    int classTableRef = LUA_NOREF;  // the table scripts see (static members)
+    int staticGettersRef = LUA_NOREF;
+    int staticSettersRef = LUA_NOREF;
 
     bool IsA(const ClassInfo* other) const;
     // The object pointer seen as `target`, or null when this class does not derive from it.
