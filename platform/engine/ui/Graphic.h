@@ -1,0 +1,36 @@
+#pragma once
+// Base of every visible UI element (Text, Image, RawImage): its colour, material and whether
+// the pointer can hit it. Only state, nothing is drawn. A Graphic gets a RectTransform when it
+// awakes. Main thread only.
+
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    // Hit by the event system's raycast when set.
+    bool raycastTarget = true;
+    // Any engine asset used as the material; null means the default UI material.
+    std::shared_ptr<Object> material;
+    bool maskable = true;
+
+    bool usesDefaultMaterial() const { return material == nullptr; }
+    RectTransform* rectTransform() const;
+    // The nearest canvas at or above this object, null when none.
+    Canvas* canvas() const;
+
+    const char* TypeName() const override { return "Graphic"; }
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace engine
