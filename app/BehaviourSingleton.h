@@ -45,6 +45,14 @@ public:
         return current;
     }
 
+    // The live instance without creating one (null when none): for tear-down paths that must
+    // not bring a manager into being just to tell it to stop.
+    static std::shared_ptr<T> Existing() {
+        if (_applicationIsQuitting) return nullptr;
+        std::shared_ptr<T> current = _instance.lock();
+        return engine::IsAlive(current) ? current : nullptr;
+    }
+
     static bool applicationIsQuitting() { return _applicationIsQuitting; }
 
 protected:

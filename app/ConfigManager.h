@@ -1,0 +1,37 @@
+#pragma once
+// Owns the configuration document the scripts keep in the data directory ("config.txt"):
+// read at start, replaced by SetNetInfo (and saved), queried by dotted key. A plain
+// singleton; main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/MConfig.h"
+#include "app/Singleton.h"
+
+namespace GameLogic {
+
+class ConfigManager : public GameCore::Singleton<ConfigManager> {
+public:
+    static constexpr const char* configFile = "config";
+
+    // AppConst::PersistentDataPath + "config.txt".
+    static std::string configFilePath();
+
+    // Reads the file when it exists; a read failure is logged as an error and NetInfo stays.
+    void Init();
+    // Replaces the document and saves it; failures are logged as errors.
+    void SetNetInfo(std::string_view json);
+    // Writes NetInfo's JSON (UTF-8 with a byte-order mark) over the file atomically: a crash
+    // leaves the old or the new file. False (logged) when the write failed.
+    bool SaveToFiles();
+    // The string at the dotted key; nullopt without a document or when the lookup fails.
+    std::optional<std::string> GetConfigInfo(std::string_view key) const;
+    std::optional<std::string> GetConfigNetInfo(std::string_view key) const { return GetConfigInfo(key); }
+
+    std::shared_ptr<MConfig> NetInfo;
+};
+
+}  // namespace GameLogic

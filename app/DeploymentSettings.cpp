@@ -1,0 +1,93 @@
+#include "app/DeploymentSettings.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/AppConst.h"
+#include "app/MiniJSON.h"
+#include "app/Util.h"
+#include "platform/engine/Debug.h"
+
+namespace GameLogic {
+namespace {
+
+constexpr const char* LOG_PREFIX = "[Deploy] ";
+
+// The value of a string key that passes `shape`; nullopt (with a warning that never shows the
+// value) otherwise. An absent optional key is silently empty.
+template <class Shape>
+std::optional<std::string> ShapedString(const engine::ValueObject& table, const char* key, Shape shape,
+                                        bool required) {
+    const engine::Value* value = table.Find(key);
+    if (!value || (value->IsString() && value->AsString().empty())) {
+        if (required) engine::Debug::LogWarning(std::string(LOG_PREFIX) + key + " is missing; left empty");
+        return std::nullopt;
+    }
+    if (!value->IsString() || !shape(value->AsString())) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + key + " has the wrong form; left empty");
+        return std::nullopt;
+    }
+    return value->AsString();
+}
+
+bool AnyText(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DeploymentSettings::IsAppKeyShape(std::string_view key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool DeploymentSettings::IsPrivateKeyShape(std::string_view key) {
+    if (key.empty() || key.size() % 4 != 0) return false;
+    size_t padding = 0;
+    for (char c : key) {
+        const bool base64 = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
+        if (c == '=') {
+            ++padding;
+        } else if (!base64 || padding > 0) {
+            return false;
+        }
+    }
+    return padding <= 2;
+}
+
+bool DeploymentSettings::IsHostShape(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+    return true;
+}
+
+bool DeploymentSettings::LoadFromPackage() {
+    const auto text = Util::LoadStreamingText(DEPLOY_FILE, true);
+    if (!text) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + DEPLOY_FILE +
+                                  " not found; log server, application key and private key stay empty");
+        return false;
+    }
+    return Apply(MiniJSON::jsonDecode(*text));
+}
+
+bool DeploymentSettings::Apply(const engine::Value& document) {
+    if (!document.IsObject()) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + DEPLOY_FILE + " is not a JSON object; ignored");
+        return false;
+    }
+    const engine::ValueObject& table = document.AsObject();
+    AppConst::SetLogServerHost(ShapedString(table, "logServerHost", IsHostShape, true).value_or(""));
+    AppConst::appKey_ = ShapedString(table, "appKey", IsAppKeyShape, true).value_or("");
+    AppConst::privateKey_ = ShapedString(table, "privateKey", IsPrivateKeyShape, true).value_or("");
+    AppConst::Bugly_AndroidAppId = ShapedString(table, "buglyAndroidAppId", AnyText, false).value_or("");
+    AppConst::Bugly_IosAppId = ShapedString(table, "buglyIosAppId", AnyText, false).value_or("");
+    return true;
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,49 @@
+#pragma once
+// The game manager: a behaviour singleton on its own persistent object that runs a list of
+// per-frame callbacks (UpdateAction) and keeps the logged-in user's id for the scripts. It also
+// hosts the framework's own waiting routines (packaged-version reads).
+// Seam: when destroyed it must unload the socket layer and close the Lua state, which live in
+// higher layers; the composition root installs that tear-down with SetDestroyHandler.
+// Main thread only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/BehaviourSingleton.h"
+#include "platform/engine/Value.h"
+
+namespace GameLogic {
+
+class GameManager : public GameCore::BehaviourSingleton<GameManager> {
+public:
+    // Appends a callback to UpdateAction; null is ignored. The same callback may be added twice
+    // and then runs twice per frame.
+    void AddUpdateEvent(engine::CallablePtr callback);
+    // Removes the most recently added occurrence (compared with Callable::Equals); null or a
+    // callback not in the list does nothing.
+    void RemoveUpdateEvent(const engine::CallablePtr& callback);
+    size_t UpdateEventCount() const { return UpdateAction.size(); }
+
+    const std::string& GetUid() const { return uid; }
+    void SetUid(std::string value) { uid = std::move(value); }
+
+    // Kept for scripts; they do nothing.
+    void Restart() {}
+    void Reset() {}
+
+    // Called when the game manager is destroyed (the socket and Lua tear-down); one slot.
+    static void SetDestroyHandler(std::function<void()> handler);
+
+    const char* TypeName() const override { return "GameManager"; }
+
+    std::vector<engine::CallablePtr> UpdateAction;
+    std::string uid;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,13 @@
+#include "app/LuaConst.h"
+
+#include "platform/engine/Application.h"
+
+void LuaConst::ResetToStartValues() {
+    luaDir = engine::Application::dataPath() + "/Lua";
+    toluaDir = engine::Application::dataPath() + "/ToLua/Lua";
+    osDir = "Android";
+    luaResDir = engine::Application::persistentDataPath() + "/" + osDir + "/Lua";
+    zbsDir = luaResDir + "/mobdebug/";
+    openLuaSocket = true;
+    openLuaDebugger = false;
+}

@@ -1,0 +1,169 @@
+// Util: packaged text read at once or over frames through the engine's web request, and the
+// packaged version text.
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameManager.h"
+#include "app/SafePath.h"
+#include "app/Util.h"
+#include "app/XDebug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/engine/WebRequestAsyncOperation.h"
+
+namespace GameLogic {
+namespace {
+
+constexpr const char* PLATFORM_FOLDER = "Android";
+constexpr std::string_view FILE_SCHEME = "file://";
+
+std::string Trim(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string Join(std::string left, std::string_view right) {
+    if (left.empty()) return std::string(right);
+    if (left.back() != '/') left += '/';
+    return left + std::string(right);
+}
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+// Packaged paths are plain paths off Android and may be relative; the web request wants URLs
+// with absolute paths.
+std::string ToRequestUrl(const std::string& url) {
+    if (url.starts_with(FILE_SCHEME)) {
+        std::string_view rest = std::string_view(url).substr(FILE_SCHEME.size());
+        if (!rest.empty() && rest.front() != '/') return std::string(FILE_SCHEME) + Absolute(std::string(rest));
+        return url;
+    }
+    if (url.find("://") != std::string::npos || url.starts_with("jar:")) return url;
+    return std::string(FILE_SCHEME) + Absolute(url);
+}
+
+std::optional<std::string> SuccessText(engine::WebRequest& request) {
+    if (request.result() != engine::WebRequest::Result::Success) return std::nullopt;
+    return Trim(request.downloadHandler().text());
+}
+
+// A packaged short path from a caller: refused when absolute or escaping the package folder.
+std::optional<std::string> CheckedShortPath(std::string_view shortPath) {
+    std::string error;
+    auto cleaned = GameCore::SafePath::CleanRelative(shortPath, &error);
+    if (!cleaned) engine::Debug::LogError("LoadStreamingText: " + error);
+    return cleaned;
+}
+
+std::optional<std::string> StreamingUrl(std::string_view shortPath, bool isPlatformPath) {
+    auto cleaned = CheckedShortPath(shortPath);
+    if (!cleaned) return std::nullopt;
+    return isPlatformPath ? Util::CombineWithPlatform(*cleaned)
+                          : Join(engine::Application::streamingAssetsPath(), *cleaned);
+}
+
+std::optional<std::string> FirstLineTrimmed(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return std::nullopt;
+    if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return std::nullopt;
+    return Trim(line);
+}
+
+}  // namespace
+
+std::string Util::CombineWithPlatform(std::string_view shortPath) {
+    return Join(Join(engine::Application::streamingAssetsPath(), PLATFORM_FOLDER), shortPath);
+}
+
+std::optional<std::string> Util::LoadStreamingText(std::string_view shortPath, bool isPlatformPath) {
+    auto url = StreamingUrl(shortPath, isPlatformPath);
+    if (!url) return std::nullopt;
+    return LoadPackageSync(*url);
+}
+
+std::optional<std::string> Util::LoadPackageSync(const std::string& url) {
+    engine::Debug::LogWarning("LoadPackageSync: " + url);
+    auto request = engine::WebRequest::Get(ToRequestUrl(url));
+    if (!request->SendWebRequest()) return std::nullopt;
+    while (!request->Wait(std::chrono::milliseconds(100))) {
+    }
+    auto text = SuccessText(*request);
+    request->Dispose();
+    return text;
+}
+
+engine::Routine Util::LoadPackageAsync(std::string url, TextCallback onFinish) {
+    engine::Debug::LogWarning("LoadPackageAsync: " + url);
+    auto request = engine::WebRequest::Get(ToRequestUrl(url));
+    if (auto operation = request->SendWebRequest()) co_await operation;
+    auto text = SuccessText(*request);
+    request->Dispose();
+    if (onFinish) onFinish(text);
+}
+
+engine::Routine Util::LoadStreamingTextAsync(std::string shortPath, bool isPlatformPath, TextCallback onFinish) {
+    auto url = StreamingUrl(shortPath, isPlatformPath);
+    if (!url) {
+        if (onFinish) onFinish(std::nullopt);
+        co_return;
+    }
+    co_await LoadPackageAsync(*url, std::move(onFinish));
+}
+
+std::string Util::GetPlatformVersion() {
+    if (auto manager = GameManager::Instance()) manager->StartCoroutine(GetPlatformText("Platform/version.txt"));
+    return packGameVersion;
+}
+
+engine::Routine Util::GetPlatformText(std::string filePath) {
+    std::string error;
+    auto local = GameCore::SafePath::ResolveInside(DataPath(), filePath, &error);
+    if (!local) {
+        engine::Debug::LogError("GetPlatformText: " + error);
+        co_return;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(*local, ec)) {
+        if (auto first = FirstLineTrimmed(*local)) packGameVersion = *first;
+        co_await engine::NextFrame{};
+        co_return;
+    }
+    auto manager = GameManager::Instance();
+    if (!manager) co_return;
+    if (auto running = manager->StartCoroutine(GetPackageText(filePath))) co_await running;
+}
+
+engine::Routine Util::GetPackageText(std::string fileName) {
+    std::string error;
+    auto cleaned = GameCore::SafePath::CleanRelative(fileName, &error);
+    if (!cleaned) {
+        engine::Debug::LogError("GetPackageText: " + error);
+        co_return;
+    }
+    const std::string fullPath = GetOriginalPath() + *cleaned;
+    auto request = engine::WebRequest::Get(ToRequestUrl(fullPath));
+    if (auto operation = request->SendWebRequest()) co_await operation;
+    if (auto text = SuccessText(*request)) {
+        packGameVersion = *text;
+    } else {
+        XDebug::Log::error(engine::ValueArray{engine::Value("File " + fileName + " no exist in " + fullPath +
+                                                            ", Please check it. Error:" + request->error())});
+    }
+    request->Dispose();
+}
+
+}  // namespace GameLogic
