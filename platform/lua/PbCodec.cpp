@@ -33,35 +33,38 @@ bool Is64Bit(PbType t) {
 
 bool IsUnsigned(PbType t) { return t == PbType::UInt64 || t == PbType::Fixed64 || t == PbType::UInt32 || t == PbType::Fixed32; }
 
+enum class IntRead { Ok, NotInteger, OutOfRange };
+
 // Reads an integer argument: an integral number, or (64-bit fields) a decimal string.
-bool ReadInteger(lua_State* L, int idx, PbType t, int64_t& s, uint64_t& u) {
+IntRead ReadInteger(lua_State* L, int idx, PbType t, int64_t& s, uint64_t& u) {
     if (lua_type(L, idx) == LUA_TNUMBER) {
         double d = lua_tonumber(L, idx);
-        if (!std::isfinite(d) || d != std::trunc(d)) return false;
+        if (!std::isfinite(d) || d != std::trunc(d)) return IntRead::NotInteger;
         if (IsUnsigned(t)) {
-            if (d < 0 || d >= 18446744073709551616.0) return false;
+            if (d < 0 || d >= 18446744073709551616.0) return IntRead::OutOfRange;
             u = static_cast<uint64_t>(d);
             s = static_cast<int64_t>(u);
         } else {
-            if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+            if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return IntRead::OutOfRange;
             s = static_cast<int64_t>(d);
             u = static_cast<uint64_t>(s);
         }
-        return true;
+        return IntRead::Ok;
     }
-    if (lua_type(L, idx) != LUA_TSTRING || !Is64Bit(t)) return false;
+    if (lua_type(L, idx) != LUA_TSTRING || !Is64Bit(t)) return IntRead::NotInteger;
     const char* text = lua_tostring(L, idx);
     char* end = nullptr;
     errno = 0;
     if (IsUnsigned(t)) {
-        if (*text == '-') return false;
+        if (*text == '-') return IntRead::OutOfRange;
         u = std::strtoull(text, &end, 10);
         s = static_cast<int64_t>(u);
     } else {
         s = std::strtoll(text, &end, 10);
         u = static_cast<uint64_t>(s);
     }
-    return errno == 0 && end != text && *end == '\0';
+    if (end == text || *end != '\0') return IntRead::NotInteger;
+    return errno == 0 ? IntRead::Ok : IntRead::OutOfRange;
 }
 
 bool InRange(PbType t, int64_t s, uint64_t u) {
@@ -243,10 +246,11 @@ bool PbCodec::EncodeScalar(lua_State* L, const PbMessage& m, const PbField& f, i
     }
     int64_t s = 0;
     uint64_t u = 0;
-    if (!ReadInteger(L, idx, f.type, s, u)) {
+    IntRead read = ReadInteger(L, idx, f.type, s, u);
+    if (read == IntRead::NotInteger) {
         return FailType(L, m, f, idx, Is64Bit(f.type) ? "integer or decimal string" : "integer");
     }
-    if (!InRange(f.type, s, u)) return Fail(m, &f, "integer out of range");
+    if (read == IntRead::OutOfRange || !InRange(f.type, s, u)) return Fail(m, &f, "integer out of range");
     switch (f.type) {
         case PbType::SInt32:
         case PbType::SInt64: out.Varint(ZigZag(s)); break;
@@ -487,7 +491,8 @@ void PbCodec::PushDefault(lua_State* L, const PbField& f) {
 void PbCodec::FillDefaults(lua_State* L, const PbMessage& m) {
     int table = lua_gettop(L);
     for (const PbField& f : m.fields) {
-        if (f.repeated || f.type == PbType::Message || f.type == PbType::Group) continue;
+        // Members of a oneof (and proto3 optional fields) keep their absence visible.
+        if (f.repeated || f.inOneof || f.type == PbType::Message || f.type == PbType::Group) continue;
         lua_pushlstring(L, f.name.data(), f.name.size());
         lua_rawget(L, table);
         bool absent = lua_isnil(L, -1);

@@ -129,6 +129,11 @@ struct Parser {
                 }
                 case 7: f.hasDefault = true; return ReadString(wire, r, f.defaultValue);
                 case 8: return wire == PB_LEN && r.Bytes(sub) && ParseFieldOptions(sub, packed);
+                case 9: {
+                    int64_t oneof;
+                    f.inOneof = true;
+                    return ReadInt(wire, r, oneof);
+                }
                 default: return r.Skip(wire);
             }
         });

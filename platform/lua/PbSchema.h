@@ -26,6 +26,7 @@ struct PbField {
     bool repeated = false;
     bool packed = false;
     bool hasDefault = false;
+    bool inOneof = false;      // a oneof member or a proto3 optional field: presence matters
     std::string typeName;      // message or enum type
     std::string defaultValue;  // proto2 default, as text
 };
