@@ -1,8 +1,11 @@
 #include "resources/ResConfig.h"
 
+#include "app/AppConst.h"
+
 namespace ResMgr {
 
-const std::string ResConfig::ABExtName = ".bundle";
+// AppConst::ExtName is an inline variable defined above, so it is initialised first.
+const std::string ResConfig::ABExtName = GameLogic::AppConst::ExtName;
 std::string ResConfig::PersistentDataPath;
 std::string ResConfig::StreamPath;
 

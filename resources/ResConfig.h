@@ -10,10 +10,10 @@ namespace ResMgr {
 
 class ResConfig {
 public:
-    // Appended to every bundle name; the same value as AppConst::ExtName.
+    // Appended to every bundle name; taken from AppConst::ExtName when the program starts.
     static const std::string ABExtName;
-    // Bytes before the archive in every bundle file; their content is ignored when reading.
-    // The same value as AppConst::EncyptBytesLength.
+    // Length of the prefix the bundle container carries before its archive (the writer's side;
+    // readers open at AppConst::EncyptBytesLength, which starts at this value).
     static constexpr uint64_t BUNDLE_PREFIX_LENGTH = 128;
     // Both end with "/".
     static std::string PersistentDataPath;

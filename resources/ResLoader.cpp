@@ -1,5 +1,6 @@
 #include "resources/ResLoader.h"
 
+#include "app/AppConst.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/Debug.h"
@@ -29,7 +30,7 @@ std::shared_ptr<ResourcePathConfig> ResLoader::ReadResourcePathConfig() {
     const std::string fullPath = PathHelper::GetFullPath(ResourcePathConfig::ConfigBundleFileName());
     std::string error;
     std::shared_ptr<ResourcePathConfig> table;
-    if (auto bundle = engine::AssetBundle::LoadFromFile(fullPath, 0, ResConfig::BUNDLE_PREFIX_LENGTH)) {
+    if (auto bundle = engine::AssetBundle::LoadFromFile(fullPath, 0, GameLogic::AppConst::EncyptBytesLength)) {
         table = ReadTableFrom(*bundle, &error);
         // Only the table's plain data is kept; the bundle and what was read from it go now.
         bundle->Unload(true);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppConst.h"
 #include "resources/ResConfig.h"
 #include "resources/ResourcePathConfig.h"
 
@@ -129,6 +130,7 @@ TEST(ResourcePathConfigTest, SafeRelativeNames) {
 }
 
 TEST(ResourcePathConfigTest, ConfigBundleNameIsLowerCasedWithExtension) {
+    EXPECT_EQ(ResMgr::ResConfig::ABExtName, GameLogic::AppConst::ExtName);
     EXPECT_EQ(ResourcePathConfig::ConfigBundleFileName(), "lzma/resconfigs" + ResMgr::ResConfig::ABExtName);
 }
 
