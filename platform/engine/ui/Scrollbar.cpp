@@ -11,7 +11,7 @@ namespace engine {
 
 void Scrollbar::Set(float v, bool sendCallback) {
     float next = std::clamp(v, 0.0f, 1.0f);
-    if (numberOfSteps_ > 1) next = std::round(next * (numberOfSteps_ - 1)) / (numberOfSteps_ - 1);
+    if (numberOfSteps_ > 1) next = std::nearbyint(next * (numberOfSteps_ - 1)) / (numberOfSteps_ - 1);
     if (next == value_) return;
     value_ = next;
     if (sendCallback) onValueChanged.Invoke(value_);

@@ -13,7 +13,8 @@ float Slider::ClampValue(float v) const {
     float lo = std::min(minValue_, maxValue_);
     float hi = std::max(minValue_, maxValue_);
     float clamped = std::clamp(v, lo, hi);
-    return wholeNumbers_ ? std::round(clamped) : clamped;
+    // Halves go to the even neighbour, as the engine rounds.
+    return wholeNumbers_ ? std::nearbyint(clamped) : clamped;
 }
 
 void Slider::Set(float v, bool sendCallback) {
