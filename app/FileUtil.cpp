@@ -8,6 +8,8 @@
 
 #include "app/BaseLogger.h"
 #include "app/FileUtils.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/engine/WebRequestAsyncOperation.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,24 @@ bool FileUtil::DeleteFile(const std::string& path) {
         return false;
     }
     return true;
+}
+
+engine::Routine FileUtil::CopyFile(std::string source, std::string destination) {
+    if (source.find("jar:") != std::string::npos) {
+        auto request = engine::WebRequest::Get(source);
+        if (auto operation = request->SendWebRequest()) co_await operation;
+        if (request->result() != engine::WebRequest::Result::Success) {
+            GameCore::BaseLogger::LogError("CopyFile Error: " + request->error());
+        } else {
+            GameCore::FileUtils::WriteAllBytes(destination, std::string_view(request->downloadHandler().data()));
+        }
+        request->Dispose();
+        co_return;
+    }
+    std::error_code ec;
+    if (fs::exists(destination, ec))
+        throw std::system_error(std::make_error_code(std::errc::file_exists), "CopyFile " + destination);
+    GameCore::FileUtils::CopyFile(source, destination);
 }
 
 int64_t FileUtil::GetFileBytesSize(const std::string& path) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Routine.h"
+
 namespace ResUpdate {
 
 class FileUtil {
@@ -34,6 +36,11 @@ public:
     static bool MoveFile(const std::string& source, const std::string& destination);
     // False if the file is missing or cannot be deleted.
     static bool DeleteFile(const std::string& path);
+    // A routine (main thread): a source inside the Android package ("jar:") is fetched with a web
+    // request and written to the destination, or on failure "CopyFile Error: " + the request's
+    // error is logged and nothing written; any other source is copied directly, and an existing
+    // destination ends the routine with an exception (logged by the routine runner).
+    static engine::Routine CopyFile(std::string source, std::string destination);
     // The file's length, or 0 when it is missing or unreadable.
     static int64_t GetFileBytesSize(const std::string& path);
     // Every file below `root`, recursively, as full paths; empty when `root` is missing.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "app/BaseLogger.h"
 #include "app/tests/BaseLoggerCapture.h"
@@ -123,6 +124,53 @@ TEST(FileUtilNames, SuffixSplitsAtTheLastDot) {
         EXPECT_EQ(FileUtil::GetFileSuffix(c.name), c.suffix) << c.name;
         EXPECT_EQ(FileUtil::GetFilePathWithoutSuffix(c.name), c.stem) << c.name;
     }
+}
+
+}  // namespace
+
+#include "app/GameManager.h"
+#include "app/tests/CoreTestFixture.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+class FileUtilCopyTest : public marlin::testing::CoreTest {
+protected:
+    // Runs the copy to its end on the game manager, within a bounded number of frames.
+    bool RunCopy(const std::string& source, const std::string& destination) {
+        auto routine = GameLogic::GameManager::Instance()->StartCoroutine(
+            ResUpdate::FileUtil::CopyFile(source, destination));
+        for (int i = 0; i < 500 && !routine->isDone(); ++i) {
+            engine::Engine::Step(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return routine->isDone();
+    }
+};
+
+TEST_F(FileUtilCopyTest, CopiesFromInsideThePackageOrDirectly) {
+    WriteFile("Data/StreamingAssets/Android/files.txt", "listed");
+    std::string out = (root_ / "Persistent/copy/files.txt").string();
+    ASSERT_TRUE(RunCopy("jar:file:///data/app/base.apk!/assets/Android/files.txt", out));
+    EXPECT_EQ(ReadAll(out), "listed");
+
+    std::string direct = WriteFile("plain.txt", "plain");
+    ASSERT_TRUE(RunCopy(direct, (root_ / "Persistent/plain.txt").string()));
+    EXPECT_EQ(ReadAll(root_ / "Persistent/plain.txt"), "plain");
+}
+
+TEST_F(FileUtilCopyTest, FailuresLogAndWriteNothing) {
+    std::string out = (root_ / "Persistent/none.txt").string();
+    ASSERT_TRUE(RunCopy("jar:file:///data/app/base.apk!/assets/Android/missing.txt", out));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(CountLogs(engine::LogType::Error, "CopyFile Error: "), 1) << AllLogs();
+
+    std::string source = WriteFile("src.txt", "new");
+    std::string existing = WriteFile("Persistent/existing.txt", "old");
+    ASSERT_TRUE(RunCopy(source, existing));
+    EXPECT_EQ(ReadAll(existing), "old");
+    EXPECT_EQ(CountLogs(engine::LogType::Exception), 1) << AllLogs();
 }
 
 }  // namespace
