@@ -1,0 +1,31 @@
+#pragma once
+// The update screen's owner (plain singleton) and the numeric CRC-32 variant that signs the
+// screen's requests. Main thread only, except GetCRC32Table/GetCRC32Str, which any thread may
+// call (the table is built once and only read afterwards).
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+
+#include "app/Singleton.h"
+
+namespace GameLogic {
+
+class UpdateManager : public GameCore::Singleton<UpdateManager> {
+public:
+    // The reflected 0xEDB88320 table, built bit by bit on first use.
+    std::array<uint64_t, 256> Crc32Table{};
+
+    void GetCRC32Table();
+    // CRC-32 of the text's ASCII bytes (other characters count as "?"); 0 for an empty text.
+    uint64_t GetCRC32Str(std::string_view text);
+
+    // Shows the update screen; the update screen is not built yet.
+    void StartUp();
+
+private:
+    std::once_flag tableBuilt_;
+};
+
+}  // namespace GameLogic
