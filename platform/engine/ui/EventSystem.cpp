@@ -46,6 +46,9 @@ EventSystem* EventSystem::current() {
     return systems.empty() ? nullptr : systems.front();
 }
 
+// Freed without a disable notice (its owner dropped outright): never left as current().
+EventSystem::~EventSystem() { std::erase(EnabledSystems(), this); }
+
 void EventSystem::OnEnable() {
     auto& systems = EnabledSystems();
     if (std::find(systems.begin(), systems.end(), this) == systems.end()) systems.push_back(this);

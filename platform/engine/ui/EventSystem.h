@@ -25,6 +25,8 @@ public:
     // The first enabled event system, null when none.
     static EventSystem* current();
 
+    ~EventSystem() override;
+
     int pixelDragThreshold = 10;
     bool sendNavigationEvents = true;
     // Two presses on one object within this many seconds count as a double click.

@@ -141,6 +141,7 @@ void InputField::OnSubmit(BaseEventData&) {
         ActivateInputField();
 }
 
+// Typing arrives through ProcessText; there is no keyboard to poll here.
 void InputField::OnUpdateSelected(BaseEventData&) {}
 
 void InputField::OnSelect(BaseEventData& data) {
