@@ -1,0 +1,57 @@
+#include "app/AppConst.h"
+#include "app/DeploymentSettings.h"
+#include "app/MiniJSON.h"
+#include "app/tests/CoreTestFixture.h"
+
+namespace {
+
+using GameLogic::AppConst;
+using GameLogic::DeploymentSettings;
+
+class DeploymentSettingsTest : public marlin::testing::CoreTest {};
+
+TEST_F(DeploymentSettingsTest, ShapesOfTheValues) {
+    EXPECT_TRUE(DeploymentSettings::IsAppKeyShape("0123456789abcdef0123456789abcdef"));
+    EXPECT_FALSE(DeploymentSettings::IsAppKeyShape("0123456789ABCDEF0123456789ABCDEF"));
+    EXPECT_FALSE(DeploymentSettings::IsAppKeyShape("0123456789abcdef"));
+    EXPECT_TRUE(DeploymentSettings::IsPrivateKeyShape("QUJDRA=="));
+    EXPECT_FALSE(DeploymentSettings::IsPrivateKeyShape("QUJD\nRA=="));
+    EXPECT_FALSE(DeploymentSettings::IsPrivateKeyShape("QU=JDRA="));
+    EXPECT_TRUE(DeploymentSettings::IsHostShape("logs.example.test"));
+    EXPECT_FALSE(DeploymentSettings::IsHostShape("evil.test/path?x"));
+    EXPECT_FALSE(DeploymentSettings::IsHostShape(""));
+}
+
+TEST_F(DeploymentSettingsTest, WrongOrMissingValuesStayEmptyAndAreNeverLogged) {
+    const char* secretKey = "ABCDEF0123456789ABCDEF0123456789";  // upper case: refused
+    const std::string json = std::string(R"({"logServerHost": "h.test/x", "appKey": ")") + secretKey + R"("})";
+    EXPECT_TRUE(DeploymentSettings::Apply(MiniJSON::jsonDecode(json)));
+    EXPECT_EQ(AppConst::AppKey(), "");
+    EXPECT_EQ(AppConst::PrivateKey(), "");
+    EXPECT_EQ(AppConst::ToServerAddr, "");
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] appKey has the wrong form"), 1);
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] privateKey is missing"), 1);
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] logServerHost has the wrong form"), 1);
+    EXPECT_EQ(AllLogs().find(secretKey), std::string::npos);
+    EXPECT_EQ(AllLogs().find("h.test/x"), std::string::npos);
+}
+
+TEST_F(DeploymentSettingsTest, MissingFileLeavesEverythingEmpty) {
+    EXPECT_FALSE(DeploymentSettings::LoadFromPackage());
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] Resources/deploy.json not found"), 1);
+    EXPECT_EQ(AppConst::LogToServerAddr, "");
+}
+
+TEST_F(DeploymentSettingsTest, ShippedSampleIsValid) {
+    WritePackaged("Resources/deploy.json", [] {
+        std::ifstream in(std::string(MARLIN_SOURCE_DIR) + "/samples/settings/deploy.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    EXPECT_TRUE(DeploymentSettings::LoadFromPackage());
+    EXPECT_EQ(Logs(engine::LogType::Warning).size(), 1u);  // only the LoadPackageSync line
+    EXPECT_FALSE(AppConst::AppKey().empty());
+    EXPECT_FALSE(AppConst::PrivateKey().empty());
+    EXPECT_EQ(AppConst::ToServerAddr, "http://127.0.0.1:9091/log");
+}
+
+}  // namespace

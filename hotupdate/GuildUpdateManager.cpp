@@ -1,0 +1,7 @@
+#include "hotupdate/GuildUpdateManager.h"
+
+#include "platform/engine/Debug.h"
+
+namespace GameLogic {
+
+}  // namespace GameLogic

@@ -1,0 +1,7 @@
+#include "sdk/SpeakManager.h"
+
+#include "platform/engine/Debug.h"
+
+namespace GameLogic {
+
+}  // namespace GameLogic
