@@ -185,6 +185,8 @@ TEST_F(RoutineTest, StopDestroysTheFrame) {
         EXPECT_EQ(alive, c.stops ? 0 : 1) << c.name;
         EXPECT_EQ(co->isDone(), c.stops) << c.name;
         EXPECT_EQ(ticks == ticksAfter, c.stops) << c.name;
+        // A routine left running must die while the counters it points at are still in scope.
+        Engine::Reset();
     }
 }
 
