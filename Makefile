@@ -25,7 +25,8 @@ test-asan:
 test-tsan:
 	cmake -S . -B $(BUILD)/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARLIN_SANITIZE=thread -DMARLIN_BENCH=OFF
 	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_tests
-	cd $(BUILD)/tsan && ctest --output-on-failure -j $(JOBS) -L tsan
+	cd $(BUILD)/tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1" \
+	  ctest --output-on-failure -j $(JOBS) -L tsan
 
 bench: build
 	scripts/run-benchmarks $(BUILD)/release

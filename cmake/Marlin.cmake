@@ -86,9 +86,15 @@ function(marlin_folder)
     target_link_libraries(${F_NAME}_tests PRIVATE ${F_NAME} ${F_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${F_NAME}_tests PRIVATE
       MARLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MARLIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Discovered tests take one label (a list does not survive discovery): the folder's name,
+    # or "tsan" for folders whose tests run again under ThreadSanitizer.
+    set(label ${F_NAME})
+    if("tsan" IN_LIST F_TEST_LABELS)
+      set(label tsan)
+    endif()
     gtest_discover_tests(${F_NAME}_tests DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${F_NAME};${F_TEST_LABELS}" TIMEOUT 120)
+      PROPERTIES LABELS ${label} TIMEOUT 120)
     if("tsan" IN_LIST F_TEST_LABELS)
       add_dependencies(tsan_tests ${F_NAME}_tests)
     endif()
