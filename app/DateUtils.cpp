@@ -1,6 +1,7 @@
 #include "app/DateUtils.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/CompositeFormat.h"
@@ -83,15 +84,13 @@ double SpanTotal(int64_t span, std::string_view type) {
 // The time-of-day text ("hh:mm:ss" with ".fffffff" when there is a fraction).
 std::string TimeOfDayText(int64_t ticks) {
     int64_t rest = ticks % DateUtils::TicksPerDay;
-    auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    std::string out = two(rest / DateUtils::TicksPerHour) + ":" + two(rest / DateUtils::TicksPerMinute % 60) + ":" +
-                      two(rest / DateUtils::TicksPerSecond % 60);
     int64_t fraction = rest % DateUtils::TicksPerSecond;
-    if (fraction) {
-        std::string digits = std::to_string(fraction);
-        out += "." + std::string(7 - digits.size(), '0') + digits;
-    }
-    return out;
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(rest / DateUtils::TicksPerHour),
+                          static_cast<long long>(rest / DateUtils::TicksPerMinute % 60),
+                          static_cast<long long>(rest / DateUtils::TicksPerSecond % 60));
+    if (fraction) std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), ".%07lld", static_cast<long long>(fraction));
+    return buf;
 }
 
 }  // namespace

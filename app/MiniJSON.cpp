@@ -265,6 +265,14 @@ public:
 private:
     bool WriteNumber(double d) {
         if (!std::isfinite(d)) return false;  // JSON has no text for NaN or infinities
+        // Whole numbers below 1E+15 print as plain integers in the shortest form; writing them
+        // directly skips the digit layout work (-0 keeps its sign through the general path).
+        if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d))) {
+            char buf[24];
+            auto res = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(d));
+            out_.append(buf, res.ptr);
+            return true;
+        }
         out_ += GameCore::CompositeFormat::DoubleToText(d);
         return true;
     }

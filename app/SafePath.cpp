@@ -17,7 +17,8 @@ bool LooksAbsolute(std::string_view p) {
 }  // namespace
 
 std::optional<std::string> SafePath::CleanRelative(std::string_view relative, std::string* error) {
-    std::string quoted = "\"" + std::string(relative) + "\"";
+    std::string quoted;
+    quoted.append(1, '"').append(relative).append(1, '"');
     if (relative.empty()) return Fail(error, "empty path");
     if (relative.find('\0') != std::string_view::npos)
         return Fail(error, "path contains a NUL character: " + quoted);
