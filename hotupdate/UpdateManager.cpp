@@ -1,5 +1,7 @@
 #include "hotupdate/UpdateManager.h"
 
+#include "platform/engine/Debug.h"
+
 namespace GameLogic {
 
 namespace {
@@ -38,6 +40,9 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
     return value ^ 0xFFFFFFFFull;
 }
 
-void UpdateManager::StartUp() {}
+void UpdateManager::StartUp() {
+    // Placeholder: the update screen is not built yet; the line shows where start-up reaches it.
+    engine::Debug::Log("[UpdateManager] StartUp: update screen (stand-in)");
+}
 
 }  // namespace GameLogic

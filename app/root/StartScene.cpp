@@ -1,0 +1,28 @@
+#include "app/root/StartScene.h"
+
+#include "app/AppConst.h"
+#include "app/DeploymentSettings.h"
+#include "app/GameSettings.h"
+#include "app/LuaConst.h"
+#include "app/root/App.h"
+#include "app/root/GameStart.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/WebRequest.h"
+
+namespace GameLogic {
+
+void BuildStartScene() {
+    AppConst::ResetToStartValues();
+    LuaConst::ResetToStartValues();
+    // Headless, the package's "assets/" folder is the packaged (streaming) folder, so the
+    // Android "jar:" URLs of the packaged paths resolve there.
+    const std::string& streaming = engine::Application::streamingAssetsPath();
+    if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
+    App::InstallSeams();
+    DeploymentSettings::LoadFromPackage();
+    engine::GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+    engine::GameObject::Create("GameStart")->AddComponent<GameStart>();
+}
+
+}  // namespace GameLogic
