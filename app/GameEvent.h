@@ -1,0 +1,68 @@
+#pragma once
+// A publish-subscribe bus keyed by event-type strings: immediate dispatch, a queue drained on
+// request, and handlers that fire only once. Handlers are callables taking one argument, the
+// array of event arguments; two handlers are the same when Callable::Equals says so (script
+// functions wrapping the same Lua function compare equal). Main thread only; nothing is locked.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Value.h"
+
+namespace GameLogic {
+
+// Called with one argument: the event's argument array.
+using GameEventHandler = engine::CallablePtr;
+
+// One queued delivery.
+struct GameEventInfo {
+    GameEventHandler eventHandler;
+    engine::ValueArray args;
+};
+
+class GameEvent {
+public:
+    GameEvent() = default;
+    virtual ~GameEvent() = default;
+    GameEvent(const GameEvent&) = delete;
+    GameEvent& operator=(const GameEvent&) = delete;
+
+    // Appends the handler unless an equal one is registered; the first use-once handler of a
+    // type is removed after its first delivery. A null handler is ignored.
+    void AddEvent(const std::string& type, const GameEventHandler& handler, bool isUseOnce = false);
+    void RemoveEvent(const std::string& type, const GameEventHandler& handler);
+    void RemoveEvent(const std::string& type);
+    // Every list and use-once record; the queue stays.
+    void RemoveEvent();
+    // Calls the type's handlers in order on the live list (handlers added meanwhile are reached).
+    // An exception from a handler ends the dispatch and reaches the caller.
+    void DispatchEvent(const std::string& type, const engine::ValueArray& args = {});
+    // Queues (handler, args) for each handler instead of calling it.
+    void DispatchAsyncEvent(const std::string& type, const engine::ValueArray& args = {});
+    // True while the type has an entry, even an empty list.
+    bool HasEvent(const std::string& type) const;
+    // Delivers the entries queued when the call starts, in order; later ones wait.
+    void UpdateEvent();
+    // Empties everything; the bus ignores every call afterwards.
+    void Dispose();
+
+    size_t QueuedCount() const { return mAsyncEventList.size(); }
+    size_t HandlerCount(const std::string& type) const;
+
+    static bool SameHandler(const GameEventHandler& a, const GameEventHandler& b);
+    static void Invoke(const GameEventHandler& handler, const engine::ValueArray& args);
+
+private:
+    template <class Visit>
+    void WalkHandlers(const std::string& type, Visit visit);
+    bool IsUseOnce(const std::string& type, const GameEventHandler& handler) const;
+
+    std::map<std::string, std::vector<GameEventHandler>> mEventDic;
+    std::map<std::string, GameEventHandler> mUseOnceEventDic;
+    std::deque<GameEventInfo> mAsyncEventList;
+    bool disposed_ = false;
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,72 @@
+// Lua bindings of Util: the static utility class as scripts see it. Functions taking the
+// framework's object arrays accept a sequence table or separate values.
+#include "app/AppBindingsLua.h"
+#include "app/LuaArgs.h"
+#include "app/Util.h"
+#include "platform/lua/Binder.h"
+
+namespace GameLogic {
+
+namespace {
+using V = engine::Value;
+}
+
+void RegisterUtilBindings(lua::State& state) {
+    lua::Binder(state)
+        .BeginNamespace("GameLogic")
+        .BeginClass<Util>("Util")
+        .AddStaticFunction("Log",
+                           [](V a, V b, V c, V d, V e, V f, V g, V h) {
+                               engine::ValueArray pars = TrimmedArgs({a, b, c, d, e, f, g, h});
+                               if (pars.size() == 1 && pars[0].IsArray()) pars = pars[0].AsArray();
+                               Util::Log(pars);
+                           })
+        .AddStaticFunction("LogWarning", [](std::string_view s) { Util::LogWarning(s); })
+        .AddStaticFunction("LogError", [](std::string_view s) { Util::LogError(s); })
+        .AddStaticFunction("SetLogLevel", &Util::SetLogLevel)
+        .AddStaticFunction("Int", &Util::Int)
+        .AddStaticFunction("Long", &Util::Long)
+        .AddStaticFunction("Float", &Util::Float)
+        .AddStaticFunction("Random",
+                           [](double min, double max) -> double {
+                               bool whole = min == static_cast<int32_t>(min) && max == static_cast<int32_t>(max);
+                               if (whole) return Util::Random(static_cast<int32_t>(min), static_cast<int32_t>(max));
+                               return Util::Random(static_cast<float>(min), static_cast<float>(max));
+                           })
+        .AddStaticFunction("Uid", &Util::Uid)
+        .AddStaticFunction("GetTime", &Util::GetTime)
+        .AddStaticFunction("GetDateTime", &Util::GetDateTime)
+        .AddStaticFunction("CompareGameVersion", &Util::CompareGameVersion)
+        .AddStaticFunction("md5", &Util::md5)
+        .AddStaticFunction("MD5Encrypt", &Util::MD5Encrypt)
+        .AddStaticFunction("md5file", &Util::md5file)
+        .AddStaticFunction("md5bytes", [](const engine::Bytes& b) { return Util::md5bytes(b.data); })
+        .AddStaticFunction("hash64", &Util::hash64)
+        .AddStaticFunction("hash64bytes", [](const engine::Bytes& b) { return Util::hash64bytes(b.data); })
+        .AddStaticFunction("hash64file", &Util::hash64file)
+        .AddStaticFunction("Base64Encode", [](const engine::Bytes& b) { return Util::Base64Encode(b.data); })
+        .AddStaticFunction("CallMethod",
+                           [](std::string_view module, std::string_view func, V a, V b, V c, V d, V e, V f) {
+                               engine::ValueArray args = TrimmedArgs({a, b, c, d, e, f});
+                               if (args.size() == 1 && args[0].IsArray()) args = args[0].AsArray();
+                               Util::CallMethod(module, func, args);
+                           })
+        .AddStaticFunction("DataPath", &Util::DataPath)
+        .AddStaticFunction("GetRelativePath", &Util::GetRelativePath)
+        .AddStaticFunction("GetOriginalPath", &Util::GetOriginalPath)
+        .AddStaticFunction("AppRootPath", &Util::AppRootPath)
+        .AddStaticFunction("AppContentPath", &Util::AppContentPath)
+        .AddStaticFunction("LoadStreamingText", &Util::LoadStreamingText)
+        .AddStaticFunction("WriteFileToDataPath", &Util::WriteFileToDataPath)
+        .AddStaticFunction("ReadFileFromDataPath", &Util::ReadFileFromDataPath)
+        .AddStaticFunction("IsFileExist", &Util::IsFileExist)
+        .AddStaticFunction("NetAvailable", &Util::NetAvailable)
+        .AddStaticFunction("IsWifi", &Util::IsWifi)
+        .AddStaticFunction("ClearMemory", &Util::ClearMemory)
+        .AddStaticFunction("OpenUrl", &Util::OpenUrl)
+        .AddStaticFunction("GetPlatformVersion", &Util::GetPlatformVersion)
+        .EndClass()
+        .EndNamespace();
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,31 @@
+#pragma once
+// The binding registry: binds every framework class scripts may use into a state, in
+// dependency order (engine classes first, so components derive from them), then the
+// registrars higher layers added (the composition root's App). Main thread only.
+
+#include <functional>
+#include <string>
+
+namespace lua {
+class State;
+}
+
+namespace GameLogic {
+
+class BindingRegistry {
+public:
+    using Registrar = std::function<void(lua::State& state)>;
+
+    // Binds everything into an open state.
+    static void BindAll(lua::State& state);
+    // Adds (or replaces, by name) a registrar run after the built-in ones, in the order added.
+    static void AddRegistrar(const std::string& name, Registrar registrar);
+    static void RemoveRegistrar(const std::string& name);
+};
+
+// Bindings of the scripting host's own classes, and of the engine classes scripts need.
+void RegisterScriptingBindings(lua::State& state);
+void RegisterEngineBindings(lua::State& state);
+void RegisterEngineUiBindings(lua::State& state);
+
+}  // namespace GameLogic
