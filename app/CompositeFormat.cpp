@@ -12,12 +12,12 @@ void SetError(std::string* error, const char* message) {
     if (error) *error = message;
 }
 
-// Splits a spec like "D2" into its letter and optional precision; false on junk.
-bool SplitSpec(std::string_view spec, char& letter, int& precision) {
-    letter = spec.empty() ? 'G' : spec[0];
+// Splits an item format like "D2" into its letter and optional precision; false on junk.
+bool SplitItemFormat(std::string_view itemFormat, char& letter, int& precision) {
+    letter = itemFormat.empty() ? 'G' : itemFormat[0];
     precision = -1;
-    if (spec.size() <= 1) return true;
-    std::string_view digits = spec.substr(1);
+    if (itemFormat.size() <= 1) return true;
+    std::string_view digits = itemFormat.substr(1);
     if (digits.size() > 2) return false;
     int p = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), p);
@@ -59,8 +59,8 @@ void AppendAligned(std::string& out, std::string_view text, int alignment) {
     if (alignment < 0) out.append(pad, ' ');
 }
 
-// Reads one "{index[,alignment][:spec]}" item starting after '{'; `pos` ends after '}'.
-bool ReadItem(std::string_view format, size_t& pos, size_t& index, int& alignment, std::string& spec) {
+// Reads one "{index[,alignment][:format]}" item starting after '{'; `pos` ends after '}'.
+bool ReadItem(std::string_view format, size_t& pos, size_t& index, int& alignment, std::string& itemFormat) {
     auto skipSpaces = [&] {
         while (pos < format.size() && format[pos] == ' ') ++pos;
     };
@@ -82,12 +82,12 @@ bool ReadItem(std::string_view format, size_t& pos, size_t& index, int& alignmen
         if (negative) alignment = -alignment;
         skipSpaces();
     }
-    spec.clear();
+    itemFormat.clear();
     if (pos < format.size() && format[pos] == ':') {
         ++pos;
         while (pos < format.size() && format[pos] != '}') {
             if (format[pos] == '{') return false;
-            spec.push_back(format[pos++]);
+            itemFormat.push_back(format[pos++]);
         }
     }
     if (pos >= format.size() || format[pos] != '}') return false;
@@ -126,8 +126,8 @@ std::optional<std::string> CompositeFormat::Format(std::string_view format, size
         ++pos;
         size_t index = 0;
         int alignment = 0;
-        std::string spec;
-        if (!ReadItem(format, pos, index, alignment, spec)) {
+        std::string itemFormat;
+        if (!ReadItem(format, pos, index, alignment, itemFormat)) {
             SetError(error, FORMAT_ERROR);
             return std::nullopt;
         }
@@ -136,7 +136,7 @@ std::optional<std::string> CompositeFormat::Format(std::string_view format, size
             return std::nullopt;
         }
         std::string piece;
-        if (!write(index, spec, piece)) {
+        if (!write(index, itemFormat, piece)) {
             SetError(error, FORMAT_ERROR);
             return std::nullopt;
         }
@@ -149,8 +149,8 @@ std::optional<std::string> CompositeFormat::Format(std::string_view format, cons
                                                    std::string* error) {
     return Format(
         format, args.size(),
-        [&](size_t index, std::string_view spec, std::string& out) {
-            auto text = FormatValue(args[index], spec);
+        [&](size_t index, std::string_view itemFormat, std::string& out) {
+            auto text = FormatValue(args[index], itemFormat);
             if (!text) return false;
             out += *text;
             return true;
@@ -217,10 +217,10 @@ std::string CompositeFormat::DoubleToText(double value) {
     return out;
 }
 
-std::optional<std::string> CompositeFormat::FormatInteger(int64_t value, std::string_view spec) {
+std::optional<std::string> CompositeFormat::FormatInteger(int64_t value, std::string_view itemFormat) {
     char letter;
     int precision;
-    if (!SplitSpec(spec, letter, precision)) return std::nullopt;
+    if (!SplitItemFormat(itemFormat, letter, precision)) return std::nullopt;
     switch (letter) {
         case 'G':
         case 'g': return std::to_string(value);
@@ -243,14 +243,14 @@ std::optional<std::string> CompositeFormat::FormatInteger(int64_t value, std::st
                 digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
             return digits;
         }
-        default: return FormatDouble(static_cast<double>(value), spec);
+        default: return FormatDouble(static_cast<double>(value), itemFormat);
     }
 }
 
-std::optional<std::string> CompositeFormat::FormatDouble(double value, std::string_view spec) {
+std::optional<std::string> CompositeFormat::FormatDouble(double value, std::string_view itemFormat) {
     char letter;
     int precision;
-    if (!SplitSpec(spec, letter, precision)) return std::nullopt;
+    if (!SplitItemFormat(itemFormat, letter, precision)) return std::nullopt;
     switch (letter) {
         case 'G':
         case 'g':
@@ -266,10 +266,10 @@ std::optional<std::string> CompositeFormat::FormatDouble(double value, std::stri
     }
 }
 
-std::optional<std::string> CompositeFormat::FormatValue(const engine::Value& value, std::string_view spec) {
-    if (value.IsInt()) return FormatInteger(value.AsInt(), spec);
-    if (value.IsDouble()) return FormatDouble(value.AsDouble(), spec);
-    return ToText(value);  // non-numeric values ignore the spec, as text has no format of its own
+std::optional<std::string> CompositeFormat::FormatValue(const engine::Value& value, std::string_view itemFormat) {
+    if (value.IsInt()) return FormatInteger(value.AsInt(), itemFormat);
+    if (value.IsDouble()) return FormatDouble(value.AsDouble(), itemFormat);
+    return ToText(value);  // non-numeric values ignore the itemFormat, as text has no format of its own
 }
 
 }  // namespace GameCore

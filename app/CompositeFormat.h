@@ -15,16 +15,16 @@ namespace GameCore {
 
 class CompositeFormat {
 public:
-    // Appends argument `index` written with `spec` (the text after ':', may be empty) to `out`;
-    // false when the spec does not apply to that argument.
-    using ArgWriter = std::function<bool(size_t index, std::string_view spec, std::string& out)>;
+    // Appends argument `index` written with `itemFormat` (the text after ':', may be empty) to `out`;
+    // false when the item format does not apply to that argument.
+    using ArgWriter = std::function<bool(size_t index, std::string_view itemFormat, std::string& out)>;
 
     // Formats `format` with `argCount` arguments supplied by `write`. Returns nullopt on a
-    // malformed format, an index out of range or a spec the argument rejects; `error` (if given)
-    // receives the reason.
+    // malformed format, an index out of range or an item format its argument rejects; `error`
+    // (if given) receives the reason.
     static std::optional<std::string> Format(std::string_view format, size_t argCount, const ArgWriter& write,
                                              std::string* error = nullptr);
-    // Formats dynamic values: numbers take numeric specs, everything else its default text.
+    // Formats dynamic values: numbers take numeric item formats, everything else its default text.
     static std::optional<std::string> Format(std::string_view format, const engine::ValueArray& args,
                                              std::string* error = nullptr);
 
@@ -33,12 +33,12 @@ public:
     static std::string ToText(const engine::Value& value);
     // Shortest round-trip text of a double: "0.1", "1E+15", "1E-05", "-0", "NaN", "Infinity".
     static std::string DoubleToText(double value);
-    // Standard numeric specs on integers: D[n], X[n]/x[n], N[n], F[n], G/empty.
-    static std::optional<std::string> FormatInteger(int64_t value, std::string_view spec);
-    // Standard numeric specs on doubles: F[n], N[n], G/empty.
-    static std::optional<std::string> FormatDouble(double value, std::string_view spec);
-    // A value with a spec: numbers through the numeric specs; other values ignore the spec.
-    static std::optional<std::string> FormatValue(const engine::Value& value, std::string_view spec);
+    // Standard numeric item formats on integers: D[n], X[n]/x[n], N[n], F[n], G/empty.
+    static std::optional<std::string> FormatInteger(int64_t value, std::string_view itemFormat);
+    // Standard numeric item formats on doubles: F[n], N[n], G/empty.
+    static std::optional<std::string> FormatDouble(double value, std::string_view itemFormat);
+    // A value with an item format: numbers through the numeric ones; other values ignore it.
+    static std::optional<std::string> FormatValue(const engine::Value& value, std::string_view itemFormat);
 
     static constexpr const char* FORMAT_ERROR = "Input string was not in a correct format.";
     static constexpr const char* INDEX_ERROR =

@@ -34,13 +34,13 @@ DateTime ParseWithOptionalPattern(std::string_view time, std::string_view patter
     return pattern.empty() ? DateUtils::Parse(time) : DateUtils::ParseExact(time, pattern);
 }
 
-// {0} of the composite format is the date; its spec is a date format ("" = "G").
+// {0} of the composite format is the date; its itemFormat is a date format ("" = "G").
 std::optional<std::string> FormatComposite(const DateTime& date, std::string_view format) {
     std::string error;
     auto text = GameCore::CompositeFormat::Format(
         format, 1,
-        [&](size_t, std::string_view spec, std::string& out) {
-            out += DateUtils::Format(date, spec);
+        [&](size_t, std::string_view itemFormat, std::string& out) {
+            out += DateUtils::Format(date, itemFormat);
             return true;
         },
         &error);

@@ -25,7 +25,7 @@ TEST(CompositeFormatTest, SubstitutesItemsWithSpecsAndAlignment) {
         {"{0:X4} {0:x}", {Value(255)}, "00FF ff"},
         {"{0:N2} {0:F1} {1:F0}", {Value(1234.5), Value(2)}, "1,234.50 1234.5 2"},
         {"{0:d3}", {Value(-5)}, "-005"},
-        {"{0:d2}", {Value("text")}, "text"},  // text ignores numeric specs
+        {"{0:d2}", {Value("text")}, "text"},  // text ignores numeric item formats
         {"{0}|{1}", {Value(), Value(0.5)}, "|0.5"},
         {"no items", {}, "no items"},
     };
