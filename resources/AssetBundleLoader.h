@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -121,7 +122,12 @@ protected:
 private:
     template <class T>
     static AssetFilter IsA() {
-        return [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        // Every asset is an engine object: no filter (and no always-true cast) for that one.
+        if constexpr (std::is_same_v<T, engine::Object>) {
+            return {};
+        } else {
+            return [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        }
     }
     LoaderPtr Self();
     void Finish(ABLoaderState state);

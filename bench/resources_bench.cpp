@@ -1,0 +1,225 @@
+// Resource loading costs. Synchronous loads of 1,000 small assets spread over 50 bundles through
+// the runtime loader (cold: bundles opened and assets read; warm: every asset already held),
+// each against the same reads made directly on engine bundles, so the ratio is the price of
+// the bookkeeping (table lookups, handle and bundle counts, pooled loaders and entries). And the
+// idle sweep over 1,000 loaded bundles, against an engine frame without the bundle manager.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BehaviourSingleton.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Engine.h"
+#include "resources/AssetBundleManager.h"
+#include "resources/ResConfig.h"
+#include "resources/ResourcePathConfig.h"
+#include "resources/RuntimeResLoader.h"
+#include "tools/publish/BundleWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBundles = 50;
+constexpr int kAssetsPerBundle = 20;
+constexpr int kSweepBundles = 1000;
+
+struct Content {
+    fs::path root;
+    std::vector<std::string> names;        // logical names
+    std::vector<std::string> bundleFiles;  // full paths, parallel to bundleOf
+    std::vector<int> bundleOf;             // bundle index per name
+};
+
+std::string AssetName(int bundle, int asset) { return "Asset_" + std::to_string(bundle) + "_" + std::to_string(asset); }
+
+// Writes `bundles` bundles of `perBundle` text assets and the configuration bundle into a
+// scratch package folder, and points the bundle folders at it.
+Content WriteContent(const std::string& tag, int bundles, int perBundle) {
+    Content c;
+    c.root = fs::temp_directory_path() / ("marlin_resources_bench_" + tag);
+    fs::remove_all(c.root);
+    fs::create_directories(c.root / "package");
+    fs::create_directories(c.root / "data");
+    ResMgr::ResourcePathConfig::OrderedMap<ResMgr::ResPathInfo> infos;
+    ResMgr::ResourcePathConfig::OrderedMap<ResMgr::AssetBundleInfo> deps;
+    std::vector<std::string> abNames;
+    for (int b = 0; b < bundles; ++b) {
+        const std::string abName = "bench/b" + std::to_string(b);
+        marlin_publish::BundleWriter writer;
+        for (int a = 0; a < perBundle; ++a) {
+            const std::string name = AssetName(b, a);
+            writer.Add(name + ".txt", std::string(200, static_cast<char>('a' + a % 26)));
+            infos.emplace_back(name, ResMgr::ResPathInfo(name, ".txt", 0, b));
+            c.names.push_back(name);
+            c.bundleOf.push_back(b);
+        }
+        const fs::path file = c.root / "package" / (abName + ResMgr::ResConfig::ABExtName);
+        fs::create_directories(file.parent_path());
+        uint64_t written = 0;
+        std::string error;
+        writer.WriteTo(file, &written, &error);
+        c.bundleFiles.push_back(file.string());
+        abNames.push_back(abName);
+        deps.emplace_back(abName + ResMgr::ResConfig::ABExtName, ResMgr::AssetBundleInfo(abName + ResMgr::ResConfig::ABExtName, {}));
+    }
+    ResMgr::ResourcePathConfig table;
+    table.Init({"bench"}, abNames, infos, deps);
+    marlin_publish::BundleWriter config;
+    config.Add(std::string(ResMgr::ResourcePathConfig::ASSET_NAME) + ".asset", table.ToJson());
+    const fs::path configFile = c.root / "package" / ResMgr::ResourcePathConfig::ConfigBundleFileName();
+    fs::create_directories(configFile.parent_path());
+    uint64_t written = 0;
+    std::string error;
+    config.WriteTo(configFile, &written, &error);
+    ResMgr::ResConfig::PersistentDataPath = (c.root / "data").string() + "/";
+    ResMgr::ResConfig::StreamPath = (c.root / "package").string() + "/";
+    return c;
+}
+
+void FreshEngine() {
+    engine::Engine::Reset();
+    GameCore::ResetBehaviourSingletons();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+}
+
+const Content& LoadContent() {
+    static Content content = WriteContent("load", kBundles, kAssetsPerBundle);
+    return content;
+}
+
+// Every asset loaded once through the runtime loader with the bundles closed first.
+void BM_RuntimeLoaderSyncCold(benchmark::State& state) {
+    const Content& c = LoadContent();
+    FreshEngine();
+    ResMgr::RuntimeResLoader loader;
+    loader.Init();
+    auto manager = ResMgr::AssetBundleManager::Instance();
+    for (auto _ : state) {
+        for (const auto& name : c.names) benchmark::DoNotOptimize(loader.LoadAssetOfType(name, {}));
+        state.PauseTiming();
+        loader.UnLoadAll();
+        manager->UnLoadAll();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.names.size()));
+    FreshEngine();
+}
+
+// Peer: the same opens and reads straight on engine bundles.
+void BM_EngineBundlesSyncCold(benchmark::State& state) {
+    const Content& c = LoadContent();
+    FreshEngine();
+    const uint64_t offset = ResMgr::ResConfig::BUNDLE_PREFIX_LENGTH;
+    std::vector<std::shared_ptr<engine::AssetBundle>> open(c.bundleFiles.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            auto& bundle = open[static_cast<size_t>(c.bundleOf[i])];
+            if (!bundle) bundle = engine::AssetBundle::LoadFromFile(c.bundleFiles[static_cast<size_t>(c.bundleOf[i])], 0, offset);
+            benchmark::DoNotOptimize(bundle->LoadAsset(c.names[i]));
+        }
+        state.PauseTiming();
+        for (auto& bundle : open) {
+            bundle->Unload(true);
+            bundle.reset();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.names.size()));
+    FreshEngine();
+}
+
+// Every asset already held: each load is a cached hit that takes and gives back one handle.
+void BM_RuntimeLoaderSyncWarm(benchmark::State& state) {
+    const Content& c = LoadContent();
+    FreshEngine();
+    ResMgr::RuntimeResLoader loader;
+    loader.Init();
+    for (const auto& name : c.names) loader.LoadAssetOfType(name, {});
+    for (auto _ : state) {
+        for (const auto& name : c.names) benchmark::DoNotOptimize(loader.LoadAssetOfType(name, {}));
+        for (const auto& name : c.names) loader.UnLoadAsset(name);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.names.size()));
+    loader.UnLoadAll();
+    FreshEngine();
+}
+
+// Peer: cached reads from bundles kept open.
+void BM_EngineBundlesSyncWarm(benchmark::State& state) {
+    const Content& c = LoadContent();
+    FreshEngine();
+    std::vector<std::shared_ptr<engine::AssetBundle>> open;
+    for (const auto& file : c.bundleFiles)
+        open.push_back(engine::AssetBundle::LoadFromFile(file, 0, ResMgr::ResConfig::BUNDLE_PREFIX_LENGTH));
+    for (const auto& bundle : open) bundle->LoadAllAssets();
+    for (auto _ : state) {
+        for (size_t i = 0; i < c.names.size(); ++i)
+            benchmark::DoNotOptimize(open[static_cast<size_t>(c.bundleOf[i])]->LoadAsset(c.names[i]));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.names.size()));
+    FreshEngine();
+}
+
+// 1,000 loaded bundles held by a resource each, so the sweep visits them all and keeps them.
+std::shared_ptr<ResMgr::AssetBundleManager> ManagerWithLoadedBundles(bool held) {
+    static Content content = WriteContent("sweep", kSweepBundles, 1);
+    FreshEngine();
+    ResMgr::ResConfig::PersistentDataPath = (content.root / "data").string() + "/";
+    ResMgr::ResConfig::StreamPath = (content.root / "package").string() + "/";
+    auto manager = ResMgr::AssetBundleManager::Instance();
+    for (int b = 0; b < kSweepBundles; ++b) {
+        auto loader = manager->LoadAssetBundle("bench/b" + std::to_string(b) + ResMgr::ResConfig::ABExtName, nullptr);
+        if (held) loader->AddRefResData("x");
+    }
+    return manager;
+}
+
+// One sweep over 1,000 held bundles (none is idle).
+void BM_SweepOnce1000Held(benchmark::State& state) {
+    auto manager = ManagerWithLoadedBundles(true);
+    for (auto _ : state) manager->UpdateAssetBundles();
+    state.SetItemsProcessed(state.iterations() * kSweepBundles);
+    FreshEngine();
+}
+
+// One sweep over 1,000 idle bundles whose life never runs out (each is counted down).
+void BM_SweepOnce1000Idle(benchmark::State& state) {
+    auto manager = ManagerWithLoadedBundles(false);
+    for (const auto& [path, loader] : manager->BundleMap()) loader->SetLifeTime(1 << 30);
+    for (auto _ : state) manager->UpdateAssetBundles();
+    state.SetItemsProcessed(state.iterations() * kSweepBundles);
+    FreshEngine();
+}
+
+// Engine frames at 50 fps with the manager sweeping 1,000 held bundles once a second.
+void BM_FrameWithManager1000(benchmark::State& state) {
+    auto manager = ManagerWithLoadedBundles(true);
+    manager->Init();
+    for (auto _ : state) engine::Engine::Step(0.02);
+    FreshEngine();
+}
+
+// Peer: engine frames with nothing loaded.
+void BM_FrameWithoutManager(benchmark::State& state) {
+    FreshEngine();
+    for (auto _ : state) engine::Engine::Step(0.02);
+    FreshEngine();
+}
+
+BENCHMARK(BM_RuntimeLoaderSyncCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineBundlesSyncCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RuntimeLoaderSyncWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineBundlesSyncWarm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepOnce1000Held)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepOnce1000Idle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithManager1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithoutManager)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
