@@ -1,12 +1,9 @@
 #include "tools/marlin/StartScene.h"
 
-#include "platform/engine/GameObject.h"
+#include "app/root/StartScene.h"
 
 namespace marlin_cli {
 
-void BuildStartScene() {
-    // The settings and entry behaviours join this scene once the application core lands.
-    engine::GameObject::Create("Start");
-}
+void BuildStartScene() { GameLogic::BuildStartScene(); }
 
 }  // namespace marlin_cli
