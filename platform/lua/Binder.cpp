@@ -298,6 +298,19 @@ void SetInTable(lua_State* L, int tableRef, const std::string& name) {
     lua_pop(L, 2);
 }
 
+void UseClassIndexFunction(lua_State* L, StateCore& core, ClassInfo* cls) {
+    if (cls->hasGetters) return;
+    // The class and every class derived from it now need the getter-aware __index.
+    core.classes.ForEach([&](ClassInfo& c) {
+        if (c.hasGetters || c.indexFunctionRef == LUA_NOREF || !c.IsA(cls)) return;
+        c.hasGetters = true;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, c.metatableRef);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, c.indexFunctionRef);
+        lua_setfield(L, -2, "__index");
+        lua_pop(L, 1);
+    });
+}
+
 void SetClassCallToNew(lua_State* L, int classTableRef) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, classTableRef);
     if (lua_getmetatable(L, -1)) {
@@ -436,8 +449,17 @@ void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const Cla
     lua_pushstring(L, name.c_str());
     if (Generate(L, *core_, INSTANCE_ACCESS, 4)) {
         lua_setfield(L, mt, "__newindex");
-        lua_setfield(L, mt, "__index");
+        cls->indexFunctionRef = NewRef(L);
     }
+    // Without property getters (here or in a base) lookups need no function: __index is the
+    // methods table itself (bases chained through its metatable), the fastest obj:Method().
+    cls->hasGetters = base && base->hasGetters;
+    if (cls->hasGetters) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cls->indexFunctionRef);
+    } else {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cls->methodsRef);
+    }
+    lua_setfield(L, mt, "__index");
     cls->metatableRef = NewRef(L);
 
     // The class table and its metatable.

@@ -73,6 +73,7 @@ public:
     ClassBuilder& AddProperty(const std::string& name, G getter) {
         PushMethod(name, getter);
         SetIn(cls_->gettersRef, name);
+        UseIndexFunction();
         return *this;
     }
     template <class G, class S>
@@ -82,18 +83,21 @@ public:
         SetIn(cls_->settersRef, name);
         return *this;
     }
-    template <class M>
-    ClassBuilder& AddField(const std::string& name, M T::*member) {
+    template <class M, class C>
+    ClassBuilder& AddField(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base");
         return AddProperty(
             name, [member](const T& self) -> M { return self.*member; },
             [member](T& self, M value) { self.*member = std::move(value); });
     }
-    template <class M>
-    ClassBuilder& AddReadOnlyField(const std::string& name, M T::*member) {
+    template <class M, class C>
+    ClassBuilder& AddReadOnlyField(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base");
         return AddProperty(name, [member](const T& self) -> M { return self.*member; });
     }
-    template <class M>
-    ClassBuilder& AddCallbackField(const std::string& name, M T::*member) {
+    template <class M, class C>
+    ClassBuilder& AddCallbackField(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base");
         const CallbackOpsTable* ops = CallbackOpsFor<M>();
         std::string qualified = cls_->name + "." + name;
         return AddProperty(
@@ -150,6 +154,7 @@ private:
     StateCore* core() const;
     void SetIn(int tableRef, const std::string& name);
     void SetCallToNew();
+    void UseIndexFunction();
     std::string Qualified(const std::string& name) const { return cls_->name + "." + name; }
 
     template <class F>
@@ -270,6 +275,11 @@ void ClassBuilder<T>::SetIn(int tableRef, const std::string& name) {
 template <class T>
 void ClassBuilder<T>::SetCallToNew() {
     SetClassCallToNew(L(), classTable_);
+}
+void UseClassIndexFunction(lua_State* L, StateCore& core, ClassInfo* cls);
+template <class T>
+void ClassBuilder<T>::UseIndexFunction() {
+    UseClassIndexFunction(L(), *core(), cls_);
 }
 
 }  // namespace lua

@@ -73,11 +73,45 @@ void PushArgError(lua_State* L, const std::string& name, int argNumber, const ch
 void PushSelfError(lua_State* L, const std::string& name, const char* expected, int idx);
 void PushExceptionError(lua_State* L, const std::string& name, const char* what);
 
-// Checks arguments A... at stack positions first.. ; argument numbers start at 1.
+// One argument as the thunk holds it between fetching and the call: by value, or as a
+// pointer for bound objects taken by reference.
+template <class A>
+struct Arg {
+    using S = ArgStack<A>;
+    using GetResult = decltype(S::Get(nullptr, nullptr, 0));
+    static constexpr bool byRef = std::is_lvalue_reference_v<GetResult>;
+    using Held = std::conditional_t<byRef, std::remove_reference_t<GetResult>*, std::remove_cvref_t<GetResult>>;
+
+    static bool Fetch(lua_State* L, StateCore* core, int idx, Held& out) {
+        if constexpr (requires { S::TryGet(L, core, idx, out); }) {
+            return S::TryGet(L, core, idx, out);
+        } else {
+            if (!S::Is(L, core, idx)) return false;
+            if constexpr (byRef) {
+                out = &S::Get(L, core, idx);
+            } else {
+                out = S::Get(L, core, idx);
+            }
+            return true;
+        }
+    }
+    static decltype(auto) Use(Held& held) {
+        if constexpr (byRef) {
+            return *held;
+        } else {
+            return std::move(held);
+        }
+    }
+};
+
+// Converts arguments A... at stack positions first.. into `held`; on a mismatch pushes the
+// message (argument numbers start at 1) and returns false.
 template <class... A, size_t... I>
-bool CheckArgs(lua_State* L, const FnBoxBase& box, int first, std::index_sequence<I...>) {
+bool FetchArgs(lua_State* L, const FnBoxBase& box, int first, std::tuple<typename Arg<A>::Held...>& held,
+               std::index_sequence<I...>) {
     int failed = 0;
-    (void)((ArgStack<A>::Is(L, box.core, first + static_cast<int>(I)) || (failed = static_cast<int>(I) + 1, false)) &&
+    (void)((Arg<A>::Fetch(L, box.core, first + static_cast<int>(I), std::get<I>(held)) ||
+            (failed = static_cast<int>(I) + 1, false)) &&
            ...);
     if (!failed) return true;
     const char* expected = "value";
@@ -100,23 +134,25 @@ int PushResult(lua_State* L, StateCore* core, R&& result) {
 // Static functions and free callables.
 template <class F, class R, class... A>
 struct StaticThunk {
+    using Held = std::tuple<typename Arg<A>::Held...>;
     static int Run(lua_State* L) {
         auto* box = static_cast<FnBox<F>*>(lua_touserdata(L, lua_upvalueindex(1)));
-        if (!CheckArgs<A...>(L, *box, 1, std::index_sequence_for<A...>{})) return -1;
         try {
-            return Invoke(L, *box, std::index_sequence_for<A...>{});
+            Held held;
+            if (!FetchArgs<A...>(L, *box, 1, held, std::index_sequence_for<A...>{})) return -1;
+            return Invoke(L, *box, held, std::index_sequence_for<A...>{});
         } catch (const std::exception& e) {
             PushExceptionError(L, box->name, e.what());
         }
         return -1;
     }
     template <size_t... I>
-    static int Invoke(lua_State* L, FnBox<F>& box, std::index_sequence<I...>) {
+    static int Invoke(lua_State* L, FnBox<F>& box, Held& held, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
-            std::invoke(box.fn, ArgStack<A>::Get(L, box.core, 1 + static_cast<int>(I))...);
+            std::invoke(box.fn, Arg<A>::Use(std::get<I>(held))...);
             return 0;
         } else {
-            return PushResult<R>(L, box.core, std::invoke(box.fn, ArgStack<A>::Get(L, box.core, 1 + static_cast<int>(I))...));
+            return PushResult<R>(L, box.core, std::invoke(box.fn, Arg<A>::Use(std::get<I>(held))...));
         }
     }
     static int Entry(lua_State* L) {
@@ -155,6 +191,7 @@ decltype(auto) SelfArg(lua_State* L, T* self) {
 // whose first parameter is T&, T* or std::shared_ptr<T>.
 template <class T, class F, class S, class R, class... A>
 struct MethodThunk {
+    using Held = std::tuple<typename Arg<A>::Held...>;
     static int Run(lua_State* L) {
         auto* box = static_cast<FnBox<F>*>(lua_touserdata(L, lua_upvalueindex(1)));
         T* self = SelfAt<T>(L, *box);
@@ -162,23 +199,22 @@ struct MethodThunk {
             PushSelfError(L, box->name, box->cls->name.c_str(), 1);
             return -1;
         }
-        if (!CheckArgs<A...>(L, *box, 2, std::index_sequence_for<A...>{})) return -1;
         try {
-            return Invoke(L, *box, self, std::index_sequence_for<A...>{});
+            Held held;
+            if (!FetchArgs<A...>(L, *box, 2, held, std::index_sequence_for<A...>{})) return -1;
+            return Invoke(L, *box, self, held, std::index_sequence_for<A...>{});
         } catch (const std::exception& e) {
             PushExceptionError(L, box->name, e.what());
         }
         return -1;
     }
     template <size_t... I>
-    static int Invoke(lua_State* L, FnBox<F>& box, T* self, std::index_sequence<I...>) {
+    static int Invoke(lua_State* L, FnBox<F>& box, T* self, Held& held, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
-            std::invoke(box.fn, SelfArg<T, S>(L, self), ArgStack<A>::Get(L, box.core, 2 + static_cast<int>(I))...);
+            std::invoke(box.fn, SelfArg<T, S>(L, self), Arg<A>::Use(std::get<I>(held))...);
             return 0;
         } else {
-            return PushResult<R>(L, box.core,
-                                 std::invoke(box.fn, SelfArg<T, S>(L, self),
-                                             ArgStack<A>::Get(L, box.core, 2 + static_cast<int>(I))...));
+            return PushResult<R>(L, box.core, std::invoke(box.fn, SelfArg<T, S>(L, self), Arg<A>::Use(std::get<I>(held))...));
         }
     }
     static int Entry(lua_State* L) {

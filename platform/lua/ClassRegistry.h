@@ -34,6 +34,8 @@ struct ClassInfo {
     int classTableRef = LUA_NOREF;  // the table scripts see (static members)
     int staticGettersRef = LUA_NOREF;
     int staticSettersRef = LUA_NOREF;
+    int indexFunctionRef = LUA_NOREF;  // the __index function used once properties exist
+    bool hasGetters = false;           // this class or a base has property getters
 
     bool IsA(const ClassInfo* other) const;
     // The object pointer seen as `target`, or null when this class does not derive from it.
@@ -66,6 +68,10 @@ public:
         return Add(KeyOf<T>(), typeid(T));
     }
     size_t Size() const { return all_.size(); }
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& info : all_) f(*info);
+    }
 
 private:
     ClassInfo* Add(size_t key, std::type_index type);

@@ -27,7 +27,7 @@ void FrameDriver::FixedUpdate() {
 void FrameDriver::Raise(const char* eventName, double dt, double unscaledDt) {
     auto core = luaState.lock();
     if (!core || !core->IsCurrent(generation_)) return;
-    CallScope scope(core);
+    CallScope scope(*core);
     lua_State* L = core->L();
     int base = lua_gettop(L);
     lua_getglobal(L, eventName);

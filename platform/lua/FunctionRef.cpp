@@ -51,7 +51,7 @@ bool FunctionRef::Equals(const engine::Callable& other) const {
 bool FunctionRef::CallResults(const engine::ValueArray& args, engine::ValueArray& results) {
     if (!LiveCore()) return false;
     std::shared_ptr<StateCore> core = core_.lock();
-    CallScope scope(core);
+    CallScope scope(*core);
     lua_State* L = core->L();
     int base = lua_gettop(L);
     if (!lua_checkstack(L, static_cast<int>(args.size()) + 8)) return false;

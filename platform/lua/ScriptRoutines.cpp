@@ -72,7 +72,7 @@ std::optional<WaitKind> ScriptRoutine::Resume(int nargs) {
     if (stopped) return std::nullopt;
     auto strong = core.lock();
     if (!strong || !strong->IsCurrent(generation)) return std::nullopt;
-    CallScope scope(strong);
+    CallScope scope(*strong);
     lua_State* L = strong->L();
     lua_rawgeti(L, LUA_REGISTRYINDEX, threadRef);
     lua_State* thread = lua_tothread(L, -1);

@@ -1,8 +1,9 @@
 #pragma once
 // How C++ types cross the Lua stack in bound functions: Is (may the value at idx become a T),
-// Get (convert; only after Is said yes), Push, and the expected type's name for error messages.
-// Numbers: lua numbers only (no numeric strings); integers truncate toward zero and saturate
-// at the type's limits. Strings: lua strings only. bool: booleans, nil reads as false.
+// Get (convert; only after Is said yes), optionally TryGet (both at once, for the hot path),
+// Push, and the expected type's name for error messages.
+// Numbers: numbers and numeric strings, as the Lua API's own checks take them; integers
+// truncate toward zero and saturate at the type's limits. Strings: lua strings only. bool: booleans, nil reads as false.
 // Classes that have no conversion of their own are bound classes: by reference (never nil),
 // by pointer or std::shared_ptr (nil allowed). Main thread only.
 
@@ -66,8 +67,15 @@ T NumberTo(double d) {
 
 template <class T>
 struct Stack<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    // Overload choice and element checks want a real number; a direct call also takes "12".
     static bool Is(lua_State* L, StateCore*, int idx) { return lua_type(L, idx) == LUA_TNUMBER; }
     static T Get(lua_State* L, StateCore*, int idx) { return NumberTo<T>(lua_tonumber(L, idx)); }
+    static bool TryGet(lua_State* L, StateCore*, int idx, T& out) {
+        double d = lua_tonumber(L, idx);
+        if (d == 0 && !lua_isnumber(L, idx)) return false;
+        out = NumberTo<T>(d);
+        return true;
+    }
     static void Push(lua_State* L, StateCore*, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
     static const char* Expected(StateCore*) { return "number"; }
 };
@@ -271,6 +279,16 @@ struct Stack<std::shared_ptr<T>> {
     static bool Is(lua_State* L, StateCore* core, int idx) {
         return lua_isnoneornil(L, idx) || ObjectAt<std::remove_cv_t<T>>(L, core, idx) != nullptr;
     }
+    static bool TryGet(lua_State* L, StateCore* core, int idx, std::shared_ptr<T>& out) {
+        if (lua_isnoneornil(L, idx)) {
+            out.reset();
+            return true;
+        }
+        T* object = ObjectAt<std::remove_cv_t<T>>(L, core, idx);
+        if (!object) return false;
+        out = std::shared_ptr<T>(ToObjectBox(L, idx)->owner, object);
+        return true;
+    }
     static std::shared_ptr<T> Get(lua_State* L, StateCore* core, int idx) {
         T* object = ObjectAt<std::remove_cv_t<T>>(L, core, idx);
         if (!object) return nullptr;
@@ -289,6 +307,10 @@ struct Stack<T*, std::enable_if_t<std::is_class_v<T>>> {
         return lua_isnoneornil(L, idx) || ObjectAt<Bare>(L, core, idx) != nullptr;
     }
     static T* Get(lua_State* L, StateCore* core, int idx) { return ObjectAt<Bare>(L, core, idx); }
+    static bool TryGet(lua_State* L, StateCore* core, int idx, T*& out) {
+        out = ObjectAt<Bare>(L, core, idx);
+        return out != nullptr || lua_isnoneornil(L, idx);
+    }
     static void Push(lua_State* L, StateCore* core, T* v) {
         static_assert(std::is_base_of_v<engine::Object, Bare>, "return shared_ptr<T>, not T*, for non-engine objects");
         if (!v) {
@@ -307,6 +329,10 @@ template <class T>
 struct Stack<T, std::enable_if_t<IsBoundClass<T>::value>> {
     static bool Is(lua_State* L, StateCore* core, int idx) { return ObjectAt<T>(L, core, idx) != nullptr; }
     static T& Get(lua_State* L, StateCore* core, int idx) { return *ObjectAt<T>(L, core, idx); }
+    static bool TryGet(lua_State* L, StateCore* core, int idx, T*& out) {
+        out = ObjectAt<T>(L, core, idx);
+        return out != nullptr;
+    }
     static void Push(lua_State* L, StateCore* core, const T& v) {
         if constexpr (std::is_base_of_v<engine::Object, T>) {
             Stack<T*>::Push(L, core, const_cast<T*>(&v));

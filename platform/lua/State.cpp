@@ -288,12 +288,12 @@ void State::SetFileReader(LoaderHook hook) {
 
 bool State::OpenLibrary(const char* name, lua_CFunction opener) {
     if (!IsOpen()) return false;
-    auto core = core_;
-    lua_State* L = core->L();
+    StateCore& core = *core_;
+    lua_State* L = core.L();
     CallScope scope(core);
     lua_pushcfunction(L, opener);
     lua_pushstring(L, name);
-    if (!core->ProtectedCall(L, 1, 1)) return false;
+    if (!core.ProtectedCall(L, 1, 1)) return false;
     lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, name);
@@ -327,25 +327,25 @@ bool State::InstallPrelude() {
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, core_->tracebackRef);
     lua_pushcfunction(L, &ReportFromScript);
-    CallScope scope(core_);
+    CallScope scope(*core_);
     return core_->ProtectedCall(L, 2, 0);
 }
 
 bool State::DoString(std::string_view code, const std::string& chunkName, engine::ValueArray* results) {
     if (!IsOpen()) return false;
-    auto core = core_;
+    StateCore& core = *core_;
     CallScope scope(core);
-    lua_State* L = core->L();
+    lua_State* L = core.L();
     int base = lua_gettop(L);
     if (luaL_loadbuffer(L, code.data(), code.size(), chunkName.c_str()) != 0) {
-        core->ReportError(StringAt(L, -1), "");
+        core.ReportError(StringAt(L, -1), "");
         lua_settop(L, base);
         return false;
     }
-    if (!core->ProtectedCall(L, 0, LUA_MULTRET)) return false;
+    if (!core.ProtectedCall(L, 0, LUA_MULTRET)) return false;
     if (results) {
         results->clear();
-        for (int i = base + 1; i <= lua_gettop(L); ++i) results->push_back(ValueCrossing::ToValue(L, *core, i));
+        for (int i = base + 1; i <= lua_gettop(L); ++i) results->push_back(ValueCrossing::ToValue(L, core, i));
     }
     lua_settop(L, base);
     return true;
@@ -368,78 +368,84 @@ bool State::DoFile(const std::string& name, engine::ValueArray* results) {
     return DoString(*bytes, "@" + name, results);
 }
 
-bool State::PushByName(StateCore& core, std::string_view dottedName) {
+int State::PushByName(StateCore& core, std::string_view dottedName) {
     lua_State* L = core.L();
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
     std::string_view rest = dottedName;
-    while (true) {
-        auto dot = rest.find('.');
-        std::string_view part = rest.substr(0, dot);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            break;  // a userdata or other value with metamethods: the slow path decides
-        }
-        lua_pushlstring(L, part.data(), part.size());
-        lua_rawget(L, -2);
-        if (lua_isnil(L, -1) && lua_getmetatable(L, -2)) {
-            lua_pop(L, 3);
-            break;  // may come from __index
-        }
-        lua_remove(L, -2);
-        if (dot == std::string_view::npos) return true;
-        rest.remove_prefix(dot + 1);
-        if (lua_isnil(L, -1)) return true;
+    size_t dot = rest.find('.');
+    lua_pushlstring(L, rest.data(), dot == std::string_view::npos ? rest.size() : dot);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    int type = lua_type(L, -1);
+    bool slow = false;
+    if (type == LUA_TNIL && lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 2);
+        slow = true;  // the globals table has a metatable: it may know the name
     }
+    while (!slow && dot != std::string_view::npos) {
+        if (type == LUA_TNIL) return type;
+        if (type != LUA_TTABLE) {
+            lua_pop(L, 1);
+            slow = true;  // userdata or a value with metamethods: the slow path decides
+            break;
+        }
+        rest.remove_prefix(dot + 1);
+        dot = rest.find('.');
+        lua_pushlstring(L, rest.data(), dot == std::string_view::npos ? rest.size() : dot);
+        lua_rawget(L, -2);
+        type = lua_type(L, -1);
+        if (type == LUA_TNIL && lua_getmetatable(L, -2)) {
+            lua_pop(L, 3);
+            slow = true;  // may come from __index
+            break;
+        }
+        lua_replace(L, -2);
+    }
+    if (!slow) return type;
     lua_pushcfunction(L, &ResolveProtected);
     lua_pushlstring(L, dottedName.data(), dottedName.size());
-    return core.ProtectedCall(L, 1, 1);
+    return core.ProtectedCall(L, 1, 1) ? lua_type(L, -1) : LUA_TNONE;
 }
 
 engine::Value State::CallFunction(std::string_view dottedName, const engine::ValueArray& args) {
-    if (!IsOpen()) return {};
-    auto core = core_;
+    if (!core_ || !core_->IsOpen()) return {};
+    StateCore& core = *core_;
     CallScope scope(core);
-    lua_State* L = core->L();
+    lua_State* L = core.L();
     int base = lua_gettop(L);
-    if (!PushByName(*core, dottedName)) return {};
-    if (!lua_isfunction(L, -1)) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+    if (PushByName(core, dottedName) != LUA_TFUNCTION ||
+        (!args.empty() && !lua_checkstack(L, static_cast<int>(args.size()) + 4))) {
         lua_settop(L, base);
         return {};
     }
-    if (!lua_checkstack(L, static_cast<int>(args.size()) + 4)) {
-        lua_settop(L, base);
-        return {};
-    }
-    for (const auto& arg : args) ValueCrossing::Push(L, *core, arg);
-    if (!core->ProtectedCall(L, static_cast<int>(args.size()), 1)) return {};
-    engine::Value result = ValueCrossing::ToValue(L, *core, -1);
+    for (const auto& arg : args) ValueCrossing::Push(L, core, arg);
+    if (!core.ProtectedCallAt(L, base + 1, static_cast<int>(args.size()), 1)) return {};
+    engine::Value result = lua_type(L, -1) == LUA_TNIL ? engine::Value() : ValueCrossing::ToValue(L, core, -1);
     lua_settop(L, base);
     return result;
 }
 
 std::shared_ptr<FunctionRef> State::GetFunction(std::string_view dottedName) {
     if (!IsOpen()) return nullptr;
-    auto core = core_;
+    StateCore& core = *core_;
     CallScope scope(core);
-    lua_State* L = core->L();
+    lua_State* L = core.L();
     int base = lua_gettop(L);
-    if (!PushByName(*core, dottedName)) return nullptr;
     std::shared_ptr<FunctionRef> ref;
-    if (lua_isfunction(L, -1)) ref = FunctionRef::FromStack(*core, L, -1);
+    if (PushByName(core, dottedName) == LUA_TFUNCTION) ref = FunctionRef::FromStack(core, L, -1);
     lua_settop(L, base);
     return ref;
 }
 
 engine::Value State::Require(const std::string& name) {
     if (!IsOpen()) return {};
-    auto core = core_;
+    StateCore& core = *core_;
     CallScope scope(core);
-    lua_State* L = core->L();
+    lua_State* L = core.L();
     int base = lua_gettop(L);
     lua_getglobal(L, "require");
     lua_pushlstring(L, name.data(), name.size());
-    if (!core->ProtectedCall(L, 1, 1)) return {};
-    engine::Value result = ValueCrossing::ToValue(L, *core, -1);
+    if (!core.ProtectedCall(L, 1, 1)) return {};
+    engine::Value result = ValueCrossing::ToValue(L, core, -1);
     lua_settop(L, base);
     return result;
 }

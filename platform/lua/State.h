@@ -75,8 +75,9 @@ public:
 private:
     void InstallHooks();
     bool InstallPrelude();
-    // Pushes the value at a dotted global name (nil when missing); false when resolving failed.
-    static bool PushByName(StateCore& core, std::string_view dottedName);
+    // Pushes the value at a dotted global name (nil when missing) and returns its Lua type;
+    // LUA_TNONE, with nothing pushed, when resolving failed.
+    static int PushByName(StateCore& core, std::string_view dottedName);
 
     std::shared_ptr<StateCore> core_;
     ErrorHook errorHook_;

@@ -49,8 +49,14 @@ StateCore::~StateCore() { CloseNow(); }
 void StateCore::Close() {
     if (depth_ > 0) {
         pendingClose_ = true;
+        keepAlive_ = shared_from_this();
         return;
     }
+    CloseNow();
+}
+
+void StateCore::FinishDeferredClose() {
+    auto self = std::move(keepAlive_);  // released when this function returns
     CloseNow();
 }
 
@@ -72,17 +78,19 @@ bool StateCore::ProtectedCall(lua_State* L, int nargs, int nresults) {
     int fnIdx = lua_gettop(L) - nargs;
     lua_rawgeti(L, LUA_REGISTRYINDEX, tracebackRef);
     lua_insert(L, fnIdx);
-    int rc = lua_pcall(L, nargs, nresults, fnIdx);
-    if (rc == 0) {
-        lua_remove(L, fnIdx);
-        return true;
-    }
+    if (!ProtectedCallAt(L, fnIdx, nargs, nresults)) return false;
+    lua_remove(L, fnIdx);
+    return true;
+}
+
+bool StateCore::ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults) {
+    if (lua_pcall(L, nargs, nresults, handlerIdx) == 0) return true;
     std::string message = lua_isstring(L, -1) ? StringAt(L, -1) : std::string("(error without message)");
     lua_getfield(L, LUA_REGISTRYINDEX, LAST_TRACEBACK);
     std::string traceback = StringAt(L, -1);
     lua_pushnil(L);
     lua_setfield(L, LUA_REGISTRYINDEX, LAST_TRACEBACK);
-    lua_settop(L, fnIdx - 1);
+    lua_settop(L, handlerIdx - 1);
     ReportError(message, traceback);
     return false;
 }

@@ -50,6 +50,9 @@ public:
     // message and traceback are logged and handed to the error hook, and false is returned with
     // the stack back at the function's slot. On success `nresults` results are left.
     bool ProtectedCall(lua_State* L, int nargs, int nresults);
+    // The same with the traceback handler already pushed at `handlerIdx` (below the function);
+    // on failure the stack is cut back to below the handler, on success the handler stays.
+    bool ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults);
     // Logs an error and passes it to the error hook (not re-entered from within the hook).
     void ReportError(const std::string& message, const std::string& traceback);
 
@@ -65,28 +68,32 @@ public:
 private:
     friend class CallScope;
     void CloseNow();
+    void FinishDeferredClose();
 
     lua_State* L_;      // null once closing has begun
     lua_State* owned_;  // what lua_close receives
     uint64_t generation_;
     int depth_ = 0;
     bool pendingClose_ = false;
+    std::shared_ptr<StateCore> keepAlive_;  // set while a deferred close waits for the call to end
     bool inErrorHook_ = false;
 };
 
-// Marks a call into the state from C++. Holds the core alive for its duration and runs a
-// close that was asked for meanwhile when the outermost scope ends.
+// Marks a call into the state from C++ (the caller holds the core alive when entering). A
+// close asked for meanwhile keeps the core alive by itself and runs when the outermost scope
+// ends, so the state never disappears under running Lua code.
 class CallScope {
 public:
-    explicit CallScope(std::shared_ptr<StateCore> core) : core_(std::move(core)) { ++core_->depth_; }
+    explicit CallScope(StateCore& core) : core_(core) { ++core_.depth_; }
     ~CallScope() {
-        if (--core_->depth_ == 0 && core_->pendingClose_) core_->CloseNow();
+        if (--core_.depth_ == 0 && core_.pendingClose_) core_.FinishDeferredClose();
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
+    StateCore& core() const { return core_; }
 
 private:
-    std::shared_ptr<StateCore> core_;
+    StateCore& core_;
 };
 
 // The message handler ProtectedCall runs at the error: keeps the message (made a string) and

@@ -126,6 +126,7 @@ protected:
 TEST_F(BinderTest, StaticFunctionsFieldsAndPropertiesUnderNamespaceAndShortName) {
     EXPECT_EQ(Eval("return GameLogic.Util.Random(2, 3)"), Value(5));
     EXPECT_EQ(Eval("return Util.Random(2, 3)"), Value(5));
+    EXPECT_EQ(Eval("return Util.Random('2', 3.9)"), Value(5));  // numeric strings pass, as in the Lua API
     EXPECT_EQ(Eval("return Util.Concat('a', 'b') .. Util.Concat('a')"), Value("aba-"));
     EXPECT_EQ(Eval("return Util.counter"), Value(3));
     Eval("Util.counter = 11");
@@ -188,7 +189,8 @@ TEST_F(BinderTest, InheritanceAndDynamicTypeOfReturnedObjects) {
 }
 
 TEST_F(BinderTest, OverloadsChooseByCountAndType) {
-    EXPECT_EQ(Eval("return Util.Pick(1) .. Util.Pick('s') .. Util.Pick(1, 2)"), Value("intstringtwo"));
+    EXPECT_EQ(Eval("return Util.Pick(1) .. Util.Pick('s') .. Util.Pick('5') .. Util.Pick(1, 2)"),
+              Value("intstringstringtwo"));
 }
 
 TEST_F(BinderTest, ObjectIdentityAndIsNull) {
@@ -253,6 +255,23 @@ TEST_F(BinderTest, CallbacksFromAClosedStateDoNothing) {
     ASSERT_EQ(button->onClick.size(), 1u);
     EXPECT_FALSE(button->onClick[0]->IsValid());
     button->Click();  // inert: no crash, nothing called
+}
+
+TEST(BinderStandalone, PropertiesAddedToABaseLaterReachDerivedObjects) {
+    lua::State state;
+    ASSERT_TRUE(state.Open());
+    struct Base {
+        int v = 4;
+        int Twice() const { return v * 2; }
+    };
+    struct Derived : Base {};
+    lua::Binder binder(state);
+    binder.BeginClass<Base>("Base").AddMethod("Twice", &Base::Twice).EndClass();
+    binder.BeginClass<Derived, Base>("Derived").AddConstructor<>().EndClass();
+    binder.BeginClass<Base>("Base").AddReadOnlyField("v", &Base::v).EndClass();
+    engine::ValueArray r;
+    ASSERT_TRUE(state.DoString("local d = Derived.New(); return d.v, d:Twice(), d.nothing", "=t", &r));
+    EXPECT_EQ(r, (engine::ValueArray{4, 8, Value()}));
 }
 
 TEST(BinderStandalone, SecondClassWithTheSameShortNameKeepsTheFirstGlobal) {

@@ -199,17 +199,17 @@ TEST_F(PbTest, HostileBytesGiveNilAndAMessage) {
 }
 
 TEST_F(PbTest, DeeplyNestedMessagesStopAtTheLimit) {
+    // Node{next = Node{next = ...}} 300 levels deep, built from the inside out.
     std::string bytes;
     for (int i = 0; i < 300; ++i) {
-        std::string inner = bytes;
-        bytes = "\x12";
-        uint64_t len = inner.size();
+        std::string prefix(1, '\x12');
+        uint64_t len = bytes.size();
         while (len >= 0x80) {
-            bytes.push_back(static_cast<char>((len & 0x7F) | 0x80));
+            prefix.push_back(static_cast<char>((len & 0x7F) | 0x80));
             len >>= 7;
         }
-        bytes.push_back(static_cast<char>(len));
-        bytes += inner;
+        prefix.push_back(static_cast<char>(len));
+        bytes.insert(0, prefix);
     }
     state.Push(Value(engine::Bytes{bytes}));
     lua_setglobal(state.L(), "NESTED");
