@@ -125,7 +125,7 @@ bool LuaLoader::AddBundle(const std::string& bundleName) {
     if (!std::filesystem::is_regular_file(*path, ec)) return false;
     auto bundle = engine::AssetBundle::LoadFromFile(*path, 0, AppConst::EncyptBytesLength);
     if (!bundle) return false;
-    std::string key = Lower(ReplaceAll(ReplaceAll(bundleName, "lua/", ""), AppConst::ExtName, ""));
+    std::string key = ReplaceAll(ReplaceAll(Lower(bundleName), "lua/", ""), Lower(AppConst::ExtName), "");
     auto& slot = zipMap[key];
     if (slot && slot != bundle && slot->isLoaded()) slot->Unload(true);
     slot = std::move(bundle);

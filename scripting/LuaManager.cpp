@@ -4,6 +4,7 @@
 
 #include "app/AppConst.h"
 #include "app/Util.h"
+#include "diagnostics/BuglySdkManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/lua/FrameDriver.h"
 #include "platform/lua/PbModule.h"
@@ -44,6 +45,13 @@ void LuaManager::InstallSeams() {
     Util::SetScriptCollector([] {
         if (auto manager = LuaManager::Existing()) manager->LuaGC();
     });
+    BuglySdkManager::SetScriptBridge(BuglySdkManager::ScriptBridge{
+        [](BuglySdkManager::ErrorHandler handler) {
+            if (auto manager = LuaManager::Existing()) manager->SetErrorCallback(std::move(handler));
+        },
+        [](const std::string& name, const engine::ValueArray& args) {
+            if (auto manager = LuaManager::Existing()) manager->CallFunction(name, args);
+        }});
 }
 
 void LuaManager::InitLua() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/GlobalEvent.h"
 #include "app/Util.h"
+#include "diagnostics/BuglySdkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/FrameDriver.h"
 #include "scripting/tests/ScriptingFixture.h"
@@ -159,4 +161,51 @@ TEST_F(ScriptingTest, WrongArgumentTypesFromScriptsAreLuaErrorsNamingTheCall) {
         ASSERT_EQ(errors.size(), 1u) << c.code;
         EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
     }
+}
+
+TEST_F(ScriptingTest, RegisteredErrorsReachTheScriptsTraceback) {
+    Script("Main", R"(
+traces = {}
+function __G__TRACKBACK__(msg, stack) table.insert(traces, msg .. "#" .. tostring(#stack > 0)) end
+function Game_Fail() error("bad thing") end
+function Main() end)");
+    auto manager = StartLua();
+    manager->CallFunction("Game_Fail", {});
+    EXPECT_EQ(Eval("#traces").AsInt(), 0) << "not routed before registerErroFun";
+    GameLogic::BuglySdkManager::Instance()->registerErroFun();
+    manager->CallFunction("Game_Fail", {});
+    EXPECT_EQ(Eval("#traces").AsInt(), 1);
+    EXPECT_NE(Eval("traces[1]").AsString().find("bad thing"), std::string::npos);
+    EXPECT_NE(Eval("traces[1]").AsString().find("#true"), std::string::npos);
+    // A failing handler is not re-entered.
+    manager->luaState->DoString("function __G__TRACKBACK__() error('again') end");
+    manager->CallFunction("Game_Fail", {});
+    engine::Engine::Step(0.02);
+}
+
+TEST_F(ScriptingTest, ScriptHandlersWrappingOneFunctionCompareEqual) {
+    Script("Main", R"(
+function Main()
+  local bus = GameLogic.GameEvent.New()
+  local count = 0
+  local function onHit(args) count = count + args[1] end
+  bus:AddEvent("hit", onHit, false)
+  bus:AddEvent("hit", onHit, false)
+  bus:DispatchEvent("hit", {2})
+  bus:RemoveEvent("hit", onHit)
+  bus:DispatchEvent("hit", {5})
+  hits = count
+  stillHas = bus:HasEvent("hit")
+  GlobalEvent.AddLuaEvent("g", onHit)
+  GlobalEvent.dispatchAsync("g", {10})
+  GlobalEvent.updateEvent()
+  GlobalEvent.RemoveLuaEvent("g", onHit)
+  GlobalEvent.DispatchLuaEvent("g", {100})
+  total = count
+end)");
+    StartLua();
+    EXPECT_EQ(Eval("hits").AsInt(), 2);
+    EXPECT_TRUE(Eval("stillHas").AsBool());
+    EXPECT_EQ(Eval("total").AsInt(), 12);
+    GameLogic::GlobalEvent::remove();
 }
