@@ -3,6 +3,11 @@
 
 macro(marlin_setup_toolchain)
   add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # g++ 12 at -O3 reports "literal" + std::string as an overlapping memcpy (GCC bug 105329);
+  # keep the warning visible but do not fail the build on it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-error=restrict)
+  endif()
   if(MARLIN_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
