@@ -4,6 +4,7 @@
 // from the configuration bundle. Main thread only.
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 
@@ -51,7 +52,12 @@ public:
 
     template <class T>
     static AssetFilter IsA() {
-        return [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        // Every object is an engine::Object; a cast-and-compare would trip -Wnonnull-compare.
+        if constexpr (std::is_same_v<T, engine::Object>) {
+            return [](const engine::Object&) { return true; };
+        } else {
+            return [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        }
     }
 
     // Reads the table from the configuration bundle: its data-directory copy if present, else
