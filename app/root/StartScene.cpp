@@ -6,9 +6,11 @@
 #include "app/LuaConst.h"
 #include "app/root/App.h"
 #include "app/root/GameStart.h"
+#include "hotupdate/GuildUpdateManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/WebRequest.h"
+#include "platform/engine/ui/UIComponentTypes.h"
 
 namespace GameLogic {
 
@@ -20,6 +22,10 @@ void BuildStartScene() {
     const std::string& streaming = engine::Application::streamingAssetsPath();
     if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
     App::InstallSeams();
+    // Bundle loads ask the background download whether a missing bundle is on its way.
+    GuildUpdateManager::InstallBundleDownloadQueries();
+    // Prefabs in the bundles name UI widgets by type.
+    engine::RegisterUIComponentTypes();
     DeploymentSettings::LoadFromPackage();
     engine::GameObject::Create("GameSettings")->AddComponent<GameSettings>();
     engine::GameObject::Create("GameStart")->AddComponent<GameStart>();
