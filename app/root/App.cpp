@@ -17,6 +17,7 @@
 #include "platform/engine/Debug.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/ResourcesManager.h"
+#include "scripting/BindingRegistry.h"
 #include "scripting/LuaManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SpeakManager.h"
@@ -45,7 +46,11 @@ std::shared_ptr<SDK::SDKManager> App::SDKMgr() { return SDK::SDKManager::Instanc
 GameLogic::VersionManager* App::VersionMgr() { return GameLogic::VersionManager::Instance(); }
 GameLogic::ConfigManager* App::ConfigMgr() { return GameLogic::ConfigManager::Instance(); }
 
+void RegisterAppScriptBindings(lua::State& state);  // AppScriptBindings.cpp
+
 void App::InstallSeams() {
+    // The binding registry sits below the composition root; App's own binding joins it here.
+    GameLogic::BindingRegistry::AddRegistrar("App", &RegisterAppScriptBindings);
     // Script calls never bring the Lua manager into being: without one there is no state.
     GameLogic::Util::SetScriptCaller([](const std::string& name, const engine::ValueArray& args) {
         if (auto lua = GameLogic::LuaManager::Existing()) lua->CallFunction(name, args);

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     cli.require_subcommand(1);
     marlin_cli::AddRunCommand(cli);
     marlin_cli::AddPublishCommand(cli);
+    marlin_cli::AddScriptCommand(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,168 @@
+// `marlin script FILE.lua [ARGS...]`: runs one Lua file in a framework state with every
+// binding, scripts required from folders (the file's own folder first, then each --path),
+// and the frame loop stepped on the virtual clock while script routines are pending. print
+// goes to standard output; a script error prints its message and traceback on standard error
+// and makes the exit status 1.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "app/AppConst.h"
+#include "app/root/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/ScriptRoutines.h"
+#include "scripting/LuaManager.h"
+#include "tools/marlin/Commands.h"
+
+namespace marlin_cli {
+
+namespace {
+
+struct ScriptOptions {
+    std::string file;
+    std::vector<std::string> args;
+    std::vector<std::string> paths;
+    std::string data;
+    int64_t maxFrames = 1000000;
+    double frameSeconds = 1.0 / 60;
+};
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// The data directory: the one asked for, else a fresh one under the system's temporary folder
+// removed again at the end.
+class DataDirectory {
+public:
+    explicit DataDirectory(const std::string& asked) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!asked.empty()) {
+            path_ = fs::absolute(asked).lexically_normal();
+        } else {
+            path_ = fs::temp_directory_path(ec) / ("marlin-script-" + std::to_string(::getpid()));
+            owned_ = true;
+        }
+        fs::create_directories(path_, ec);
+    }
+    ~DataDirectory() {
+        std::error_code ec;
+        if (owned_) std::filesystem::remove_all(path_, ec);
+    }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+    bool owned_ = false;
+};
+
+void SetArgs(lua::State& state, const ScriptOptions& options) {
+    lua_State* L = state.L();
+    lua_createtable(L, static_cast<int>(options.args.size()), 1);
+    lua_pushstring(L, options.file.c_str());
+    lua_rawseti(L, -2, 0);
+    int i = 1;
+    for (const auto& a : options.args) {
+        lua_pushlstring(L, a.data(), a.size());
+        lua_rawseti(L, -2, i++);
+    }
+    lua_setglobal(L, "arg");
+}
+
+int RunScript(const ScriptOptions& options) {
+    namespace fs = std::filesystem;
+    auto code = ReadWhole(options.file);
+    if (!code) {
+        std::fprintf(stderr, "marlin script: cannot read '%s'\n", options.file.c_str());
+        return 2;
+    }
+    DataDirectory data(options.data);
+    std::string folder = fs::absolute(options.file).parent_path().lexically_normal().string();
+
+    engine::Engine::Reset();
+    GameCore::ResetBehaviourSingletons();
+    engine::Application::set_platform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::set_dataPath(folder);
+    engine::Application::set_streamingAssetsPath(folder);
+    engine::Application::set_persistentDataPath(data.str());
+    GameLogic::AppConst::ResetToStartValues();
+    GameLogic::AppConst::luaBundleMode = false;
+    App::InstallSeams();
+
+    // Only warnings and errors of the engine log reach the terminal; print is the script's.
+    int sink = engine::Debug::AddSink([](engine::LogType type, const std::string& message) {
+        if (type == engine::LogType::Warning) std::fprintf(stderr, "warning: %s\n", message.c_str());
+    });
+    bool failed = false;
+    auto lua = GameLogic::LuaManager::Instance();
+    lua->SetPrintCallback([](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    lua->SetErrorCallback([&failed](const std::string& message, const std::string& traceback) {
+        failed = true;
+        std::fprintf(stderr, "%s\n%s\n", message.c_str(), traceback.c_str());
+    });
+    lua->InitLua();
+    if (!lua->luaState) {
+        std::fprintf(stderr, "marlin script: the Lua state could not be created\n");
+        engine::Debug::RemoveSink(sink);
+        return 1;
+    }
+    lua->AddSearchPath(folder);
+    for (const auto& p : options.paths) lua->AddSearchPath(fs::absolute(p).lexically_normal().string());
+    lua->StartLooper();
+    SetArgs(*lua->luaState, options);
+    if (!lua->luaState->DoString(*code, "@" + options.file)) failed = true;
+
+    for (int64_t frame = 0; !failed && frame < options.maxFrames && !engine::Application::isQuitRequested(); ++frame) {
+        if (!lua->luaState || lua::ScriptRoutines::RunningCount(*lua->luaState) == 0) break;
+        engine::Engine::Step(options.frameSeconds);
+    }
+    if (!failed && lua->luaState && lua::ScriptRoutines::RunningCount(*lua->luaState) > 0 &&
+        !engine::Application::isQuitRequested()) {
+        std::fprintf(stderr, "marlin script: routines still running after %lld frames\n",
+                     static_cast<long long>(options.maxFrames));
+        failed = true;
+    }
+    lua->Close();
+    engine::Engine::Reset();
+    engine::Debug::RemoveSink(sink);
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+void AddScriptCommand(CLI::App& cli) {
+    auto options = std::make_shared<ScriptOptions>();
+    auto* script = cli.add_subcommand("script", "Run a Lua file headless with every framework binding");
+    script->add_option("file", options->file, "The Lua file to run")->required()->check(CLI::ExistingFile);
+    script->add_option("args", options->args, "Arguments for the script (its global 'arg')");
+    script->add_option("--path", options->paths, "Another folder scripts are required from (repeatable)");
+    script->add_option("--data", options->data, "Data directory (default: a temporary one)");
+    script->add_option("--max-frames", options->maxFrames, "Frames to run while routines are pending")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    script->prefix_command(false);
+    script->callback([options] {
+        int status = RunScript(*options);
+        if (status != 0) throw CLI::RuntimeError(status);
+    });
+}
+
+}  // namespace marlin_cli
