@@ -1,5 +1,7 @@
 #include "hotupdate/UpdateManager.h"
 
+#include "hotupdate/UpdateHandOver.h"
+
 #include "platform/engine/Debug.h"
 
 namespace GameLogic {
@@ -40,9 +42,19 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
     return value ^ 0xFFFFFFFFull;
 }
 
+namespace {
+std::function<void()>& StartUpAction() {
+    static std::function<void()> action;
+    return action;
+}
+}  // namespace
+
+void UpdateManager::SetStartUpAction(std::function<void()> action) { StartUpAction() = std::move(action); }
+
 void UpdateManager::StartUp() {
-    // Placeholder: the update screen is not built yet; the line shows where start-up reaches it.
+    // Placeholder for the update screen: no resource update runs yet, only the hand-over.
     engine::Debug::Log("[UpdateManager] StartUp: update screen (stand-in)");
+    UpdateHandOver::Begin(StartUpAction());
 }
 
 }  // namespace GameLogic

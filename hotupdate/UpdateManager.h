@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string_view>
 
@@ -21,8 +22,13 @@ public:
     // CRC-32 of the text's ASCII bytes (other characters count as "?"); 0 for an empty text.
     uint64_t GetCRC32Str(std::string_view text);
 
-    // Shows the update screen; the update screen is not built yet.
+    // Shows the update screen, which hands over to the application start when it is done.
+    // Until the screen exists, start-up waits for the SDK, preloads the global resources and
+    // hands over (UpdateHandOver).
     void StartUp();
+    // The application start the screen hands over to; the composition root installs it,
+    // since the application object sits above this layer.
+    static void SetStartUpAction(std::function<void()> action);
 
 private:
     std::once_flag tableBuilt_;

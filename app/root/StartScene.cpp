@@ -7,6 +7,7 @@
 #include "app/root/App.h"
 #include "app/root/GameStart.h"
 #include "hotupdate/GuildUpdateManager.h"
+#include "hotupdate/UpdateManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/WebRequest.h"
@@ -24,6 +25,9 @@ void BuildStartScene() {
     App::InstallSeams();
     // Bundle loads ask the background download whether a missing bundle is on its way.
     GuildUpdateManager::InstallBundleDownloadQueries();
+    UpdateManager::SetStartUpAction([] {
+        if (auto app = App::Instance()) app->StartUp();
+    });
     // Prefabs in the bundles name UI widgets by type.
     engine::RegisterUIComponentTypes();
     DeploymentSettings::LoadFromPackage();
