@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/AppConst.h"
+#include "app/BehaviourSingleton.h"
+#include "hotupdate/UpdateManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+
+namespace GameLogic {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpdateHandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        GameCore::ResetBehaviourSingletons();
+        dir = fs::path(MARLIN_BINARY_DIR) / "test-tmp" /
+              ("handover-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Application::set_persistentDataPath((dir / "data").string());
+        engine::Application::set_streamingAssetsPath((dir / "package").string());
+        AppConst::ResetToStartValues();
+        UpdateManager::SetStartUpAction([this] { ++startUps; });
+    }
+    void TearDown() override {
+        UpdateManager::SetStartUpAction(nullptr);
+        engine::Engine::Reset();
+        GameCore::ResetBehaviourSingletons();
+        fs::remove_all(dir);
+    }
+    void Frames(int n) { engine::Engine::StepFrames(n, 0.05); }
+
+    fs::path dir;
+    int startUps = 0;
+};
+
+TEST_F(UpdateHandOverTest, WaitsForTheSdkThenHandsOverOnceAfterTheDelay) {
+    UpdateManager::Instance()->StartUp();
+    Frames(10);
+    EXPECT_EQ(startUps, 0) << "gameStart is not 2 yet";
+
+    engine::PlayerPrefs::SetInt("gameStart", 2);
+    Frames(2);
+    EXPECT_EQ(startUps, 0) << "the hand-over waits 0.2 s after the preload";
+    Frames(10);
+    EXPECT_EQ(startUps, 1);
+    Frames(10);
+    EXPECT_EQ(startUps, 1) << "exactly once";
+    EXPECT_EQ(engine::GameObject::Find("UpdateHandOver"), nullptr) << "its object is gone";
+}
+
+TEST_F(UpdateHandOverTest, ASecondRunAfterARestartFindsTheSdkReady) {
+    engine::PlayerPrefs::SetInt("gameStart", 2);
+    UpdateManager::Instance()->StartUp();
+    Frames(10);
+    EXPECT_EQ(startUps, 1);
+    UpdateManager::Instance()->StartUp();  // what a restart does
+    Frames(10);
+    EXPECT_EQ(startUps, 2);
+}
+
+}  // namespace
+}  // namespace GameLogic
