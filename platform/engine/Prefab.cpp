@@ -73,9 +73,9 @@ private:
         } else if (key == "components") {
             if (!v.is_array()) return Fail(where, "\"components\" must be an array");
             for (const auto& c : v) {
-                Prefab::ComponentSpec spec;
-                if (!ParseComponent(c, where, spec)) return false;
-                out.components.push_back(std::move(spec));
+                Prefab::ComponentSpec componentSpec;
+                if (!ParseComponent(c, where, componentSpec)) return false;
+                out.components.push_back(std::move(componentSpec));
             }
         } else if (key == "children") {
             if (!v.is_array()) return Fail(where, "\"children\" must be an array");
@@ -93,25 +93,25 @@ private:
         return true;
     }
 
-    bool ParseComponent(const Json& c, const std::string& where, Prefab::ComponentSpec& spec) {
+    bool ParseComponent(const Json& c, const std::string& where, Prefab::ComponentSpec& componentSpec) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             return Fail(where, "a component must be an object with a string \"type\"");
-        spec.type = c["type"].get<std::string>();
-        const auto* info = ComponentRegistry::Find(spec.type);
-        if (!info) return Fail(where, "unknown component type '" + spec.type + "'");
+        componentSpec.type = c["type"].get<std::string>();
+        const auto* info = ComponentRegistry::Find(componentSpec.type);
+        if (!info) return Fail(where, "unknown component type '" + componentSpec.type + "'");
         for (const auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) return Fail(where, spec.type + ": \"enabled\" must be true or false");
-                spec.enabled = value.get<bool>();
+                if (!value.is_boolean()) return Fail(where, componentSpec.type + ": \"enabled\" must be true or false");
+                componentSpec.enabled = value.get<bool>();
             } else if (key == "fields") {
-                if (!value.is_object()) return Fail(where, spec.type + ": \"fields\" must be an object");
+                if (!value.is_object()) return Fail(where, componentSpec.type + ": \"fields\" must be an object");
                 for (const auto& [field, fieldValue] : value.items()) {
-                    if (!info->FindField(field)) return Fail(where, "unknown field '" + field + "' of component type '" + spec.type + "'");
-                    spec.fields.emplace_back(field, ToValue(fieldValue));
+                    if (!info->FindField(field)) return Fail(where, "unknown field '" + field + "' of component type '" + componentSpec.type + "'");
+                    componentSpec.fields.emplace_back(field, ToValue(fieldValue));
                 }
             } else {
-                return Fail(where, spec.type + ": unknown key \"" + key + "\"");
+                return Fail(where, componentSpec.type + ": unknown key \"" + key + "\"");
             }
         }
         return true;
@@ -145,19 +145,19 @@ void ApplyNode(const Prefab::Node& node, GameObject& go) {
 }
 
 bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string& prefabName) {
-    for (const auto& spec : node.components) {
-        const auto* info = ComponentRegistry::Find(spec.type);
+    for (const auto& componentSpec : node.components) {
+        const auto* info = ComponentRegistry::Find(componentSpec.type);
         if (!info) {
-            Debug::LogError("Prefab '" + prefabName + "': component type '" + spec.type + "' is no longer registered");
+            Debug::LogError("Prefab '" + prefabName + "': component type '" + componentSpec.type + "' is no longer registered");
             return false;
         }
         auto component = go.AddComponent(info->create());
         if (!component) return false;
-        if (auto b = std::dynamic_pointer_cast<Behaviour>(component)) b->set_enabled(spec.enabled);
-        for (const auto& [field, value] : spec.fields) {
+        if (auto b = std::dynamic_pointer_cast<Behaviour>(component)) b->set_enabled(componentSpec.enabled);
+        for (const auto& [field, value] : componentSpec.fields) {
             const auto* fieldInfo = info->FindField(field);
             if (!fieldInfo || !fieldInfo->set(*component, value)) {
-                Debug::LogError("Prefab '" + prefabName + "': " + go.name() + ": field '" + field + "' of " + spec.type +
+                Debug::LogError("Prefab '" + prefabName + "': " + go.name() + ": field '" + field + "' of " + componentSpec.type +
                                 " refused its value (" + value.TypeName() + ")");
                 return false;
             }
