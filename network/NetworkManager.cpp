@@ -1,11 +1,13 @@
 #include "network/NetworkManager.h"
 
+#include "app/Util.h"
 #include "platform/engine/Debug.h"
 
 namespace GameLogic {
 
 void NetworkManager::OnInit() {
-    engine::Debug::Log("[NetworkManager] OnInit (stand-in)");
+    // The scripts' socket layer starts here; the native socket clients are not built yet.
+    GameLogic::Util::CallMethod("SocketManager", "Start");
 }
 
 void NetworkManager::Reset() {
@@ -13,7 +15,7 @@ void NetworkManager::Reset() {
 }
 
 void NetworkManager::Unload() {
-    engine::Debug::Log("[NetworkManager] Unload (stand-in)");
+    GameLogic::Util::CallMethod("SocketManager", "Unload");
 }
 
 }  // namespace GameLogic

@@ -1,7 +1,7 @@
 #pragma once
 // Owner of the game-server connections and the framework's HTTP requests.
-// Placeholder: the socket layer is not built yet; the operations start-up calls are here and do
-// no more than note the call in the log. Main thread only.
+// Placeholder: the socket clients are not built yet. OnInit and Unload call the scripts'
+// SocketManager.Start and SocketManager.Unload; Reset only notes the call. Main thread only.
 
 #include <string>
 

@@ -170,16 +170,18 @@ TEST_F(StartSequenceTest, ScriptCallsBeforeTheLuaManagerExistsAreDropped) {
 
 TEST_F(StartSequenceTest, GameManagerTearDownStopsOnlyExistingManagers) {
     App::InstallSeams();
+    RecordScriptCalls();
     auto manager = App::GameMgr();
     engine::Object::DestroyImmediate(manager->gameObject()->SharedFromThis());
-    EXPECT_EQ(CountLogs(LogType::Log, "[NetworkManager] Unload"), 0);
+    EXPECT_TRUE(scriptCalls.empty()) << "no network manager, so no SocketManager.Unload";
     EXPECT_EQ(GameLogic::NetworkManager::Existing(), nullptr);
 
     FreshEngine();
     App::InstallSeams();
+    RecordScriptCalls();
     App::NetWorkMgr();
     engine::Object::DestroyImmediate(App::GameMgr()->gameObject()->SharedFromThis());
-    EXPECT_EQ(CountLogs(LogType::Log, "[NetworkManager] Unload"), 1);
+    EXPECT_EQ(scriptCalls, (std::vector<std::string>{"SocketManager.Unload"}));
 }
 
 TEST_F(StartSequenceTest, StartSceneReadsSettingsBeforeTheEntryRuns) {
