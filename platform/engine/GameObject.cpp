@@ -168,9 +168,10 @@ bool CopyObject(const GameObject& from, GameObject& to) {
     to.transform()->set_localScale(from.transform()->localScale());
     for (const auto& c : from.components()) {
         if (dynamic_cast<const Transform*>(c.get())) continue;
-        const auto* info = ComponentRegistry::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const auto* info = ComponentRegistry::Find(std::type_index(typeid(component)));
         if (!info) {
-            Debug::LogError("Instantiate: component type " + std::string(typeid(*c).name()) + " on '" + from.name() +
+            Debug::LogError("Instantiate: component type " + std::string(typeid(component).name()) + " on '" + from.name() +
                             "' is not registered");
             return false;
         }

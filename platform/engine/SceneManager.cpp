@@ -70,7 +70,10 @@ void LoadNow(const std::string& name) {
     if (builder) GuardedCall("scene builder '" + name + "'", builder);
     auto listeners = S().listeners;
     Scene loaded = S().active;
-    for (const auto& [id, listener] : listeners) GuardedCall("sceneLoaded", [&] { listener(loaded); });
+    for (const auto& entry : listeners) {
+        const auto& listener = entry.second;
+        GuardedCall("sceneLoaded", [&] { listener(loaded); });
+    }
 }
 }  // namespace
 
