@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: bootstrap build demo test test-asan test-tsan bench clean
+.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz bench clean
 
 bootstrap:
 	scripts/bootstrap
@@ -15,7 +15,7 @@ build: bootstrap
 demo: build
 	scripts/demo $(BUILD)/release
 
-test: bootstrap test-asan test-tsan
+test: bootstrap test-asan test-tsan test-fuzz
 
 test-asan:
 	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARLIN_SANITIZE=address -DMARLIN_BENCH=OFF
@@ -27,6 +27,15 @@ test-tsan:
 	cmake --build $(BUILD)/tsan -j $(JOBS) --target tsan_tests
 	cd $(BUILD)/tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1" \
 	  ctest --output-on-failure -j $(JOBS) -L tsan
+
+# A short libFuzzer run of the bundle container reader (clang), on a scratch copy of the corpus.
+FUZZ_SECONDS ?= 20
+test-fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DMARLIN_FUZZ=ON -DMARLIN_TESTS=OFF -DMARLIN_BENCH=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target asset_bundle_fuzz
+	rm -rf $(BUILD)/fuzz/corpus && cp -r platform/engine/fuzz/corpus $(BUILD)/fuzz/corpus
+	$(BUILD)/fuzz/platform/engine/fuzz/asset_bundle_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  $(BUILD)/fuzz/corpus > $(BUILD)/fuzz/fuzz.log 2>&1; status=$$?; tail -n 12 $(BUILD)/fuzz/fuzz.log; exit $$status
 
 bench: build
 	scripts/run-benchmarks $(BUILD)/release
