@@ -15,7 +15,7 @@ build: bootstrap
 demo: build
 	scripts/demo $(BUILD)/release
 
-test: bootstrap test-asan test-tsan test-fuzz
+test: bootstrap test-asan test-fuzz test-tsan
 
 test-asan:
 	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARLIN_SANITIZE=address -DMARLIN_BENCH=OFF
