@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppBindingsLua.h"
+#include "hotupdate/UpdateManagerLua.h"
 #include "platform/lua/State.h"
 #include "resources/ResourcesBindingsLua.h"
 
@@ -24,6 +25,7 @@ void BindingRegistry::BindAll(lua::State& state) {
     RegisterEngineUiBindings(state);
     RegisterAppBindings(state);
     RegisterResourcesBindings(state);
+    RegisterUpdateManagerBindings(state);
     RegisterScriptingBindings(state);
     auto registrars = Extra();  // a registrar may add another
     for (auto& [name, registrar] : registrars) {

@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Quaternion.h"
@@ -244,6 +245,11 @@ void BindServices(lua::Binder& b) {
         .AddStaticFunction("GetKey", [](std::string_view name) { return engine::Input::GetKey(name); })
         .AddStaticFunction("GetKeyDown", [](std::string_view name) { return engine::Input::GetKeyDown(name); })
         .AddStaticFunction("GetKeyUp", [](std::string_view name) { return engine::Input::GetKeyUp(name); })
+        .EndClass();
+    b.BeginClass<engine::Screen>("Screen")
+        .AddStaticProperty("width", &engine::Screen::width)
+        .AddStaticProperty("height", &engine::Screen::height)
+        .AddStaticProperty("dpi", &engine::Screen::dpi)
         .EndClass();
     b.BeginClass<engine::Debug>("Debug")
         .AddStaticFunction("Log", [](std::string_view m) { engine::Debug::Log(m); })

@@ -6,7 +6,8 @@ for _, name in ipairs({"App", "AppConst", "Util", "ConvertUtil", "DateUtils", "G
                        "LuaLoader", "LuaHelper", "LuaBehaviour", "EventTriggerListener", "GlobalEvent", "GameEvent",
                        "ConfigManager", "SceneController", "ResourcesManager", "ObjectPoolManager", "GameObjectPool",
                        "SimplePool", "FileToCRC32", "GameObject", "Transform", "Vector3", "Color", "Time",
-                       "PlayerPrefs", "Button", "Toggle", "InputField", "Slider", "Text", "Image"}) do
+                       "PlayerPrefs", "Button", "Toggle", "InputField", "Slider", "Text", "Image", "Screen",
+                       "UpdateManager"}) do
   T.truthy(_G[name] ~= nil, "global " .. name)
 end
 T.eq(GameLogic.Util, Util, "namespaced and short names are one table")
@@ -57,6 +58,10 @@ local clicks = 0
 button.onClick:AddListener(function() clicks = clicks + 1 end)
 button:Press()
 T.eq(clicks, 1, "button listener")
+
+-- The update manager's request CRC agrees with the decimal CRC-32 of the same text.
+T.eq(UpdateManager.Instance:GetCRC32Str("abc"), 891568578, "UpdateManager.GetCRC32Str")
+T.eq(Screen.width > 0 and Screen.height > 0, true, "screen size")
 
 -- Arrays cross as sequence tables, byte strings stay byte-exact.
 local bytes = "\0\1\2\255"
