@@ -51,13 +51,9 @@ void RegisterAppScriptBindings(lua::State& state);  // AppScriptBindings.cpp
 void App::InstallSeams() {
     // The binding registry sits below the composition root; App's own binding joins it here.
     GameLogic::BindingRegistry::AddRegistrar("App", &RegisterAppScriptBindings);
-    // Script calls never bring the Lua manager into being: without one there is no state.
-    GameLogic::Util::SetScriptCaller([](const std::string& name, const engine::ValueArray& args) {
-        if (auto lua = GameLogic::LuaManager::Existing()) lua->CallFunction(name, args);
-    });
-    GameLogic::Util::SetScriptCollector([] {
-        if (auto lua = GameLogic::LuaManager::Existing()) lua->LuaGC();
-    });
+    // Script calls by name and the script collection are wired by the Lua manager itself
+    // (LuaManager::InstallSeams); until it exists they do nothing.
+    GameLogic::LuaManager::InstallSeams();
     // At tear-down only managers that still exist are told to stop.
     GameLogic::GameManager::SetDestroyHandler([] {
         if (auto network = GameLogic::NetworkManager::Existing()) network->Unload();
