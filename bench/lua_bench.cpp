@@ -169,13 +169,14 @@ BENCHMARK(BM_CallByName_Bridge);
 void BM_CallByName_Raw(benchmark::State& s) {
     lua_State* L = F().L;
     int tb = F().tracebackRef;
+    // What the bridge has to do as well: survive a missing table, check the outcome of the
+    // call and look at its first result.
     for (auto _ : s) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
         lua_getglobal(L, "Game");
-        lua_getfield(L, -1, "Initialize");
-        lua_remove(L, -2);
-        if (lua_isfunction(L, -1)) {
-            lua_pcall(L, 0, 1, -2);
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, "Initialize");
+            if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, -3) == 0) benchmark::DoNotOptimize(lua_type(L, -1));
         }
         lua_settop(L, 0);
     }

@@ -370,43 +370,46 @@ bool State::DoFile(const std::string& name, engine::ValueArray* results) {
 
 int State::PushByName(StateCore& core, std::string_view dottedName) {
     lua_State* L = core.L();
-    std::string_view rest = dottedName;
-    size_t dot = rest.find('.');
-    lua_pushlstring(L, rest.data(), dot == std::string_view::npos ? rest.size() : dot);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    int type = lua_type(L, -1);
-    bool slow = false;
-    if (type == LUA_TNIL && lua_getmetatable(L, LUA_GLOBALSINDEX)) {
-        lua_pop(L, 2);
-        slow = true;  // the globals table has a metatable: it may know the name
-    }
-    while (!slow && dot != std::string_view::npos) {
-        if (type == LUA_TNIL) return type;
-        if (type != LUA_TTABLE) {
-            lua_pop(L, 1);
-            slow = true;  // userdata or a value with metamethods: the slow path decides
-            break;
+    // Raw lookups with the cached key strings; intermediate tables stay on the stack (the
+    // caller cuts it back), which spares moving them out of the way. A nil met where a
+    // metatable could supply the name, or a non-table on the way, hands over to the slow path.
+    if (const std::vector<int>* keys = core.NameKeys(dottedName)) {
+        const size_t n = keys->size();
+        const int* key = keys->data();
+        if (n > 3 && !lua_checkstack(L, static_cast<int>(n) + 2)) return LUA_TNONE;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, key[0]);
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        int type = lua_type(L, -1);
+        bool slow = false;
+        if (type == LUA_TNIL && lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+            lua_pop(L, 2);
+            slow = true;  // the globals table has a metatable: it may know the name
         }
-        rest.remove_prefix(dot + 1);
-        dot = rest.find('.');
-        lua_pushlstring(L, rest.data(), dot == std::string_view::npos ? rest.size() : dot);
-        lua_rawget(L, -2);
-        type = lua_type(L, -1);
-        if (type == LUA_TNIL && lua_getmetatable(L, -2)) {
-            lua_pop(L, 3);
-            slow = true;  // may come from __index
-            break;
+        for (size_t i = 1; !slow && i < n; ++i) {
+            if (type == LUA_TNIL) return type;
+            if (type != LUA_TTABLE) {
+                lua_pop(L, 1);
+                slow = true;  // userdata or a value with metamethods: the slow path decides
+                break;
+            }
+            lua_rawgeti(L, LUA_REGISTRYINDEX, key[i]);
+            lua_rawget(L, -2);
+            type = lua_type(L, -1);
+            if (type == LUA_TNIL && lua_getmetatable(L, -2)) {
+                lua_pop(L, 2);
+                slow = true;  // may come from __index
+            }
         }
-        lua_replace(L, -2);
+        if (!slow) return type;
     }
-    if (!slow) return type;
     lua_pushcfunction(L, &ResolveProtected);
     lua_pushlstring(L, dottedName.data(), dottedName.size());
     return core.ProtectedCall(L, 1, 1) ? lua_type(L, -1) : LUA_TNONE;
 }
 
 engine::Value State::CallFunction(std::string_view dottedName, const engine::ValueArray& args) {
-    if (!core_ || !core_->IsOpen()) return {};
+    engine::Value result;  // one object returned on every path, built in place
+    if (!core_ || !core_->IsOpen()) return result;
     StateCore& core = *core_;
     CallScope scope(core);
     lua_State* L = core.L();
@@ -415,11 +418,11 @@ engine::Value State::CallFunction(std::string_view dottedName, const engine::Val
     if (PushByName(core, dottedName) != LUA_TFUNCTION ||
         (!args.empty() && !lua_checkstack(L, static_cast<int>(args.size()) + 4))) {
         lua_settop(L, base);
-        return {};
+        return result;
     }
     for (const auto& arg : args) ValueCrossing::Push(L, core, arg);
-    if (!core.ProtectedCallAt(L, base + 1, static_cast<int>(args.size()), 1)) return {};
-    engine::Value result = lua_type(L, -1) == LUA_TNIL ? engine::Value() : ValueCrossing::ToValue(L, core, -1);
+    if (!core.ProtectedCallAt(L, base + 1, static_cast<int>(args.size()), 1)) return result;
+    if (lua_type(L, -1) != LUA_TNIL) result = ValueCrossing::ToValue(L, core, -1);
     lua_settop(L, base);
     return result;
 }

@@ -76,7 +76,8 @@ private:
     void InstallHooks();
     bool InstallPrelude();
     // Pushes the value at a dotted global name (nil when missing) and returns its Lua type;
-    // LUA_TNONE, with nothing pushed, when resolving failed.
+    // LUA_TNONE when resolving failed. May leave the tables passed on the way below the value:
+    // callers cut the stack back themselves.
     static int PushByName(StateCore& core, std::string_view dottedName);
 
     std::shared_ptr<StateCore> core_;

@@ -1,5 +1,7 @@
 #include "platform/lua/StateCore.h"
 
+#include <cstring>
+
 #include "platform/engine/Debug.h"
 
 namespace lua {
@@ -7,6 +9,36 @@ namespace lua {
 namespace {
 char coreKey;
 const char* const LAST_TRACEBACK = "marlin.lastTraceback";
+// Bounds the key cache for programs that make up names as they go; real ones use a few dozen.
+constexpr size_t MAX_CACHED_NAMES = 512;
+constexpr size_t MAX_CACHED_PARTS = 16;
+
+uint64_t Load(const char* p, size_t n) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, n);
+    return v;
+}
+
+// A few loads and multiplies over the ends of the name: enough to spread a program's names
+// over the recent-name slots, far cheaper than hashing every byte.
+size_t RecentSlot(std::string_view s, size_t slots) {
+    const char* p = s.data();
+    const size_t n = s.size();
+    uint64_t a, b;
+    if (n >= 8) {
+        a = Load(p, 8);
+        b = Load(p + n - 8, 8);
+    } else if (n >= 4) {
+        a = Load(p, 4);
+        b = Load(p + n - 4, 4);
+    } else {
+        a = n ? static_cast<unsigned char>(p[0]) | (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) : 0;
+        b = n ? static_cast<unsigned char>(p[n - 1]) : 0;
+    }
+    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ ((b + n) * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 29;
+    return static_cast<size_t>(h * 0x165667B19E3779F9ull >> 40) % slots;
+}
 
 std::string StringAt(lua_State* L, int idx) {
     size_t len = 0;
@@ -72,6 +104,7 @@ void StateCore::CloseNow() {
     owned_ = nullptr;
     lua_close(L);
     classes = ClassRegistry();
+    ForgetNameKeys();  // their references went with the state
 }
 
 bool StateCore::ProtectedCall(lua_State* L, int nargs, int nresults) {
@@ -93,6 +126,55 @@ bool StateCore::ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nre
     lua_settop(L, handlerIdx - 1);
     ReportError(message, traceback);
     return false;
+}
+
+const std::vector<int>* StateCore::NameKeys(std::string_view dottedName) {
+    size_t slot = RecentSlot(dottedName, recentNames_.size());
+    const RecentName& recent = recentNames_[slot];
+    if (recent.keys && recent.name == dottedName) return recent.keys;
+    return FindOrMakeNameKeys(dottedName, slot);
+}
+
+const std::vector<int>* StateCore::FindOrMakeNameKeys(std::string_view dottedName, size_t slot) {
+    auto remember = [&](const std::string& name, const std::vector<int>& keys) {
+        recentNames_[slot] = RecentName{name, &keys};
+        return &keys;
+    };
+    if (auto it = nameKeys_.find(dottedName); it != nameKeys_.end()) return remember(it->first, it->second);
+    lua_State* L = L_;
+    if (!L) return nullptr;
+    std::vector<int> refs;
+    std::string_view rest = dottedName;
+    while (true) {
+        if (refs.size() == MAX_CACHED_PARTS) {
+            for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+            return nullptr;
+        }
+        size_t dot = rest.find('.');
+        std::string_view part = rest.substr(0, dot);
+        lua_pushlstring(L, part.data(), part.size());
+        refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    // Interning may have run finalizers that called by name and filled the cache meanwhile.
+    if (auto it = nameKeys_.find(dottedName); it != nameKeys_.end()) {
+        for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+        return remember(it->first, it->second);
+    }
+    if (nameKeys_.size() >= MAX_CACHED_NAMES) {
+        for (const auto& [name, old] : nameKeys_) {
+            for (int ref : old) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+        }
+        ForgetNameKeys();
+    }
+    auto it = nameKeys_.emplace(std::string(dottedName), std::move(refs)).first;
+    return remember(it->first, it->second);
+}
+
+void StateCore::ForgetNameKeys() {
+    recentNames_.fill(RecentName{});
+    nameKeys_.clear();
 }
 
 void StateCore::ReportError(const std::string& message, const std::string& traceback) {

@@ -4,11 +4,14 @@
 // weakly together with the generation they were made in, so they go inert when the state closes.
 // Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <lua.hpp>
@@ -56,6 +59,13 @@ public:
     // Logs an error and passes it to the error hook (not re-entered from within the hook).
     void ReportError(const std::string& message, const std::string& traceback);
 
+    // Registry references of the interned Lua strings for the parts of a dotted name, made on
+    // first use: by-name calls then neither split nor hash their name in Lua again. Only keys
+    // are kept, never the values they lead to. The result stays valid only while no Lua code
+    // runs (a collection step may run finalizers that call by name); null for names with too
+    // many parts.
+    const std::vector<int>* NameKeys(std::string_view dottedName);
+
     ErrorHook errorHook;
     PrintHook printHook;
     LoaderHook loader;
@@ -77,6 +87,21 @@ private:
     bool pendingClose_ = false;
     std::shared_ptr<StateCore> keepAlive_;  // set while a deferred close waits for the call to end
     bool inErrorHook_ = false;
+
+    const std::vector<int>* FindOrMakeNameKeys(std::string_view dottedName, size_t slot);
+    void ForgetNameKeys();
+
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> nameKeys_;
+    // Direct-mapped in front of nameKeys_ with a much cheaper hash; views into its keys.
+    struct RecentName {
+        std::string_view name;
+        const std::vector<int>* keys = nullptr;
+    };
+    std::array<RecentName, 64> recentNames_{};
 };
 
 // Marks a call into the state from C++ (the caller holds the core alive when entering). A

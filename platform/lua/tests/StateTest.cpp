@@ -40,6 +40,41 @@ TEST_F(StateTest, CallFunctionResolvesDottedNamesOnEveryCall) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(StateTest, CallFunctionFollowsTablesAndMetatablesChangedAfterEarlierCalls) {
+    Eval("Lazy = { f = function() return 'plain' end }");
+    EXPECT_EQ(state.CallFunction("Lazy.f"), Value("plain"));
+    Eval("Lazy = setmetatable({}, { __index = { f = function() return 'inherited' end } })");
+    EXPECT_EQ(state.CallFunction("Lazy.f"), Value("inherited"));
+    Eval("Lazy = nil");
+    EXPECT_TRUE(state.CallFunction("Lazy.f").IsNull());
+    EXPECT_TRUE(state.CallFunction("Ghost.f").IsNull());
+    Eval("setmetatable(_G, { __index = function(_, k) if k == 'Ghost' then return { f = function() return 'ghost' end } end end })");
+    EXPECT_EQ(state.CallFunction("Ghost.f"), Value("ghost"));
+    Eval("a = { b = { c = { d = { e = { f = { g = { h = { i = { j = { k = { l = { m = { n = { o = { p = { q = { "
+         "r = function() return 'far' end } } } } } } } } } } } } } } } } }");
+    EXPECT_EQ(state.CallFunction("a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r"), Value("far"));
+    EXPECT_EQ(state.CallFunction("a.b.c"), Value());
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(StateTest, CallFunctionWithManyDistinctNamesStaysCorrectAndBounded) {
+    Eval("for i = 1, 2000 do _G['f' .. i] = function() return i end end");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 2000; ++i) ASSERT_EQ(state.CallFunction("f" + std::to_string(i)), Value(i)) << i;
+    }
+    // Registry slots come back when names are forgotten: far fewer than one per name called.
+    EXPECT_LT(lua_objlen(state.L(), LUA_REGISTRYINDEX), 1500u);
+}
+
+TEST_F(StateTest, NamesCalledBeforeReopeningResolveInTheNewState) {
+    Eval("Game = { Initialize = function() return 'first' end }");
+    EXPECT_EQ(state.CallFunction("Game.Initialize"), Value("first"));
+    ASSERT_TRUE(state.Open());
+    Eval("Other = { Name = 'x' } Game = { Initialize = function() return 'second' end }");
+    EXPECT_EQ(state.CallFunction("Game.Initialize"), Value("second"));
+}
+
 TEST_F(StateTest, ErrorInsideCallIsReportedWithTracebackAndStateGoesOn) {
     scripts["Logic/Game"] = "Game = {}\nfunction Game.Boom()\n  error('kaboom')\nend\n";
     ASSERT_TRUE(state.DoFile("Logic/Game"));
