@@ -292,6 +292,20 @@ bool PbCodec::DecodeMessage(lua_State* L, const PbMessage& m, std::string_view d
     return true;
 }
 
+namespace {
+// Pushes table[name], creating it as an empty table first when it is not one yet.
+void PushFieldTable(lua_State* L, int table, const std::string& name) {
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, table);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushvalue(L, -2);
+    lua_rawset(L, table);
+}
+}  // namespace
+
 bool PbCodec::DecodeField(lua_State* L, const PbMessage& m, const PbField& f, uint32_t wire, PbReader& r, int depth) {
     int table = lua_gettop(L);
     const PbMessage* sub = f.type == PbType::Message ? schema_.FindMessage(f.typeName) : nullptr;
@@ -302,15 +316,7 @@ bool PbCodec::DecodeField(lua_State* L, const PbMessage& m, const PbField& f, ui
         const PbField* keyField = sub->FieldByNumber(1);
         const PbField* valueField = sub->FieldByNumber(2);
         if (!keyField || !valueField) return Fail(m, &f, "malformed map entry type");
-        lua_pushlstring(L, f.name.data(), f.name.size());
-        lua_rawget(L, table);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            lua_pushlstring(L, f.name.data(), f.name.size());
-            lua_pushvalue(L, -2);
-            lua_rawset(L, table);
-        }
+        PushFieldTable(L, table, f.name);
         // The entry decodes into a scratch table; its key and value then move into the map.
         lua_newtable(L);
         PbOptions entryOptions = options_;
@@ -328,15 +334,7 @@ bool PbCodec::DecodeField(lua_State* L, const PbMessage& m, const PbField& f, ui
         return true;
     }
     if (f.repeated) {
-        lua_pushlstring(L, f.name.data(), f.name.size());
-        lua_rawget(L, table);
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            lua_pushlstring(L, f.name.data(), f.name.size());
-            lua_pushvalue(L, -2);
-            lua_rawset(L, table);
-        }
+        PushFieldTable(L, table, f.name);
         int list = lua_gettop(L);
         int n = static_cast<int>(lua_objlen(L, list));
         if (wire == PB_LEN && IsPackable(f.type)) {
