@@ -10,6 +10,17 @@ function Game.Initialize()
   print("[Game] Initialize")
   UpdateBeat:Add(OnUpdate)
   GlobalEvent.AddLuaEvent("Game.Started", function() end)
+  require("Logic/LoginPanel")
+  -- The panel comes out of its bundle (and the bundles it depends on) by logical name.
+  local prefab = ResourcesManager.Instance:LoadAsset("LoginPanel")
+  if prefab == nil then
+    print("[Game] LoginPanel is not in the package")
+    return
+  end
+  local panel = GameObject.Instantiate(prefab)
+  -- A LuaBehaviour drives the module named like its object: drop the copy's "(Clone)".
+  panel.name = "LoginPanel"
+  panel:AddComponent("LuaBehaviour")
 end
 
 function Game.OnApplicationFocus(hasFocus)
