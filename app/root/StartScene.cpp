@@ -10,7 +10,9 @@
 #include "hotupdate/UpdateManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/WebRequest.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIComponentTypes.h"
 
 namespace GameLogic {
@@ -31,6 +33,10 @@ void BuildStartScene() {
     // Prefabs in the bundles name UI widgets by type.
     engine::RegisterUIComponentTypes();
     DeploymentSettings::LoadFromPackage();
+    // Pointer and key input reach the UI through the event system, for the whole run.
+    auto eventSystem = engine::GameObject::Create("EventSystem");
+    eventSystem->AddComponent<engine::EventSystem>();
+    engine::SceneManager::DontDestroyOnLoad(eventSystem);
     engine::GameObject::Create("GameSettings")->AddComponent<GameSettings>();
     engine::GameObject::Create("GameStart")->AddComponent<GameStart>();
 }

@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/InputScript.h"
 #include "tools/marlin/LogPrinter.h"
 #include "tools/marlin/StartScene.h"
 
@@ -34,6 +36,8 @@ struct RunOptions {
     int reachability = 2;
     int screenWidth = 1280;
     int screenHeight = 720;
+    std::vector<std::string> taps;
+    std::vector<std::string> keys;
 };
 
 std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
@@ -86,6 +90,19 @@ int Run(const RunOptions& options) {
         return 2;
     }
 
+    InputScript input;
+    for (const auto& [texts, isTap] : {std::pair{&options.taps, true}, std::pair{&options.keys, false}}) {
+        for (const auto& text : *texts) {
+            std::string error;
+            auto event = isTap ? InputScript::ParseTap(text, &error) : InputScript::ParseKey(text, &error);
+            if (!event) {
+                std::fprintf(stderr, "marlin run: %s %s\n", isTap ? "--tap" : "--key", error.c_str());
+                return 2;
+            }
+            input.Add(*event);
+        }
+    }
+
     LogPrinter printer;
     if (!printer.Start(options.logFile, options.quiet)) {
         std::fprintf(stderr, "marlin run: cannot open log file '%s'\n", options.logFile.c_str());
@@ -99,6 +116,7 @@ int Run(const RunOptions& options) {
     engine::Engine::Reset();
     ConfigureApplication(options, *platform);
     BuildStartScene();
+    input.Install();
     int64_t frames = engine::Engine::Run(options.frames, options.seconds);
     engine::Debug::Log("marlin run: stopped after " + std::to_string(frames) + " frames");
     engine::Engine::Reset();
@@ -125,6 +143,8 @@ void AddRunCommand(CLI::App& cli) {
         ->check(CLI::Range(0, 2));
     run->add_option("--screen-width", options->screenWidth, "Screen width in pixels")->capture_default_str();
     run->add_option("--screen-height", options->screenHeight, "Screen height in pixels")->capture_default_str();
+    run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
+    run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
     run->add_flag("--quiet", options->quiet, "Print only warnings and errors");
     run->add_flag("--fail-on-error", options->failOnError, "Exit with status 1 if an error was logged");
     run->callback([options] {
