@@ -1,12 +1,11 @@
 #include "app/MiniJSON.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/CompositeFormat.h"
 
 namespace {
 
@@ -94,15 +93,16 @@ private:
         return value;
     }
 
+    // Members and elements gather on stacks shared by all nesting levels, so each container
+    // is allocated once at its final size instead of regrowing member by member.
     Value ParseObject(int depth) {
         ++i_;  // '{'
-        Value result{engine::ValueObject{}};
-        engine::ValueObject& object = result.MutableObject();
         SkipWhite();
         if (i_ < n_ && s_[i_] == '}') {
             ++i_;
-            return result;
+            return Value(engine::ValueObject{});
         }
+        const size_t base = members_.size();
         for (;;) {
             SkipWhite();
             if (i_ >= n_ || s_[i_] != '"') return Fail(i_);
@@ -113,7 +113,7 @@ private:
             ++i_;
             Value member = ParseValue(depth);
             if (!ok_) return Value();
-            object.Set(std::move(key), std::move(member));
+            members_.emplace_back(std::move(key), std::move(member));
             SkipWhite();
             if (i_ >= n_) return Fail(i_);
             if (s_[i_] == ',') {
@@ -122,25 +122,31 @@ private:
             }
             if (s_[i_] == '}') {
                 ++i_;
-                return result;
+                break;
             }
             return Fail(i_);
         }
+        engine::ValueObject object;
+        object.Reserve(members_.size() - base);
+        // Set keeps the first position of a repeated key and the last value given for it.
+        for (size_t k = base; k < members_.size(); ++k)
+            object.Set(std::move(members_[k].first), std::move(members_[k].second));
+        members_.resize(base);
+        return Value(std::move(object));
     }
 
     Value ParseArray(int depth) {
         ++i_;  // '['
-        Value result{engine::ValueArray{}};
-        engine::ValueArray& array = result.MutableArray();
         SkipWhite();
         if (i_ < n_ && s_[i_] == ']') {
             ++i_;
-            return result;
+            return Value(engine::ValueArray{});
         }
+        const size_t base = elements_.size();
         for (;;) {
             Value element = ParseValue(depth);
             if (!ok_) return Value();
-            array.push_back(std::move(element));
+            elements_.push_back(std::move(element));
             SkipWhite();
             if (i_ >= n_) return Fail(i_);
             if (s_[i_] == ',') {
@@ -149,10 +155,14 @@ private:
             }
             if (s_[i_] == ']') {
                 ++i_;
-                return result;
+                break;
             }
             return Fail(i_);
         }
+        auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
+        Value result{engine::ValueArray(std::make_move_iterator(first), std::make_move_iterator(elements_.end()))};
+        elements_.erase(first, elements_.end());
+        return result;
     }
 
     // Reads four hex digits at i_; -1 when they are not there.
@@ -227,6 +237,7 @@ private:
         const char* first = s_ + start;
         const char* last = s_ + i_;
         double value = 0;
+        if (SimpleDecimal(first, last, value)) return Value(value);
         auto [ptr, ec] = std::from_chars(first, last, value);
         if (ptr != last || ec == std::errc::invalid_argument) return Fail(start);
         if (ec == std::errc::result_out_of_range) {
@@ -237,21 +248,114 @@ private:
         return Value(value);
     }
 
+    // The common "-?digits(.digits)?" form with at most 15 digits: the digits as an integer
+    // and the power of ten are both exact doubles, so one IEEE division gives the correctly
+    // rounded value, the same as from_chars. Anything else is left to from_chars.
+    static bool SimpleDecimal(const char* p, const char* last, double& out) {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        bool negative = p < last && *p == '-';
+        if (negative) ++p;
+        const char* digitsStart = p;
+        uint64_t mantissa = 0;
+        while (p < last && *p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+        size_t intDigits = static_cast<size_t>(p - digitsStart);
+        if (intDigits == 0) return false;
+        size_t fracDigits = 0;
+        if (p < last && *p == '.') {
+            const char* fracStart = ++p;
+            while (p < last && *p >= '0' && *p <= '9') mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+            fracDigits = static_cast<size_t>(p - fracStart);
+            if (fracDigits == 0) return false;
+        }
+        if (p != last || intDigits + fracDigits > 15) return false;
+        double value = static_cast<double>(mantissa) / kPow10[fracDigits];
+        out = negative ? -value : value;
+        return true;
+    }
+
     const char* s_;
     size_t n_;
     size_t i_ = 0;
     bool ok_ = true;
+    std::vector<std::pair<std::string, Value>> members_;
+    engine::ValueArray elements_;
 };
 
+// Formats a finite double other than +0 as CompositeFormat::DoubleToText does
+// (shortest round-trip digits; plain notation for exponents -4..14, else d.dddE+XX), into a
+// buffer of at least 32 bytes, without its temporary strings. Returns the length.
+size_t FormatDouble(double value, char* out) {
+    char sci[40];
+    auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const char* p = sci;
+    char* w = out;
+    if (*p == '-') *w++ = *p++;
+    char digits[24];
+    size_t nd = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[nd++] = *p;
+    ++p;  // 'e'
+    bool expNegative = *p++ == '-';
+    int exponent = 0;
+    for (; p < res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    if (expNegative) exponent = -exponent;
+    if (exponent > 14 || exponent < -4) {
+        *w++ = digits[0];
+        if (nd > 1) {
+            *w++ = '.';
+            std::memcpy(w, digits + 1, nd - 1);
+            w += nd - 1;
+        }
+        *w++ = 'E';
+        *w++ = exponent < 0 ? '-' : '+';
+        int absExp = std::abs(exponent);
+        if (absExp < 10) *w++ = '0';
+        w = std::to_chars(w, w + 4, absExp).ptr;
+    } else if (exponent < 0) {
+        *w++ = '0';
+        *w++ = '.';
+        for (int k = 0; k < -exponent - 1; ++k) *w++ = '0';
+        std::memcpy(w, digits, nd);
+        w += nd;
+    } else {
+        size_t intLen = static_cast<size_t>(exponent) + 1;
+        if (nd <= intLen) {
+            std::memcpy(w, digits, nd);
+            w += nd;
+            for (size_t k = nd; k < intLen; ++k) *w++ = '0';
+        } else {
+            std::memcpy(w, digits, intLen);
+            w += intLen;
+            *w++ = '.';
+            std::memcpy(w, digits + intLen, nd - intLen);
+            w += nd - intLen;
+        }
+    }
+    return static_cast<size_t>(w - out);
+}
+
+// Writes into a string it sizes itself and tracks the length by hand: each piece then costs
+// one capacity check and a plain copy instead of a std::string append call.
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    Writer() : buf_(static_cast<size_t>(MiniJSON::BUILDER_CAPACITY), '\0') {}
+
+    std::string Take() {
+        buf_.resize(len_);
+        return std::move(buf_);
+    }
 
     bool WriteValue(const Value& value, int depth) {
         using Type = Value::Type;
         switch (value.type()) {
-            case Type::Null: out_ += "null"; return true;
-            case Type::Bool: out_ += value.AsBool() ? "true" : "false"; return true;
+            case Type::Null: Put("null", 4); return true;
+            case Type::Bool:
+                if (value.AsBool())
+                    Put("true", 4);
+                else
+                    Put("false", 5);
+                return true;
             case Type::Int: return WriteNumber(static_cast<double>(value.AsInt()));
             case Type::Double: return WriteNumber(value.AsDouble());
             case Type::String: WriteString(value.AsString()); return true;
@@ -263,61 +367,85 @@ public:
     }
 
 private:
+    // Room for n more bytes at the end; the pointer is valid until the next call.
+    char* Room(size_t n) {
+        if (buf_.size() - len_ < n) buf_.resize(std::max(buf_.size() * 2, len_ + n));
+        return buf_.data() + len_;
+    }
+
+    void Put(char c) {
+        *Room(1) = c;
+        ++len_;
+    }
+
+    void Put(const char* p, size_t n) {
+        std::memcpy(Room(n), p, n);
+        len_ += n;
+    }
+
     bool WriteNumber(double d) {
         if (!std::isfinite(d)) return false;  // JSON has no text for NaN or infinities
+        char* w = Room(32);
         // Whole numbers below 1E+15 print as plain integers in the shortest form; writing them
         // directly skips the digit layout work (-0 keeps its sign through the general path).
         if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d))) {
-            char buf[24];
-            auto res = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(d));
-            out_.append(buf, res.ptr);
+            len_ += static_cast<size_t>(std::to_chars(w, w + 32, static_cast<int64_t>(d)).ptr - w);
             return true;
         }
-        out_ += GameCore::CompositeFormat::DoubleToText(d);
+        len_ += FormatDouble(d, w);
         return true;
     }
 
     bool WriteBytes(std::string_view bytes) {
-        out_.push_back('[');
+        Put('[');
         for (size_t k = 0; k < bytes.size(); ++k) {
-            if (k) out_ += ", ";
-            out_ += std::to_string(static_cast<unsigned char>(bytes[k]));
+            char* w = Room(5);
+            if (k) {
+                *w++ = ',';
+                *w++ = ' ';
+            }
+            char* end = std::to_chars(w, w + 3, static_cast<unsigned>(static_cast<unsigned char>(bytes[k]))).ptr;
+            len_ = static_cast<size_t>(end - buf_.data());
         }
-        out_.push_back(']');
+        Put(']');
         return true;
     }
 
     bool WriteArray(const engine::ValueArray& array, int depth) {
-        out_.push_back('[');
+        Put('[');
         bool first = true;
         for (const Value& element : array) {
-            if (!first) out_ += ", ";
+            if (!first) Put(", ", 2);
             first = false;
             if (!WriteValue(element, depth)) return false;
         }
-        out_.push_back(']');
+        Put(']');
         return true;
     }
 
     bool WriteObject(const engine::ValueObject& object, int depth) {
-        out_.push_back('{');
+        Put('{');
         bool first = true;
         for (const auto& [key, member] : object) {
-            if (!first) out_ += ", ";
+            if (!first) Put(", ", 2);
             first = false;
             WriteString(key);
-            out_.push_back(':');
+            Put(':');
             if (!WriteValue(member, depth)) return false;
         }
-        out_.push_back('}');
+        Put('}');
         return true;
     }
 
-    void WriteUnit(uint32_t unit) {
+    static char* WriteUnit(char* w, uint32_t unit) {
         static constexpr char kHex[] = "0123456789abcdef";
-        char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                       kHex[unit & 0xF]};
-        out_.append(buf, 6);
+        w[0] = '\\';
+        w[1] = 'u';
+        w[2] = kHex[(unit >> 12) & 0xF];
+        w[3] = kHex[(unit >> 8) & 0xF];
+        w[4] = kHex[(unit >> 4) & 0xF];
+        w[5] = kHex[unit & 0xF];
+        return w + 6;
     }
 
     // Decodes one UTF-8 character at p; an invalid sequence yields U+FFFD for one byte.
@@ -337,47 +465,60 @@ private:
         return cp;
     }
 
-    void WriteString(std::string_view text) {
-        out_.push_back('"');
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        size_t n = text.size();
-        size_t k = 0;
-        while (k < n) {
-            size_t runStart = k;
-            while (k < n && p[k] >= 32 && p[k] <= 126 && p[k] != '"' && p[k] != '\\') ++k;
-            out_.append(text.data() + runStart, k - runStart);
-            if (k >= n) break;
-            unsigned char c = p[k];
-            switch (c) {
-                case '"': out_ += "\\\""; ++k; continue;
-                case '\\': out_ += "\\\\"; ++k; continue;
-                case '\b': out_ += "\\b"; ++k; continue;
-                case '\f': out_ += "\\f"; ++k; continue;
-                case '\n': out_ += "\\n"; ++k; continue;
-                case '\r': out_ += "\\r"; ++k; continue;
-                case '\t': out_ += "\\t"; ++k; continue;
-                default: break;
-            }
-            if (c < 0x80) {
-                WriteUnit(c);
-                ++k;
-                continue;
-            }
-            size_t used = 1;
-            uint32_t cp = DecodeUtf8(p + k, n - k, used);
-            k += used;
-            if (cp >= 0x10000) {
-                cp -= 0x10000;
-                WriteUnit(0xD800 + (cp >> 10));
-                WriteUnit(0xDC00 + (cp & 0x3FF));
-            } else {
-                WriteUnit(cp);
-            }
+    static char* WriteEscape(char* w, const unsigned char* p, size_t left, size_t& used) {
+        unsigned char c = p[0];
+        used = 1;
+        switch (c) {
+            case '"': *w++ = '\\'; *w++ = '"'; return w;
+            case '\\': *w++ = '\\'; *w++ = '\\'; return w;
+            case '\b': *w++ = '\\'; *w++ = 'b'; return w;
+            case '\f': *w++ = '\\'; *w++ = 'f'; return w;
+            case '\n': *w++ = '\\'; *w++ = 'n'; return w;
+            case '\r': *w++ = '\\'; *w++ = 'r'; return w;
+            case '\t': *w++ = '\\'; *w++ = 't'; return w;
+            default: break;
         }
-        out_.push_back('"');
+        if (c < 0x80) return WriteUnit(w, c);
+        uint32_t cp = DecodeUtf8(p, left, used);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            w = WriteUnit(w, 0xD800 + (cp >> 10));
+            return WriteUnit(w, 0xDC00 + (cp & 0x3FF));
+        }
+        return WriteUnit(w, cp);
     }
 
-    std::string& out_;
+    void WriteString(std::string_view text) {
+        // An input byte becomes at most 6 output bytes (\uXXXX; a 4-byte character becomes
+        // two such units), so room is taken per block of input rather than per character.
+        static constexpr size_t kBlock = 4096;
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t n = text.size();
+        Put('"');
+        size_t k = 0;
+        while (k < n) {
+            size_t blockEnd = std::min(n, k + kBlock);
+            // A character starting in the block may run 3 bytes past it.
+            char* const start = Room(6 * (blockEnd - k + 3));
+            char* w = start;
+            while (k < blockEnd) {
+                unsigned char c = p[k];
+                if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
+                    *w++ = static_cast<char>(c);
+                    ++k;
+                    continue;
+                }
+                size_t used = 1;
+                w = WriteEscape(w, p + k, n - k, used);
+                k += used;
+            }
+            len_ += static_cast<size_t>(w - start);
+        }
+        Put('"');
+    }
+
+    std::string buf_;
+    size_t len_ = 0;
 };
 
 // Moves a byte offset back to the start of the UTF-8 character it falls in.
@@ -391,18 +532,26 @@ size_t CharStart(std::string_view text, size_t pos) {
 engine::Value MiniJSON::jsonDecode(std::string_view json) {
     Parser parser(json);
     Value value = parser.ParseValue(0);
+    // Only the snippet around an error is ever read back, so that is all that is kept, rather
+    // than a copy of every decoded text.
+    std::string snippet;
+    if (!parser.ok()) {
+        size_t pos = parser.position();
+        size_t start = CharStart(json, pos >= 5 ? pos - 5 : 0);
+        size_t end = std::min(pos + 16, json.size());  // 15 bytes after the error, inclusive
+        while (end < json.size() && (static_cast<unsigned char>(json[end]) & 0xC0) == 0x80) ++end;
+        if (start < end) snippet.assign(json.substr(start, end - start));
+    }
     std::lock_guard lock(stateMutex);
-    lastDecode.assign(json);
+    lastErrorSnippet = std::move(snippet);
     lastErrorIndex = parser.ok() ? -1 : static_cast<int32_t>(parser.position());
     return parser.ok() ? value : Value();
 }
 
 std::optional<std::string> MiniJSON::jsonEncode(const engine::Value& json) {
-    std::string out;
-    out.reserve(BUILDER_CAPACITY);
-    Writer writer(out);
+    Writer writer;
     if (!writer.WriteValue(json, 0)) return std::nullopt;
-    return out;
+    return writer.Take();
 }
 
 bool MiniJSON::lastDecodeSuccessful() {
@@ -417,10 +566,5 @@ int32_t MiniJSON::getLastErrorIndex() {
 
 std::string MiniJSON::getLastErrorSnippet() {
     std::lock_guard lock(stateMutex);
-    if (lastErrorIndex == -1 || lastDecode.empty()) return {};
-    size_t pos = static_cast<size_t>(lastErrorIndex);
-    size_t start = CharStart(lastDecode, pos >= 5 ? pos - 5 : 0);
-    size_t end = std::min(pos + 16, lastDecode.size());  // 15 bytes after the error, inclusive
-    while (end < lastDecode.size() && (static_cast<unsigned char>(lastDecode[end]) & 0xC0) == 0x80) ++end;
-    return lastDecode.substr(start, end - start);
+    return lastErrorSnippet;
 }

@@ -3,7 +3,7 @@
 // hash tables) and arrays; numbers decode as doubles. The writer separates members and
 // elements with ", ", writes ":" without spaces and escapes every character outside 32..126,
 // so its output is pure ASCII.
-// Any thread: the last-decode record (text and error position) is shared by the process and
+// Any thread: the last-decode record (error position and snippet) is shared by the process and
 // kept under a lock, as the scripts read it right after their own decode on the main thread.
 
 #include <cstdint>
@@ -51,7 +51,7 @@ public:
     static std::string getLastErrorSnippet();
 
 private:
-    static inline std::mutex stateMutex;  // guards lastErrorIndex, lastDecode
+    static inline std::mutex stateMutex;  // guards lastErrorIndex, lastErrorSnippet
     static inline int32_t lastErrorIndex = -1;
-    static inline std::string lastDecode;
+    static inline std::string lastErrorSnippet;  // "" after a successful decode
 };

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-
+#include <cstring>
+#include <random>
 #include <string>
 
+#include "app/CompositeFormat.h"
 #include "app/MiniJsonExtensions.h"
 
 namespace {
@@ -116,6 +119,75 @@ TEST(MiniJSONTest, NumberGrammar) {
     // Text after the first complete value is not examined.
     EXPECT_EQ(MiniJSON::jsonDecode("7 trailing garbage").AsDouble(), 7.0);
     EXPECT_TRUE(MiniJSON::lastDecodeSuccessful());
+}
+
+// Decoding reads short decimals by a shortcut; every form must give from_chars' exact value.
+TEST(MiniJSONTest, NumbersReadExactlyAsFromChars) {
+    std::mt19937_64 rng(11);
+    std::vector<std::string> texts = {"0", "-0", "-0.0", "007", "0.1", "0.3", "123456789012345",
+                                      "1234567890123456", "9007199254740993", "0.000000000000001",
+                                      "99999.99999", "-1.25", "1e5", "2.5E-3", "1.7976931348623157e308"};
+    for (int k = 0; k < 20000; ++k) {
+        std::string t = (rng() & 1) ? "-" : "";
+        t += std::to_string(rng() % 1000000000000ull);
+        if (rng() % 4) t += "." + std::to_string(rng() % 100000000ull).substr(0, 1 + rng() % 8);
+        texts.push_back(t);
+    }
+    for (const auto& t : texts) {
+        double want = 0;
+        std::from_chars(t.data(), t.data() + t.size(), want);
+        double got = MiniJSON::jsonDecode(t).AsDouble(1);
+        ASSERT_TRUE(MiniJSON::lastDecodeSuccessful()) << t;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+    }
+}
+
+// The writer lays out doubles itself; the text must match CompositeFormat's.
+TEST(MiniJSONTest, DoublesWriteAsCompositeFormatText) {
+    std::mt19937_64 rng(5);
+    std::vector<double> values = {-0.0, 1e15, -1e15, 1e-5, 1e-4, 0.5, 1e300, 5e-324, 1.7976931348623157e308,
+                                  123456789012345.6, 1e14 + 0.5, 0.1 + 0.2};
+    for (int k = 0; k < 20000; ++k) {
+        uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) values.push_back(d);
+        values.push_back(static_cast<double>(rng() % 10000000) / 100.0);
+        values.push_back(std::ldexp(static_cast<double>(rng() % 1000), static_cast<int>(rng() % 120) - 60));
+    }
+    for (double d : values) {
+        if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d))) continue;  // integer form
+        EXPECT_EQ(MiniJSON::jsonEncode(Value(d)), GameCore::CompositeFormat::DoubleToText(d)) << d;
+    }
+}
+
+TEST(MiniJSONTest, LongStringsAndLargeObjectsRoundTrip) {
+    // Escapes far apart, and a 4-byte character across the writer's 4096-byte blocks.
+    std::string text(4095, 'a');
+    text += "\xF0\x9F\x98\x80";
+    text += std::string(5000, 'b') + "\n";
+    for (int k = 0; k < 3000; ++k) text += "\xE4\xB8\xAD";
+    std::string expected = "\"" + std::string(4095, 'a') + "\\ud83d\\ude00" + std::string(5000, 'b') + "\\n";
+    for (int k = 0; k < 3000; ++k) expected += "\\u4e2d";
+    expected += "\"";
+    EXPECT_EQ(MiniJSON::jsonEncode(Value(text)), expected);
+    EXPECT_EQ(MiniJSON::jsonDecode(expected).AsString(), text);
+
+    // Objects past a handful of members, with a repeated key: first position, last value.
+    std::string json = "{";
+    for (int k = 0; k < 40; ++k) json += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ", ";
+    json += "\"k3\":\"again\", \"last\":[[1], {\"x\":{}}]}";
+    Value v = MiniJSON::jsonDecode(json);
+    ASSERT_TRUE(MiniJSON::lastDecodeSuccessful());
+    ASSERT_EQ(v.AsObject().Size(), 41u);
+    EXPECT_EQ(v["k3"].AsString(), "again");
+    EXPECT_EQ(v["k39"].AsDouble(), 39.0);
+    EXPECT_EQ(std::next(v.AsObject().begin(), 3)->first, "k3");
+    std::string written = "{";
+    for (int k = 0; k < 40; ++k)
+        written += "\"k" + std::to_string(k) + "\":" + (k == 3 ? std::string("\"again\"") : std::to_string(k)) + ", ";
+    written += "\"last\":[[1], {\"x\":{}}]}";
+    EXPECT_EQ(MiniJSON::jsonEncode(v), written);
 }
 
 TEST(MiniJSONTest, ErrorPositionsAndSnippets) {

@@ -24,14 +24,24 @@ CallablePtr MakeCallable(std::function<Value(const ValueArray&)> fn) {
     return std::make_shared<FunctionCallable>(std::move(fn));
 }
 
+size_t ValueObject::IndexOf(std::string_view key) const {
+    if (members_.size() > kLinearMax) {
+        auto it = index_.find(key);
+        return it == index_.end() ? members_.size() : it->second;
+    }
+    for (size_t k = 0; k < members_.size(); ++k)
+        if (members_[k].first == key) return k;
+    return members_.size();
+}
+
 Value* ValueObject::Find(std::string_view key) {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &members_[it->second].second;
+    size_t pos = IndexOf(key);
+    return pos == members_.size() ? nullptr : &members_[pos].second;
 }
 
 const Value* ValueObject::Find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &members_[it->second].second;
+    size_t pos = IndexOf(key);
+    return pos == members_.size() ? nullptr : &members_[pos].second;
 }
 
 Value& ValueObject::Set(std::string key, Value value) {
@@ -39,8 +49,15 @@ Value& ValueObject::Set(std::string key, Value value) {
         *existing = std::move(value);
         return *existing;
     }
-    index_.emplace(key, members_.size());
     members_.emplace_back(std::move(key), std::move(value));
+    if (members_.size() > kLinearMax) {
+        if (index_.empty()) {
+            index_.reserve(members_.size());
+            for (size_t k = 0; k < members_.size(); ++k) index_.emplace(members_[k].first, k);
+        } else {
+            index_.emplace(members_.back().first, members_.size() - 1);
+        }
+    }
     return members_.back().second;
 }
 
@@ -50,13 +67,17 @@ Value& ValueObject::operator[](const std::string& key) {
 }
 
 bool ValueObject::Remove(std::string_view key) {
-    auto it = index_.find(std::string(key));
-    if (it == index_.end()) return false;
-    size_t pos = it->second;
+    size_t pos = IndexOf(key);
+    if (pos == members_.size()) return false;
+    // The index goes first: `key` may view the member being erased.
+    if (members_.size() - 1 <= kLinearMax) {
+        index_.clear();
+    } else {
+        index_.erase(index_.find(key));
+        for (auto& [name, idx] : index_)
+            if (idx > pos) --idx;
+    }
     members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(pos));
-    index_.erase(it);
-    for (auto& [name, idx] : index_)
-        if (idx > pos) --idx;
     return true;
 }
 

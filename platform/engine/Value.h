@@ -129,6 +129,8 @@ public:
     Value& operator[](const std::string& key);
     bool Remove(std::string_view key);
     void Clear();
+    // Makes room for n members up front (a reader that knows the count avoids regrowth).
+    void Reserve(size_t n) { members_.reserve(n); }
     size_t Size() const { return members_.size(); }
     bool Empty() const { return members_.empty(); }
     auto begin() const { return members_.begin(); }
@@ -138,8 +140,18 @@ public:
     bool operator==(const ValueObject& other) const;
 
 private:
+    // Hashes keys as string_views so lookups by view need no std::string temporary.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    // Most objects are small records, where a linear scan beats hashing and a hash node per
+    // member is the dominant cost; the index exists only while Size() > kLinearMax.
+    static constexpr size_t kLinearMax = 8;
+    size_t IndexOf(std::string_view key) const;  // Size() when absent
+
     std::vector<std::pair<std::string, Value>> members_;
-    std::unordered_map<std::string, size_t> index_;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
 };
 
 inline Value::Value(ValueArray a) : v_(std::make_shared<ValueArray>(std::move(a))) {}
