@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/CompositeFormat.h"
+#include "platform/engine/TextUtil.h"
 
 namespace GameLogic {
 
@@ -35,14 +36,6 @@ std::string UnderscoreToMinus(std::string_view s) {
 
 [[noreturn]] void ThrowInvalidCast(const engine::Value& o, const char* target) {
     throw std::runtime_error(std::string("Invalid cast from '") + o.TypeName() + "' to '" + target + "'.");
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // Rounds half to even and range-checks, as the standard double-to-integer conversion does.
@@ -101,9 +94,9 @@ double ConvertUtil::ParseDouble(std::string_view s) {
         negative = body[0] == '-';
         body.remove_prefix(1);
     }
-    if (EqualsIgnoreCase(body, "Infinity"))
+    if (engine::EqualsIgnoreCase(body, "Infinity"))
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    if (EqualsIgnoreCase(body, "NaN")) return std::numeric_limits<double>::quiet_NaN();
+    if (engine::EqualsIgnoreCase(body, "NaN")) return std::numeric_limits<double>::quiet_NaN();
     // Digits with group separators, then an optional fraction and exponent.
     std::string clean;
     size_t i = 0;

@@ -13,6 +13,7 @@
 #include "app/Util.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/TextUtil.h"
 
 namespace GameLogic {
 namespace {
@@ -27,30 +28,15 @@ std::function<void()>& DebugConsoleStarter() {
     return start;
 }
 
-std::string_view TrimmedView(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::optional<bool> ParseBool(std::string_view text) {
-    text = TrimmedView(text);
-    if (EqualsIgnoringCase(text, "true")) return true;
-    if (EqualsIgnoringCase(text, "false")) return false;
+    text = engine::TrimSpace(text);
+    if (engine::EqualsIgnoreCase(text, "true")) return true;
+    if (engine::EqualsIgnoreCase(text, "false")) return false;
     return std::nullopt;
 }
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
-    text = TrimmedView(text);
+    text = engine::TrimSpace(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -1,20 +1,13 @@
 #include "app/LogLevel.h"
 
 #include <array>
-#include <cctype>
+
+#include "platform/engine/TextUtil.h"
 
 namespace GameCore {
 
 namespace {
 constexpr std::array<const char*, 7> kNames = {"All", "Debug", "Info", "Warn", "Error", "Fatal", "Off"};
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -24,7 +17,7 @@ const char* LogLevelName(LogLevel level) {
 
 std::optional<LogLevel> ParseLogLevel(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)
-        if (EqualsIgnoreCase(name, kNames[i])) return static_cast<LogLevel>(i);
+        if (engine::EqualsIgnoreCase(name, kNames[i])) return static_cast<LogLevel>(i);
     return std::nullopt;
 }
 

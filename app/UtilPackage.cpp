@@ -12,6 +12,7 @@
 #include "app/XDebug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/TextUtil.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/WebRequestAsyncOperation.h"
 
@@ -20,14 +21,6 @@ namespace {
 
 constexpr const char* PLATFORM_FOLDER = "Android";
 constexpr std::string_view FILE_SCHEME = "file://";
-
-std::string Trim(std::string_view text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return std::string(text.substr(begin, end - begin));
-}
 
 std::string Join(std::string left, std::string_view right) {
     if (left.empty()) return std::string(right);
@@ -55,7 +48,7 @@ std::string ToRequestUrl(const std::string& url) {
 
 std::optional<std::string> SuccessText(engine::WebRequest& request) {
     if (request.result() != engine::WebRequest::Result::Success) return std::nullopt;
-    return Trim(request.downloadHandler().text());
+    return std::string(engine::TrimSpace(request.downloadHandler().text()));
 }
 
 // A packaged short path from a caller: refused when absolute or escaping the package folder.
@@ -80,7 +73,7 @@ std::optional<std::string> FirstLineTrimmed(const std::string& path) {
     if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return std::nullopt;
-    return Trim(line);
+    return std::string(engine::TrimSpace(line));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/ListPool.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/TextUtil.h"
 #include "platform/engine/Time.h"
 #include "resources/BundleDownloadQueries.h"
 #include "resources/PathHelper.h"
@@ -16,11 +17,6 @@ namespace ResMgr {
 using Lists = GameCore::ListPool<AssetBundleManager::LoaderPtr>;
 
 namespace {
-
-std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 // Pool copies are made through the component registry, so the loader type must be known there.
 void RegisterLoaderComponentOnce() {
@@ -91,7 +87,7 @@ void AssetBundleManager::MarkFailed(const LoaderPtr& loader) {
 }
 
 AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundle(const std::string& rawPath, const Manifest& manifest) {
-    const std::string path = ToLower(rawPath);
+    const std::string path = engine::AsciiLower(rawPath);
     if (auto failed = failedMap.find(path); failed != failedMap.end()) return failed->second;
     LoaderPtr loader;
     if (auto found = bundleMap.find(path); found != bundleMap.end()) {
@@ -123,7 +119,7 @@ AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundle(const std::str
 AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundleAsyn(const std::string& rawPath,
                                                                       ABLoaderEvent::Listener listener,
                                                                       const Manifest& manifest) {
-    const std::string path = ToLower(rawPath);
+    const std::string path = engine::AsciiLower(rawPath);
     if (auto failed = failedMap.find(path); failed != failedMap.end()) {
         if (listener) listener(failed->second);
         return failed->second;

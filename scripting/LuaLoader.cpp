@@ -9,6 +9,7 @@
 #include "app/Util.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/engine/TextUtil.h"
 #include "scripting/ScriptAssets.h"
 
 namespace GameLogic {
@@ -20,11 +21,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
-    return text;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -83,7 +79,7 @@ std::pair<std::string, std::string> LuaLoader::ScriptBundleEntryOf(const std::st
     std::string file = fileName;
     size_t lastSlash = fileName.rfind('/');
     if (fileName.size() > 1 && fileName.find('/', 1) != std::string::npos) {
-        bundle += "_" + Lower(ReplaceAll(fileName.substr(0, lastSlash), "/", "_"));
+        bundle += "_" + engine::AsciiLower(ReplaceAll(fileName.substr(0, lastSlash), "/", "_"));
     }
     if (lastSlash != std::string::npos) file = fileName.substr(lastSlash + 1);
     if (!EndsWith(file, ".lua")) file += ".lua";
@@ -116,7 +112,7 @@ std::optional<std::string> LuaLoader::ReadFromScriptBundle(const std::string& fi
 bool LuaLoader::AddBundle(const std::string& bundleName) {
     std::string error;
     // The name comes from a script: it must name a file inside the data directory.
-    auto path = GameCore::SafePath::ResolveInside(Util::DataPath(), Lower(bundleName), &error);
+    auto path = GameCore::SafePath::ResolveInside(Util::DataPath(), engine::AsciiLower(bundleName), &error);
     if (!path) {
         engine::Debug::LogError("LuaLoader.AddBundle: " + error);
         return false;
@@ -125,7 +121,7 @@ bool LuaLoader::AddBundle(const std::string& bundleName) {
     if (!std::filesystem::is_regular_file(*path, ec)) return false;
     auto bundle = engine::AssetBundle::LoadFromFile(*path, 0, AppConst::EncyptBytesLength);
     if (!bundle) return false;
-    std::string key = ReplaceAll(ReplaceAll(Lower(bundleName), "lua/", ""), Lower(AppConst::ExtName), "");
+    std::string key = ReplaceAll(ReplaceAll(engine::AsciiLower(bundleName), "lua/", ""), engine::AsciiLower(AppConst::ExtName), "");
     auto& slot = zipMap[key];
     if (slot && slot != bundle && slot->isLoaded()) slot->Unload(true);
     slot = std::move(bundle);

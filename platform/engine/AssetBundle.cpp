@@ -12,6 +12,7 @@
 #include "platform/engine/AssetBundleRequest.h"
 #include "platform/engine/AssetFactory.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/TextUtil.h"
 
 namespace engine {
 
@@ -19,12 +20,6 @@ namespace {
 
 // Refuse entries claiming more than this: a tampered size must not become one huge allocation.
 constexpr uint64_t MAX_ENTRY_SIZE = 1ull << 30;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::vector<std::shared_ptr<AssetBundle>>& Registry() {
     static std::vector<std::shared_ptr<AssetBundle>> loaded;
@@ -186,8 +181,8 @@ void AssetBundle::IndexEntries() {
         if (name.empty() || name.back() == '/') continue;  // directories
         Entry e;
         e.name = name;
-        e.nameLower = Lower(name);
-        e.stemLower = Lower(AssetFactory::AssetNameOf(name));
+        e.nameLower = AsciiLower(name);
+        e.stemLower = AsciiLower(AssetFactory::AssetNameOf(name));
         e.index = static_cast<uint64_t>(i);
         e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         entries_.push_back(std::move(e));
@@ -202,7 +197,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 
 std::vector<uint64_t> AssetBundle::FindEntries(std::string_view name) const {
     std::vector<uint64_t> exact, loose;
-    std::string lower = Lower(name);
+    std::string lower = AsciiLower(name);
     for (size_t i = 0; i < entries_.size(); ++i) {
         const auto& e = entries_[i];
         if (e.name == name) {

@@ -7,17 +7,12 @@
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/engine/TextUtil.h"
 
 
 namespace engine {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::shared_ptr<Object> MakeText(std::string name, std::string bytes, std::string*) {
     return std::make_shared<TextAsset>(std::move(name), std::move(bytes));
@@ -44,7 +39,7 @@ std::unordered_map<std::string, AssetFactory::Maker>& Makers() {
 }  // namespace
 
 void AssetFactory::Register(std::string extension, Maker maker) {
-    auto key = Lower(extension);
+    auto key = AsciiLower(extension);
     if (maker) {
         Makers()[key] = std::move(maker);
     } else {
@@ -65,7 +60,7 @@ std::string AssetFactory::ExtensionOf(std::string_view entryName) {
     std::string_view file = slash == std::string_view::npos ? entryName : entryName.substr(slash + 1);
     auto dot = file.find_last_of('.');
     if (dot == std::string_view::npos || dot == 0) return {};
-    return Lower(file.substr(dot));
+    return AsciiLower(file.substr(dot));
 }
 
 std::shared_ptr<Object> AssetFactory::Create(std::string_view entryName, std::string bytes, std::string* error) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/TextUtil.h"
 #include "resources/ResConfig.h"
 #include "resources/ResourcePathConfig.h"
 
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -190,9 +186,9 @@ private:
             return;
         }
         // Bundles find assets by entry name or by name ignoring case: keep both unambiguous.
-        const std::string entryKey = Lower(asset.name);
+        const std::string entryKey = engine::AsciiLower(asset.name);
         for (const ManifestAsset& other : bundle.assets) {
-            if (Lower(other.name) == entryKey) {
+            if (engine::AsciiLower(other.name) == entryKey) {
                 Error(where, "logical name \"" + asset.name + "\" differs from \"" + other.name +
                                  "\" in the same bundle only by case");
                 return;
@@ -360,7 +356,7 @@ private:
 }  // namespace
 
 bool PublishManifest::IsReservedBundleName(const std::string& name) {
-    return name == Lower(ResMgr::ResourcePathConfig::CONFIG_BUNDLE) || name == "files";
+    return name == engine::AsciiLower(ResMgr::ResourcePathConfig::CONFIG_BUNDLE) || name == "files";
 }
 
 const ManifestBundle* PublishManifest::FindBundle(const std::string& name) const {
