@@ -23,11 +23,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     }
     return text;
 }
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 LuaLoader::LuaLoader() {
@@ -82,7 +77,7 @@ std::pair<std::string, std::string> LuaLoader::ScriptBundleEntryOf(const std::st
         bundle += "_" + engine::AsciiLower(ReplaceAll(fileName.substr(0, lastSlash), "/", "_"));
     }
     if (lastSlash != std::string::npos) file = fileName.substr(lastSlash + 1);
-    if (!EndsWith(file, ".lua")) file += ".lua";
+    if (!file.ends_with(".lua")) file += ".lua";
     file += ".bytes";
     return {bundle, file};
 }

@@ -10,10 +10,6 @@ namespace lua {
 namespace {
 FileLoader* current = nullptr;
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string Candidate(const std::string& searchPath, const std::string& name) {
     auto mark = searchPath.find('?');
     if (mark != std::string::npos) return searchPath.substr(0, mark) + name + searchPath.substr(mark + 1);
@@ -54,7 +50,7 @@ bool FileLoader::IsSafeRelativeName(const std::string& fileName) {
 std::string FileLoader::FindFile(const std::string& fileName) const {
     if (!IsSafeRelativeName(fileName)) return {};
     std::vector<std::string> names{fileName};
-    if (!EndsWith(fileName, ".lua")) names.push_back(fileName + ".lua");
+    if (!fileName.ends_with(".lua")) names.push_back(fileName + ".lua");
     for (const auto& dir : searchPaths_) {
         for (const auto& name : names) {
             std::string path = Candidate(dir, name);

@@ -23,10 +23,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Collects problems, each prefixed with the manifest path and the JSON location.
 class ManifestReader {
 public:
@@ -109,7 +105,7 @@ private:
             Error(where, "bundle name \"" + name + "\" may hold only lower-case letters, digits, '_', '-', '.' and '/'");
             return false;
         }
-        if (EndsWith(name, ext)) {
+        if (name.ends_with(ext)) {
             Error(where, "bundle name \"" + name + "\" must not carry the extension " + ext + " (it is added)");
             return false;
         }
