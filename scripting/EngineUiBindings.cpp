@@ -3,7 +3,6 @@
 // `button.onClick:AddListener(function() ... end)`.
 #include <string>
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/AxisEventData.h"
 #include "platform/engine/ui/BaseEventData.h"
@@ -20,7 +19,6 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
-#include "platform/engine/ui/UIComponentTypes.h"
 #include "platform/lua/Binder.h"
 #include "scripting/BindingRegistry.h"
 
@@ -163,8 +161,6 @@ void BindWidgets(lua::Binder& b) {
 }  // namespace
 
 void RegisterEngineUiBindings(lua::State& state) {
-    // Scripts add widgets by type name; a host that did not register them yet gets them here.
-    if (!engine::ComponentRegistry::Find("Button")) engine::RegisterUIComponentTypes();
     lua::Binder binder(state);
     binder.BeginNamespace("engine");
     BindEventData(binder);

@@ -13,7 +13,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/UIComponentTypes.h"
 
 namespace GameLogic {
 
@@ -30,8 +29,6 @@ void BuildStartScene() {
     UpdateManager::SetStartUpAction([] {
         if (auto app = App::Instance()) app->StartUp();
     });
-    // Prefabs in the bundles name UI widgets by type.
-    engine::RegisterUIComponentTypes();
     DeploymentSettings::LoadFromPackage();
     // Pointer and key input reach the UI through the event system, for the whole run.
     auto eventSystem = engine::GameObject::Create("EventSystem");

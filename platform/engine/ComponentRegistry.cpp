@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/engine/ui/UIComponentTypes.h"
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,16 @@ RegistryState& S() {
     static RegistryState* state = new RegistryState;  // never freed: outlives every static user
     return *state;
 }
+
+// The engine's own component types are known before the first lookup or registration, so
+// prefabs and copies work without every host registering them, and a host's own
+// registration of a name made later still replaces the built-in one.
+void EnsureBuiltInTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterUIComponentTypes();
+}
 }  // namespace
 
 const ComponentRegistry::FieldInfo* ComponentRegistry::TypeInfo::FindField(std::string_view field) const {
@@ -20,6 +32,7 @@ const ComponentRegistry::FieldInfo* ComponentRegistry::TypeInfo::FindField(std::
 }
 
 ComponentRegistry::TypeInfo& ComponentRegistry::Add(std::string name, std::type_index type, Factory create) {
+    EnsureBuiltInTypes();
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;
@@ -30,17 +43,20 @@ ComponentRegistry::TypeInfo& ComponentRegistry::Add(std::string name, std::type_
 }
 
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(std::string_view name) {
+    EnsureBuiltInTypes();
     auto it = S().byName.find(name);
     return it == S().byName.end() ? nullptr : it->second.get();
 }
 
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(std::type_index type) {
+    EnsureBuiltInTypes();
     for (const auto& [name, info] : S().byName)
         if (info->type == type) return info.get();
     return nullptr;
 }
 
 bool ComponentRegistry::Unregister(std::string_view name) {
+    EnsureBuiltInTypes();
     auto it = S().byName.find(name);
     if (it == S().byName.end()) return false;
     S().byName.erase(it);

@@ -9,7 +9,6 @@
 #include "app/AppConst.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
-#include "platform/engine/ui/UIComponentTypes.h"
 #include "resources/GlobalResLoader.h"
 #include "resources/ResourcesManager.h"
 #include "resources/RuntimeResLoader.h"
@@ -75,7 +74,6 @@ protected:
 };
 
 TEST_F(ResourcesManagerTest, PublishedSampleLoadsEndToEnd) {
-    engine::RegisterUIComponentTypes();  // the sample's panel is built of UI widgets
     PublishSample();
     GlobalResLoader preload;
     int actions = 0;
