@@ -51,17 +51,18 @@ macro(marlin_find_dependencies)
   endif()
 endmacro()
 
-# marlin_folder(NAME <target> [DEPS ...] [LUA_DEPS ...] [TEST_DEPS ...] [TEST_LABELS ...])
+# marlin_folder(NAME <target> [BINDINGS_INSIDE] [DEPS ...] [LUA_DEPS ...] [TEST_DEPS ...] [TEST_LABELS ...])
 # Sources: every *.cpp directly in the folder; files ending in Lua.cpp build into <target>_lua,
-# which links platform_lua, so the folder's own library never needs Lua.
+# which links platform_lua, so the folder's own library never needs Lua. BINDINGS_INSIDE keeps
+# them in the library, for folders that host Lua themselves (platform/lua, scripting, client).
 # Tests: every *.cpp in tests/ builds into one binary <target>_tests run through CTest.
 function(marlin_folder)
-  cmake_parse_arguments(F "" "NAME" "DEPS;LUA_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
+  cmake_parse_arguments(F "BINDINGS_INSIDE" "NAME" "DEPS;LUA_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(core_sources "")
   set(lua_sources "")
   foreach(src IN LISTS all_sources)
-    if(src MATCHES "Lua\\.cpp$" AND NOT F_NAME STREQUAL "platform_lua")
+    if(src MATCHES "Lua\\.cpp$" AND NOT F_BINDINGS_INSIDE)
       list(APPEND lua_sources ${src})
     else()
       list(APPEND core_sources ${src})

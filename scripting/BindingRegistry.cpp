@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/AppBindingsLua.h"
-#include "hotupdate/UpdateManagerLua.h"
+#include "hotupdate/HotupdateBindingsLua.h"
+#include "platform/engine/PlatformEngineBindingsLua.h"
 #include "platform/lua/State.h"
 #include "resources/ResourcesBindingsLua.h"
+#include "scripting/ScriptingBindingsLua.h"
 
 namespace GameLogic {
 
@@ -21,12 +23,11 @@ std::vector<std::pair<std::string, BindingRegistry::Registrar>>& Extra() {
 
 void BindingRegistry::BindAll(lua::State& state) {
     if (!state.IsOpen()) return;
-    RegisterEngineBindings(state);
-    RegisterEngineUiBindings(state);
-    RegisterAppBindings(state);
-    RegisterResourcesBindings(state);
-    RegisterUpdateManagerBindings(state);
-    RegisterScriptingBindings(state);
+    engine::RegisterPlatformEngineLibrary(state);
+    RegisterAppLibrary(state);
+    RegisterResourcesLibrary(state);
+    RegisterHotupdateLibrary(state);
+    RegisterScriptingLibrary(state);
     auto registrars = Extra();  // a registrar may add another
     for (auto& [name, registrar] : registrars) {
         if (registrar) registrar(state);

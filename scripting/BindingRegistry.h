@@ -23,9 +23,4 @@ public:
     static void RemoveRegistrar(const std::string& name);
 };
 
-// Bindings of the scripting host's own classes, and of the engine classes scripts need.
-void RegisterScriptingBindings(lua::State& state);
-void RegisterEngineBindings(lua::State& state);
-void RegisterEngineUiBindings(lua::State& state);
-
 }  // namespace GameLogic

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/AppConst.h"
-#include "app/root/App.h"
+#include "client/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"

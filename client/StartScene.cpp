@@ -1,0 +1,41 @@
+#include "client/StartScene.h"
+
+#include "app/AppConst.h"
+#include "app/DeploymentSettings.h"
+#include "app/GameSettings.h"
+#include "app/LuaConst.h"
+#include "client/App.h"
+#include "client/GameStart.h"
+#include "hotupdate/GuildUpdateManager.h"
+#include "hotupdate/UpdateManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/engine/ui/EventSystem.h"
+
+namespace GameLogic {
+
+void BuildStartScene() {
+    AppConst::ResetToStartValues();
+    LuaConst::ResetToStartValues();
+    // Headless, the package's "assets/" folder is the packaged (streaming) folder, so the
+    // Android "jar:" URLs of the packaged paths resolve there.
+    const std::string& streaming = engine::Application::streamingAssetsPath();
+    if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
+    App::InstallSeams();
+    // Bundle loads ask the background download whether a missing bundle is on its way.
+    GuildUpdateManager::InstallBundleDownloadQueries();
+    UpdateManager::SetStartUpAction([] {
+        if (auto app = App::Instance()) app->StartUp();
+    });
+    DeploymentSettings::LoadFromPackage();
+    // Pointer and key input reach the UI through the event system, for the whole run.
+    auto eventSystem = engine::GameObject::Create("EventSystem");
+    eventSystem->AddComponent<engine::EventSystem>();
+    engine::SceneManager::DontDestroyOnLoad(eventSystem);
+    engine::GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+    engine::GameObject::Create("GameStart")->AddComponent<GameStart>();
+}
+
+}  // namespace GameLogic
