@@ -3,6 +3,11 @@
 
 namespace GameLogic {
 
-void RegisterHotupdateLibrary(lua::State& state) { RegisterUpdateManagerBindings(state); }
+void RegisterHotupdateLibrary(lua::State& state) {
+    RegisterUpdateManagerBindings(state);
+    RegisterVersionManagerBindings(state);
+    RegisterResUpdateProgressBindings(state);
+    RegisterGuildUpdateManagerBindings(state);
+}
 
 }  // namespace GameLogic

@@ -1,5 +1,7 @@
 #include "hotupdate/UpdateManager.h"
 
+#include "app/AppConst.h"
+#include "hotupdate/UpdateConfigs.h"
 #include "hotupdate/UpdateHandOver.h"
 
 #include "platform/engine/Debug.h"
@@ -52,9 +54,15 @@ std::function<void()>& StartUpAction() {
 void UpdateManager::SetStartUpAction(std::function<void()> action) { StartUpAction() = std::move(action); }
 
 void UpdateManager::StartUp() {
+    ResUpdate::UpdateConfigs::StreamPath = AppConst::StreamPath;
+    ResUpdate::UpdateConfigs::PersistentDataPath = AppConst::PersistentDataPath;
     // Placeholder for the update screen: no resource update runs yet, only the hand-over.
     engine::Debug::Log("[UpdateManager] StartUp: update screen (stand-in)");
     UpdateHandOver::Begin(StartUpAction());
+}
+
+void UpdateManager::CreateUpdatePanel() {
+    engine::Debug::Log("[UpdateManager] CreateUpdatePanel (stand-in: no screen yet)");
 }
 
 }  // namespace GameLogic
