@@ -1,13 +1,12 @@
 #include "hotupdate/ResourcesUpdateManager.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "app/AppConst.h"
 #include "app/BaseLogger.h"
 #include "app/FileUtil.h"
 #include "app/ThreadManager.h"
-#include "app/Util.h"
+#include "hotupdate/DataDirectoryPlan.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourceFiles.h"
@@ -283,16 +282,10 @@ bool ResourcesUpdateManager::CheckNeedDownLoad(const ResourceFile& newFile, cons
     std::error_code ec;
     const bool persistentCopy =
         persistentFile && fs::exists(UpdateConfigs::PersistentDataPath + persistentFile->fileName, ec);
-    if (persistentCopy) {
-        if (persistentFile->crc == newFile.crc) return false;
-        if (streamFile && streamFile->crc == newFile.crc) {
-            FileUtil::DeleteFile(UpdateConfigs::PersistentDataPath + persistentFile->fileName);
-            return false;
-        }
-        return true;
-    }
-    if (streamFile) return streamFile->crc != newFile.crc;
-    return true;
+    const auto action = DataDirectoryPlan::Decide(newFile, streamFile, persistentFile, persistentCopy);
+    if (action == DataDirectoryPlan::FileAction::UsePackaged && persistentCopy)
+        FileUtil::DeleteFile(UpdateConfigs::PersistentDataPath + persistentFile->fileName);
+    return action == DataDirectoryPlan::FileAction::Download;
 }
 
 void ResourcesUpdateManager::DeleteUnUseFiles(const std::vector<ResourceFile>* list) {
@@ -328,18 +321,7 @@ std::optional<std::vector<ResourceFile>> ResourcesUpdateManager::GetStreamResour
 
 std::vector<ResourceFile> ResourcesUpdateManager::GetPersistentDataResourcesFiles() {
     Debug("ResUpdate=====>GetPersistentDataResourcesFiles");
-    const std::string& root = UpdateConfigs::PersistentDataPath;
-    std::vector<ResourceFile> files;
-    for (const std::string& path : FileUtil::GetAllFiles(root)) {
-        std::string name = path.starts_with(root) ? path.substr(root.size()) : path;
-        std::replace(name.begin(), name.end(), '\\', '/');
-        while (name.starts_with('/')) name.erase(0, 1);
-        ResourceFile entry;
-        entry.fileName = std::move(name);
-        entry.crc = GameLogic::Util::hash64file(path);
-        files.push_back(std::move(entry));
-    }
-    return files;
+    return DataDirectoryPlan::ListDataDirectory(UpdateConfigs::PersistentDataPath);
 }
 
 std::optional<ResourceFile> ResourcesUpdateManager::GetResourceFile(ResourceFileList* list, const std::string& name) {

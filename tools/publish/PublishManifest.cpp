@@ -38,11 +38,12 @@ public:
             Error("", "the manifest must be a JSON object");
             return manifest;
         }
-        CheckKeys(root, "", {"bundles", "global", "globalBundle"});
+        CheckKeys(root, "", {"bundles", "global", "globalBundle", "firstPackage"});
         ResolveContentRoot();
         ReadBundles(root, manifest);
         ReadGlobalBundle(root, manifest);
         ReadGlobal(root, manifest);
+        ReadFirstPackage(root, manifest);
         CheckDependencies(manifest);
         WarnAboutCycles(manifest);
         return manifest;
@@ -288,6 +289,32 @@ private:
                 Error(at, "global resource \"" + name + "\" is listed twice");
             } else {
                 manifest.global.push_back(std::move(name));
+            }
+        }
+    }
+
+    // Bundle names of the manifest a new player downloads before entering the game.
+    void ReadFirstPackage(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("firstPackage");
+        if (it == root.end()) return;
+        if (!it->is_array()) {
+            Error("firstPackage", "must be a list of bundle names");
+            return;
+        }
+        std::set<std::string> seen;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const std::string at = "firstPackage[" + std::to_string(i) + "]";
+            if (!(*it)[i].is_string()) {
+                Error(at, "must be a bundle name");
+                continue;
+            }
+            std::string name = (*it)[i].get<std::string>();
+            if (!manifest.FindBundle(name)) {
+                Error(at, "\"" + name + "\" is not a bundle of the manifest");
+            } else if (!seen.insert(name).second) {
+                Error(at, "\"" + name + "\" is listed twice");
+            } else {
+                manifest.firstPackage.push_back(std::move(name));
             }
         }
     }

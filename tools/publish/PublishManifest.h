@@ -39,6 +39,8 @@ struct PublishManifest {
     std::vector<ManifestBundle> bundles;
     std::vector<std::string> global;
     std::string globalBundle = DEFAULT_GLOBAL_BUNDLE;
+    // Bundles (names without extension) a new player needs before entering the game.
+    std::vector<std::string> firstPackage;
 
     // Reads and checks `manifestPath` against the files of `contentDir`. Faults go to
     // diag.errors (the result is then unusable), content smells such as dependency cycles to

@@ -123,6 +123,21 @@ bool WriteAll(const std::vector<PlannedBundle>& plan, const fs::path& outDir, Pu
     return true;
 }
 
+// The file list and version records of what was just written (see ResourceServerWriter).
+bool WriteUpdateSide(const PublishOptions& options, const PublishManifest& manifest, PublishReport& report) {
+    std::vector<std::string> published;
+    for (const PublishedBundle& bundle : report.bundles) published.push_back(bundle.fileName);
+    // The path table is needed by every bundle lookup, so a new player always gets it first.
+    std::vector<std::string> firstPackage{ResMgr::ResourcePathConfig::ConfigBundleFileName()};
+    for (const std::string& name : manifest.firstPackage) firstPackage.push_back(BundleFile(name));
+    std::string error;
+    if (!ResourceServerWriter::Write(options.server, options.outDir, published, firstPackage, &report.server, &error)) {
+        report.diag.errors.push_back(error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PublishReport Publish(const PublishOptions& options) {
@@ -138,7 +153,7 @@ PublishReport Publish(const PublishOptions& options) {
         }
         std::vector<PlannedBundle> plan;
         if (!Plan(manifest, plan, report.table, report)) return report;
-        report.ok = WriteAll(plan, options.outDir, report);
+        report.ok = WriteAll(plan, options.outDir, report) && WriteUpdateSide(options, manifest, report);
     } catch (const std::exception& e) {
         report.diag.errors.push_back(std::string("publish failed: ") + e.what());
         report.ok = false;
@@ -154,6 +169,9 @@ void PrintSummary(const PublishOptions& options, const PublishReport& report, st
         out << "  " << std::left << std::setw(32) << bundle.fileName << std::right << std::setw(4) << bundle.assets
             << (bundle.assets == 1 ? " asset " : " assets") << std::setw(10) << bundle.bytes << " bytes\n";
     }
+    out << "file list: " << report.server.files << " files, resource version " << report.server.resVersion
+        << " (changed: " << report.server.changedFiles << ", removed: " << report.server.removedFiles << ")\n";
+    if (!report.server.serverFolder.empty()) out << "resource server: " << report.server.serverFolder.string() << "\n";
     out << "bundles: " << report.bundles.size() << ", assets: " << report.assetCount << ", bytes: " << report.totalBytes
         << ", warnings: " << report.diag.warnings.size() << "\n";
 }

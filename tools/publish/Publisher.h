@@ -11,6 +11,7 @@
 
 #include "resources/ResourcePathConfig.h"
 #include "tools/publish/PublishManifest.h"
+#include "tools/publish/ResourceServerWriter.h"
 
 namespace marlin_publish {
 
@@ -20,6 +21,7 @@ struct PublishOptions {
     std::filesystem::path manifest;  // empty: <contentDir>/publish.json
     std::ostream* out = nullptr;     // summary; null: standard output
     std::ostream* err = nullptr;     // errors and warnings; null: standard error
+    ServerOutputOptions server;      // file list, version records, resource-server folder
 };
 
 struct PublishedBundle {
@@ -35,6 +37,7 @@ struct PublishReport {
     size_t assetCount = 0;                 // assets of the content bundles (the table not counted)
     uint64_t totalBytes = 0;
     ResMgr::ResourcePathConfig table;
+    ServerOutputReport server;
 };
 
 // Validates and writes; never throws. The report says what was written or why nothing was.
