@@ -86,11 +86,6 @@ std::optional<std::string> InsideDataPath(std::string_view name, const char* ope
     return resolved;
 }
 
-std::function<void()>& ScriptCollector() {
-    static std::function<void()> collect;
-    return collect;
-}
-
 }  // namespace
 
 std::string Util::DataPath() {
@@ -203,10 +198,10 @@ int Util::CheckRuntimeFile() {
     return 0;
 }
 
-void Util::SetScriptCollector(std::function<void()> collect) { ScriptCollector() = std::move(collect); }
+GameCore::Seam<void()> Util::scriptCollector{"Util.scriptCollector"};
 
 void Util::ClearMemory() {
-    if (ScriptCollector()) ScriptCollector()();
+    scriptCollector();
     // Placeholder: unloading engine assets nobody references is not offered by the headless
     // engine yet, and native code has no managed heap to collect.
 }

@@ -56,7 +56,7 @@ protected:
 
     // Records script calls by name; replaces the Lua manager's caller for the test.
     void RecordScriptCalls() {
-        GameLogic::Util::SetScriptCaller([this](const std::string& name, const engine::ValueArray& args) {
+        GameLogic::Util::scriptCaller.Install([this](const std::string& name, const engine::ValueArray& args) {
             scriptCalls.push_back(name + (args.empty() ? "" : "(" + GameCore::CompositeFormat::ToText(args[0]) + ")"));
         });
     }

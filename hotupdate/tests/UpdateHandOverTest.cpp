@@ -28,10 +28,10 @@ protected:
         engine::Application::set_persistentDataPath((dir / "data").string());
         engine::Application::set_streamingAssetsPath((dir / "package").string());
         AppConst::ResetToStartValues();
-        UpdateManager::SetStartUpAction([this] { ++startUps; });
+        UpdateManager::startUpAction.Install([this] { ++startUps; });
     }
     void TearDown() override {
-        UpdateManager::SetStartUpAction(nullptr);
+        UpdateManager::startUpAction.Install(nullptr);
         engine::Engine::Reset();
         GameCore::ResetBehaviourSingletons();
         fs::remove_all(dir);
