@@ -40,6 +40,12 @@ void BindingRegistry::AddRegistrar(const std::string& name, Registrar registrar)
     Extra().emplace_back(name, std::move(registrar));
 }
 
+bool BindingRegistry::HasRegistrar(const std::string& name) {
+    for (const auto& [existing, registrar] : Extra())
+        if (existing == name) return static_cast<bool>(registrar);
+    return false;
+}
+
 void BindingRegistry::RemoveRegistrar(const std::string& name) {
     auto& list = Extra();
     std::erase_if(list, [&](const auto& entry) { return entry.first == name; });

@@ -22,6 +22,8 @@ public:
     // Adds (or replaces, by name) a registrar run after the built-in ones, in the order added.
     static void AddRegistrar(const std::string& name, Registrar registrar);
     static void RemoveRegistrar(const std::string& name);
+    // True when a registrar of that name was added (and holds a function).
+    static bool HasRegistrar(const std::string& name);
 };
 
 }  // namespace GameLogic
