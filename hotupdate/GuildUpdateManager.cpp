@@ -8,6 +8,7 @@
 #include "app/AppConst.h"
 #include "app/BaseLogger.h"
 #include "app/FileUtils.h"
+#include "app/Util.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/UpdateConfigs.h"
@@ -206,7 +207,7 @@ void GuildUpdateManager::UpdateEnd(int32_t updateType) {
         BeginUpdatePlatform();
         return;
     }
-    if (scriptFunctionCaller) scriptFunctionCaller(UPDATE_END_FUNCTION, updateType);
+    Util::scriptCaller(UPDATE_END_FUNCTION, engine::ValueArray{engine::Value(updateType)});
 }
 
 void GuildUpdateManager::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpdateState state,

@@ -85,9 +85,6 @@ public:
     const std::vector<std::string>& LoadedBundles() const { return bundleMap; }
     const std::set<std::string>& downloadedBundles() const { return abDownloadMap; }
 
-    // The scripts' global function caller (the composition root installs the Lua manager's);
-    // until then phase ends reach no script.
-    static inline std::function<void(const std::string& function, int32_t argument)> scriptFunctionCaller;
     // Seam: resources/ cannot include this layer, so start-up installs these queries into
     // ResMgr::BundleDownloadQueries (until then the loader assumes nothing is pending).
     static void InstallBundleDownloadQueries();

@@ -60,6 +60,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
+GameCore::Seam<std::optional<std::string>(int32_t)> ResourcesUpdateManager::artFontDirectory{
+    "ResourcesUpdateManager.artFontDirectory", [](int32_t) { return std::optional<std::string>(); }};
+
 void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& version, UpdateAction listener) {
     localVersion = version.value_or("");
     resourcsUpdateAction = std::move(listener);
@@ -213,7 +216,7 @@ bool ResourcesUpdateManager::IsOtherLanguagesArtFont(const std::string& fileName
     const size_t before = last == 0 ? std::string::npos : fileName.rfind('/', last - 1);
     const std::string directory =
         fileName.substr(before == std::string::npos ? 0 : before + 1, last - (before == std::string::npos ? 0 : before + 1));
-    if (directory.find("artfont_") == std::string::npos || !artFontDirectory) return false;
+    if (directory.find("artfont_") == std::string::npos) return false;
     const std::optional<std::string> current = artFontDirectory(LanguagePosition());
     return current && directory != *current;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/BehaviourSingleton.h"
+#include "app/Seam.h"
 #include "hotupdate/DownLoadProgress.h"
 #include "hotupdate/ResUpdateProgress.h"
 #include "hotupdate/ResourceFile.h"
@@ -97,7 +98,7 @@ public:
     // Seam to the multi-language table of the UI layer: the art-font folder ("DirName") of a
     // language, or nullopt when the table has no such language. Until installed, no language
     // is known and no art-font entry is skipped.
-    static inline std::function<std::optional<std::string>(int32_t language)> artFontDirectory;
+    static GameCore::Seam<std::optional<std::string>(int32_t language)> artFontDirectory;
 
 private:
     // The language position of the stored "multi_language" preference.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "app/Seam.h"
 #include "app/Singleton.h"
 
 namespace GameLogic {
@@ -29,9 +30,9 @@ public:
     // Shows the update screen again (the complete download asked for during play).
     // Placeholder until the screen exists (replaced by the screen work): only logs the call.
     void CreateUpdatePanel();
-    // The application start the screen hands over to; the composition root installs it,
+    // Seam: the application start the screen hands over to; the composition root installs it,
     // since the application object sits above this layer.
-    static void SetStartUpAction(std::function<void()> action);
+    static GameCore::Seam<void()> startUpAction;
 
 private:
     std::once_flag tableBuilt_;

@@ -24,12 +24,12 @@ protected:
         downloads = ResourceDownloadManager::Instance();
         ASSERT_TRUE(guild && downloads);
         downloads->isPauseDownload = true;
-        GuildUpdateManager::scriptFunctionCaller = [this](const std::string& function, int32_t argument) {
-            scriptCalls.emplace_back(function, argument);
-        };
+        GameLogic::Util::scriptCaller.Install([this](const std::string& function, const engine::ValueArray& args) {
+            scriptCalls.emplace_back(function, args.empty() ? -1 : static_cast<int32_t>(args[0].AsInt()));
+        });
     }
     void TearDown() override {
-        GuildUpdateManager::scriptFunctionCaller = nullptr;
+        GameLogic::Util::scriptCaller.Reset();
         HotupdateTest::TearDown();
     }
     void Queue(const std::string& name) { downloads->StartDownload(name, "http://x/", "", nullptr, nullptr); }
