@@ -1,0 +1,194 @@
+// The resource update's full check of a data directory (list every file, take its file digest
+// with 65,536-byte reads, compare with the server's list: DataDirectoryPlan::Check, the work of
+// CalculateDownLoadFiles) against the same work with libxxhash's XXH64 as the digest: the same
+// listing, the same reads through a 65,536-byte buffer, the digest as 16 hexadecimal digits and
+// a lookup in the expected list. The directory holds 10,000 files, 1 GiB in all (4 KiB to about
+// 200 KiB each), written once and read from the page cache.
+// MARLIN_CHECK_FILES and MARLIN_CHECK_MIB shrink it for a quick run.
+// Reports files/s and MB/s of each, and the ratio ours/peer as the median over interleaved rounds
+// with its range. Both sides check their results: every file must come out "kept".
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Util.h"
+#include "hotupdate/DataDirectoryPlan.h"
+#include "hotupdate/ResourceFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ResUpdate::DataDirectoryPlan;
+using ResUpdate::ResourceFile;
+
+constexpr size_t kBlock = 65536;
+constexpr int kRounds = 5;
+
+size_t EnvOr(const char* name, size_t fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? static_cast<size_t>(std::strtoull(value, nullptr, 10)) : fallback;
+}
+
+struct Fixture {
+    std::string root;  // ends with "/"
+    std::vector<ResourceFile> ourList;                          // file digests as the client takes them
+    std::unordered_map<std::string, std::string> peerDigests;  // XXH64 of each file, hex
+    uint64_t bytes = 0;
+};
+
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016" PRIX64, value);
+    return text;
+}
+
+// 10,000 files in 100 folders with sizes spread so that the total is the asked-for size.
+const Fixture& Data() {
+    static const Fixture fixture = [] {
+        Fixture f;
+        const size_t files = EnvOr("MARLIN_CHECK_FILES", 10000);
+        const uint64_t total = static_cast<uint64_t>(EnvOr("MARLIN_CHECK_MIB", 1024)) << 20;
+        f.root = (fs::temp_directory_path() / "marlin_update_check_bench/").string();
+        fs::remove_all(f.root);
+        std::mt19937_64 rng(7);
+        std::vector<uint64_t> sizes(files);
+        uint64_t sum = 0;
+        for (auto& s : sizes) sum += s = 4096 + rng() % (2 * (total / files) - 8192);
+        sizes.back() += total > sum ? total - sum : 0;
+        std::string buffer;
+        for (size_t i = 0; i < files; ++i) {
+            const std::string name = "bundles" + std::to_string(i % 100) + "/file" + std::to_string(i) + ".bundle";
+            fs::create_directories(fs::path(f.root + name).parent_path());
+            buffer.resize(sizes[i]);
+            for (size_t k = 0; k + 8 <= buffer.size(); k += 8) {
+                const uint64_t word = rng();
+                std::memcpy(buffer.data() + k, &word, 8);
+            }
+            std::ofstream(f.root + name, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            ResourceFile entry;
+            entry.id = static_cast<int32_t>(i + 1);
+            entry.fileName = name;
+            entry.crc = GameLogic::Util::hash64file(f.root + name);
+            entry.size = static_cast<int64_t>(buffer.size());
+            f.ourList.push_back(entry);
+            f.peerDigests[name] = Hex(XXH64(buffer.data(), buffer.size(), 0));
+            f.bytes += buffer.size();
+        }
+        return f;
+    }();
+    return fixture;
+}
+
+// Ours: the client's check.
+size_t OurCheck(const Fixture& f) {
+    const auto result = DataDirectoryPlan::Check(f.root, f.ourList, nullptr, "files.bundle");
+    if (result.Differs() || result.kept.size() != f.ourList.size()) {
+        std::fprintf(stderr, "update_check_bench: our check found differences\n");
+        std::exit(1);
+    }
+    return result.kept.size();
+}
+
+// The peer: the same listing, reads and comparison, with XXH64.
+size_t PeerCheck(const Fixture& f) {
+    std::vector<char> buffer(kBlock);
+    XXH64_state_t* state = XXH64_createState();
+    size_t kept = 0;
+    for (auto it = fs::recursive_directory_iterator(f.root); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file()) continue;
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        XXH64_reset(state, 0);
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) XXH64_update(state, buffer.data(), static_cast<size_t>(n));
+        ::close(fd);
+        auto expected = f.peerDigests.find(path.substr(f.root.size()));
+        if (expected != f.peerDigests.end() && expected->second == Hex(XXH64_digest(state))) ++kept;
+    }
+    XXH64_freeState(state);
+    if (kept != f.peerDigests.size()) {
+        std::fprintf(stderr, "update_check_bench: the peer check found differences\n");
+        std::exit(1);
+    }
+    return kept;
+}
+
+void Report(benchmark::State& state, const Fixture& f) {
+    const double files = static_cast<double>(state.iterations() * f.ourList.size());
+    state.counters["files/s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+
+void Check_Marlin(benchmark::State& state) {
+    const Fixture& f = Data();
+    for (auto _ : state) benchmark::DoNotOptimize(OurCheck(f));
+    Report(state, f);
+}
+
+void Check_XXH64(benchmark::State& state) {
+    const Fixture& f = Data();
+    for (auto _ : state) benchmark::DoNotOptimize(PeerCheck(f));
+    Report(state, f);
+}
+
+template <class F>
+double Seconds(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Interleaved rounds (ours, peer, ours, ...) so that machine noise touches both alike.
+void PrintRatio() {
+    const Fixture& f = Data();
+    std::vector<double> ratios;
+    std::vector<double> ours;
+    std::vector<double> peers;
+    for (int round = 0; round < kRounds; ++round) {
+        const double a = Seconds([&] { OurCheck(f); });
+        const double b = Seconds([&] { PeerCheck(f); });
+        ours.push_back(a);
+        peers.push_back(b);
+        ratios.push_back(b / a);  // above 1: ours is faster
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(ours.begin(), ours.end());
+    std::sort(peers.begin(), peers.end());
+    const double mb = static_cast<double>(f.bytes) / 1e6;
+    const double n = static_cast<double>(f.ourList.size());
+    std::printf("full check of %zu files, %.0f MB, %d interleaved rounds (medians):\n", f.ourList.size(), mb, kRounds);
+    std::printf("  marlin (file digest): %.0f files/s, %.0f MB/s\n", n / ours[kRounds / 2], mb / ours[kRounds / 2]);
+    std::printf("  XXH64 peer:           %.0f files/s, %.0f MB/s\n", n / peers[kRounds / 2], mb / peers[kRounds / 2]);
+    std::printf("  speed ratio marlin/XXH64: %.2fx (range %.2f-%.2f)\n", ratios[kRounds / 2], ratios.front(),
+                ratios.back());
+}
+
+}  // namespace
+
+BENCHMARK(Check_Marlin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Check_XXH64)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    PrintRatio();
+    benchmark::Shutdown();
+    fs::remove_all(Data().root);
+    return 0;
+}
