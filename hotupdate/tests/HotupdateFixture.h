@@ -1,8 +1,8 @@
 #pragma once
-// Fixture of the hot-update tests: a fresh engine and fresh singletons, AppConst at its start
-// values with the engine paths in a per-test scratch folder (data directory ".../Persistent/
-// Android/", package directory ".../Package/Android/"), UpdateConfigs pointing there, the log
-// lines written meanwhile, and helpers to write files, file lists and step frames.
+// Fixture of the hot-update tests: the core fixture (fresh engine and singletons, scratch paths,
+// captured log lines) with UpdateConfigs pointing at its data and package directories, no
+// stored preferences and no version records, plus helpers to write files and file lists and
+// to step frames.
 
 #include <gtest/gtest.h>
 
@@ -28,46 +28,31 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "app/tests/CoreTestFixture.h"
 #include "tools/publish/FileListBundle.h"
 
 namespace hotupdate_testing {
 
 namespace fs = std::filesystem;
 
-class HotupdateTest : public ::testing::Test {
+class HotupdateTest : public marlin::testing::CoreTest {
 protected:
     void SetUp() override {
-        ResetWorld();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(MARLIN_BINARY_DIR) / "hotupdate_tests" / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Persistent/Android");
-        fs::create_directories(root_ / "Package/Android");
-        engine::Application::set_dataPath((root_ / "Package").string());
-        engine::Application::set_persistentDataPath((root_ / "Persistent").string());
-        engine::Application::set_streamingAssetsPath((root_ / "Package").string());
+        CoreTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
-        GameLogic::AppConst::ResetToStartValues();
         ResUpdate::UpdateConfigs::PersistentDataPath = GameLogic::AppConst::PersistentDataPath;
         ResUpdate::UpdateConfigs::StreamPath = GameLogic::AppConst::StreamPath;
-        sink_ = engine::Debug::AddSink([this](engine::LogType type, const std::string& message) {
-            std::lock_guard lock(mutex_);
-            logs_.emplace_back(type, message);
-        });
+        fs::create_directories(DataDir());
+        fs::create_directories(PackageDir());
+        ForgetVersionRecords();
     }
 
     void TearDown() override {
-        engine::Debug::RemoveSink(sink_);
-        ResetWorld();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        ForgetVersionRecords();
+        CoreTest::TearDown();
     }
 
-    static void ResetWorld() {
-        engine::Engine::Reset();
-        GameCore::ResetBehaviourSingletons();
-        GameCore::BaseLogger::level = GameCore::LogLevel::All;
-        GameCore::BaseLogger::isDebug = false;
+    static void ForgetVersionRecords() {
         auto* versions = GameLogic::VersionManager::Instance();
         versions->internalVersion.reset();
         versions->externalVersion.reset();
@@ -135,38 +120,17 @@ protected:
         return true;
     }
 
-    int CountLogs(engine::LogType type, const std::string& part) {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const auto& [t, m] : logs_)
-            if (t == type && m.find(part) != std::string::npos) ++n;
-        return n;
-    }
+    int CountLogs(engine::LogType type, const std::string& part) { return CoreTest::CountLogs(type, part); }
+    // Lines of any type that contain `part`.
     int CountLogs(const std::string& part) {
-        std::lock_guard lock(mutex_);
         int n = 0;
-        for (const auto& [t, m] : logs_)
-            if (m.find(part) != std::string::npos) ++n;
+        for (auto type : {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error})
+            n += CoreTest::CountLogs(type, part);
         return n;
     }
-    std::string AllLogs() {
-        std::lock_guard lock(mutex_);
-        std::string all;
-        for (const auto& [t, m] : logs_) all += std::string(engine::LogTypeName(t)) + ": " + m + "\n";
-        return all;
-    }
-    void ClearLogs() {
-        std::lock_guard lock(mutex_);
-        logs_.clear();
-    }
-
-    fs::path root_;
 
 private:
-    int sink_ = 0;
     int32_t lastId_ = 0;
-    std::mutex mutex_;  // guards logs_
-    std::vector<std::pair<engine::LogType, std::string>> logs_;
 };
 
 }  // namespace hotupdate_testing

@@ -216,7 +216,7 @@ TEST_F(ResourcesUpdateManagerTest, AListWithOneBadNameTouchesNothing) {
         EXPECT_TRUE(Exists(DataDir() + "unlisted.bundle")) << bad;
         EXPECT_EQ(Read(DataDir() + "stale.bundle"), "stale") << bad;
         EXPECT_FALSE(downloads->isHaveDown()) << bad;
-        EXPECT_FALSE(Exists((root_ / "escape.bundle").string()));
+        EXPECT_FALSE(Exists(DataDir() + "../escape.bundle"));
         EXPECT_FALSE(updates->resourcsUpdateAction) << "the run ended";
     }
     EXPECT_EQ(CountLogs(engine::LogType::Error, "the update stops and no file is touched"),
