@@ -68,7 +68,10 @@ const Fixture& Data() {
         std::vector<uint64_t> sizes(files);
         uint64_t sum = 0;
         for (auto& s : sizes) sum += s = 4096 + rng() % (2 * (total / files) - 8192);
-        sizes.back() += total > sum ? total - sum : 0;
+        // Scaled so that the files add up to the total exactly.
+        uint64_t scaled = 0;
+        for (auto& s : sizes) scaled += s = std::max<uint64_t>(4096, s * total / sum);
+        if (scaled < total) sizes.back() += total - scaled;
         std::string buffer;
         for (size_t i = 0; i < files; ++i) {
             const std::string name = "bundles" + std::to_string(i % 100) + "/file" + std::to_string(i) + ".bundle";
