@@ -129,10 +129,11 @@ public:
         return AddStaticProperty(
             name, [variable]() -> M { return *variable; }, [variable](M value) { *variable = std::move(value); });
     }
+    // A read-only static value: assigning it from a script is an error.
     template <class V>
     ClassBuilder& AddConstant(const std::string& name, V value) {
         ArgStack<V>::Push(L(), core(), value);
-        SetIn(classTable_, name);
+        SetIn(cls_->constantsRef, name);
         return *this;
     }
     // "New(...)" and calling the class table create an object: std::make_shared<T>(args...).

@@ -34,6 +34,7 @@ struct ClassInfo {
     int classTableRef = LUA_NOREF;  // the table scripts see (static members)
     int staticGettersRef = LUA_NOREF;
     int staticSettersRef = LUA_NOREF;
+    int constantsRef = LUA_NOREF;  // read-only static values
     int indexFunctionRef = LUA_NOREF;  // the __index function used once properties exist
     bool hasGetters = false;           // this class or a base has property getters
 
