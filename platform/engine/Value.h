@@ -35,6 +35,9 @@ class Callable {
 public:
     virtual ~Callable() = default;
     virtual Value Call(const ValueArray& args) = 0;
+    // The same call, but a failure reaches the caller as an exception: a script function's
+    // error is thrown as engine::ScriptCallError instead of being reported and swallowed.
+    virtual Value CallRaising(const ValueArray& args);
     // False once the callable can no longer run (its script state closed).
     virtual bool IsValid() const { return true; }
     virtual bool Equals(const Callable& other) const { return this == &other; }
