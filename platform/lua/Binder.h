@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -214,6 +215,10 @@ public:
             asObject = [](void* p) -> engine::Object* { return static_cast<T*>(p); };
         }
         ClassInfo* cls = core_->classes.Add<T>();
+        if constexpr (std::is_polymorphic_v<T>) {
+            cls->dynamicType = [](void* p) { return std::type_index(typeid(*static_cast<T*>(p))); };
+            cls->mostDerived = [](void* p) { return dynamic_cast<void*>(static_cast<T*>(p)); };
+        }
         BeginClassTables(cls, name, base, toBase, asObject);
         return ClassBuilder<T>(*this, cls, cls->classTableRef, cls->staticGettersRef, cls->staticSettersRef);
     }

@@ -27,6 +27,10 @@ struct ClassInfo {
     const ClassInfo* base = nullptr;
     void* (*toBase)(void*) = nullptr;                 // object pointer as `base`
     engine::Object* (*asEngineObject)(void*) = nullptr;  // set for engine objects
+    // Set for polymorphic classes: the object's dynamic type, and its address as that type, so
+    // an object carried as its base (a Value's ObjectRef) still crosses as what it really is.
+    std::type_index (*dynamicType)(void*) = nullptr;
+    void* (*mostDerived)(void*) = nullptr;
     int metatableRef = LUA_NOREF;
     int methodsRef = LUA_NOREF;
     int gettersRef = LUA_NOREF;
