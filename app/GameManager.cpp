@@ -51,6 +51,12 @@ void GameManager::Update() {
 
 void GameManager::OnDestroy() {
     BehaviourSingleton<GameManager>::OnDestroy();
+    TearDown();
+}
+
+void GameManager::TearDown() {
+    if (tornDown_) return;
+    tornDown_ = true;
     if (DestroyHandler()) DestroyHandler()();
 }
 

@@ -34,6 +34,10 @@ public:
 
     // Called when the game manager is destroyed (the socket and Lua tear-down); one slot.
     static void SetDestroyHandler(std::function<void()> handler);
+    // Runs the destroy handler once for this manager: OnDestroy calls it, and the Lua manager
+    // calls it before closing its state at quit, so the socket layer is unloaded while the
+    // scripts still run whichever of the two objects goes first.
+    void TearDown();
 
     const char* TypeName() const override { return "GameManager"; }
 
@@ -44,6 +48,9 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    bool tornDown_ = false;
 };
 
 }  // namespace GameLogic

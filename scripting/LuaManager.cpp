@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "app/AppConst.h"
+#include "app/GameManager.h"
 #include "app/Util.h"
 #include "diagnostics/BuglySdkManager.h"
 #include "platform/engine/Debug.h"
@@ -32,6 +33,9 @@ LuaManager::~LuaManager() { Close(); }
 void LuaManager::Awake() { InstallSeams(); }
 
 void LuaManager::OnDestroy() {
+    // The game manager's tear-down (socket layer unload, then this close) comes first even
+    // when this object is destroyed before the game manager's.
+    if (auto game = GameManager::Existing()) game->TearDown();
     Close();
     BehaviourSingleton<LuaManager>::OnDestroy();
 }

@@ -184,6 +184,29 @@ TEST_F(StartSequenceTest, GameManagerTearDownStopsOnlyExistingManagers) {
     EXPECT_EQ(scriptCalls, (std::vector<std::string>{"SocketManager.Unload"}));
 }
 
+// At quit every object goes in creation order; the socket layer must still be unloaded through
+// the scripts before the Lua state closes, whichever manager came first.
+TEST_F(StartSequenceTest, QuitUnloadsTheSocketLayerBeforeTheLuaStateClosesWhateverTheCreationOrder) {
+    for (bool luaFirst : {true, false}) {
+        FreshEngine();
+        App::InstallSeams();
+        std::shared_ptr<GameLogic::LuaManager> lua;
+        if (luaFirst) lua = App::LuaMgr();
+        App::GameMgr();
+        if (!luaFirst) lua = App::LuaMgr();
+        App::NetWorkMgr();
+        lua->InitLua();
+        lua->StartLooper();
+        ASSERT_TRUE(lua->CanUseLua());
+        ASSERT_TRUE(lua->luaState->DoString(
+            "SocketManager = { Unload = function() Util.LogWarning('socket layer unloaded') end }", "=test"));
+        ClearLogs();
+        engine::Engine::Reset();
+        EXPECT_EQ(CountLogs(LogType::Warning, "socket layer unloaded"), 1) << (luaFirst ? "Lua first" : "Lua last");
+        EXPECT_FALSE(lua->luaState) << "closed at quit";
+    }
+}
+
 TEST_F(StartSequenceTest, StartSceneReadsSettingsBeforeTheEntryRuns) {
     WritePackaged("Resources/gameSetting.txt",
                   R"({"logLevel": "info", "bundleMode": true, "isUpdate": true, "isSDKLogin": false})");
