@@ -282,8 +282,9 @@ private:
     engine::ValueArray elements_;
 };
 
-// Formats a finite double other than +0 as CompositeFormat::DoubleToText does
-// (shortest round-trip digits; plain notation for exponents -4..14, else d.dddE+XX), into a
+// Formats a finite double other than +0 as CompositeFormat::DoubleToText does (shortest
+// round-trip digits; plain notation for exponents from -4 up to below max(15, digit count),
+// else d.dddE+XX), into a
 // buffer of at least 32 bytes, without its temporary strings. Returns the length.
 size_t FormatDouble(double value, char* out) {
     char sci[40];
@@ -300,7 +301,7 @@ size_t FormatDouble(double value, char* out) {
     int exponent = 0;
     for (; p < res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
     if (expNegative) exponent = -exponent;
-    if (exponent > 14 || exponent < -4) {
+    if (exponent >= std::max(15, static_cast<int>(nd)) || exponent < -4) {
         *w++ = digits[0];
         if (nd > 1) {
             *w++ = '.';
