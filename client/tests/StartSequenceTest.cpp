@@ -100,6 +100,7 @@ TEST_F(StartSequenceTest, DeviceEntryCases) {
         EXPECT_EQ(CountLogs(LogType::Log, "[SDKManager] Initialize"), c.sdkInitializeCalls) << c.label;
         EXPECT_EQ(CountLogs(LogType::Log, "[SendLogToServer] SetAnalytics"), c.sdkInitializeCalls) << c.label;
         ASSERT_TRUE(App::Existing()) << c.label;
+        EXPECT_EQ(SDK::SDKManager::Existing() != nullptr, c.sdkLogin) << c.label << ": SDK manager only for SDK login";
         ExpectInOrder({"### GameStart", "[VersionManager] Initialize", "[UpdateManager] StartUp",
                        "[SdkCustomEvent] CustomEvent"});
         if (!c.readyAtOnce) {
