@@ -4,7 +4,8 @@
 --   field     a static value that scripts may write; the write reaches the native value
 --   property  a static value that scripts may only read
 --   constant  a static constant: reading gives the value, assigning is an error
---   ifield / iproperty / callbacks   the same on an object made by the class's `make` below
+--   ifield / iproperty / callbacks / handler   the same on an object made by the class's `make`
+--             below (callbacks: a list of functions; handler: one function, nil clears)
 -- A row with `skip` names what it waits for; it is listed, never counted as passed.
 -- Later subsystems add their rows here.
 local T = require("testlib")
@@ -143,6 +144,7 @@ local rows = {
   {"SimplePool", "New", "function"}, {"SimplePool", "GetOne", "function"}, {"SimplePool", "CollectOne", "function"},
   {"SimplePool", "CollectAll", "function"}, {"SimplePool", "HideAllUnUse", "function"},
   {"SimplePool", "Dispose", "function"}, {"SimplePool", "UseList", "iproperty"},
+  {"SimplePool", "OnGetOne", "handler"}, {"SimplePool", "OnCollectOne", "handler"},
   {"FileToCRC32", "GameCore", "class"},
   {"FileToCRC32", "GetCRC32", "function"}, {"FileToCRC32", "GetFileCRC32", "function"},
 
@@ -275,6 +277,13 @@ function checks.iproperty(cls, name, obj)
   T.truthy(value ~= nil and type(value) ~= "function", cls .. ":" .. name .. " reads as a value")
   T.truthy(assignFails(obj, name), cls .. ":" .. name .. " refuses assignment")
 end
+function checks.handler(cls, name, obj)
+  local f = function() end
+  obj[name] = f
+  T.eq(obj[name], f, cls .. ":" .. name .. " holds the function")
+  obj[name] = nil
+  T.eq(obj[name], nil, cls .. ":" .. name .. " cleared")
+end
 function checks.callbacks(cls, name, obj)
   local list = obj[name]
   T.eq(list:Count(), 0, cls .. ":" .. name .. " starts empty")
@@ -292,7 +301,7 @@ for _, row in ipairs(rows) do
     local check = checks[kind]
     T.truthy(check, "kind " .. tostring(kind))
     local obj
-    if kind == "ifield" or kind == "iproperty" or kind == "callbacks" then
+    if kind == "ifield" or kind == "iproperty" or kind == "callbacks" or kind == "handler" then
       obj = make[cls] and make[cls]()
       T.truthy(obj, "an object of " .. cls)
     end
