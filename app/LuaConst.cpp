@@ -4,7 +4,7 @@
 
 void LuaConst::ResetToStartValues() {
     luaDir = engine::Application::dataPath() + "/Lua";
-    toluaDir = engine::Application::dataPath() + "/ToLua/Lua";
+    hostLuaDir = engine::Application::dataPath() + "/LuaHost/Lua";
     osDir = "Android";
     luaResDir = engine::Application::persistentDataPath() + "/" + osDir + "/Lua";
     zbsDir = luaResDir + "/mobdebug/";

@@ -117,7 +117,7 @@ private:
                         return Fail(where, "unknown event '" + event + "' of component type '" + componentSpec.type + "'");
                     if (!listeners.is_array()) return Fail(where, componentSpec.type + "." + event + ": listeners must be an array");
                     for (const auto& l : listeners) {
-                        Prefab::ListenerSpec listener;
+                        Prefab::ListenerConfig listener;
                         listener.event = event;
                         if (!ParseListener(l, where + " " + componentSpec.type + "." + event, listener)) return false;
                         componentSpec.listeners.push_back(std::move(listener));
@@ -130,7 +130,7 @@ private:
         return true;
     }
 
-    bool ParseListener(const Json& l, const std::string& where, Prefab::ListenerSpec& out) {
+    bool ParseListener(const Json& l, const std::string& where, Prefab::ListenerConfig& out) {
         if (!l.is_object()) return Fail(where, "a listener must be an object");
         for (const auto& [key, value] : l.items()) {
             if (!value.is_string()) return Fail(where, "listener \"" + key + "\" must be a string");
@@ -173,11 +173,11 @@ private:
     std::string* error_;
 };
 
-// A listener waiting for the whole tree: the component that carries the event and its spec.
+// A listener waiting for the whole tree: the component that carries the event and its entry.
 struct PendingListener {
     std::shared_ptr<Component> source;
     const ComponentRegistry::TypeInfo* sourceType;
-    const Prefab::ListenerSpec* spec;
+    const Prefab::ListenerConfig* config;
 };
 using PendingListeners = std::vector<PendingListener>;
 
@@ -239,28 +239,28 @@ std::shared_ptr<Component> ComponentOfType(GameObject& go, const ComponentRegist
 // Wires each listener to its target component's method. The listener holds its target and
 // argument weakly: the tree owns them, and a destroyed target is simply not called.
 bool WireListeners(GameObject& root, const PendingListeners& pending, const std::string& prefabName) {
-    for (const auto& [source, sourceType, spec] : pending) {
-        const std::string where = "Prefab '" + prefabName + "': " + sourceType->name + "." + spec->event + ": ";
-        const auto* targetType = ComponentRegistry::Find(spec->component);
-        const auto* method = targetType ? targetType->FindMethod(spec->method) : nullptr;
-        const auto* hook = sourceType->FindEvent(spec->event);
-        GameObject* targetObject = ObjectAt(root, spec->target);
+    for (const auto& [source, sourceType, config] : pending) {
+        const std::string where = "Prefab '" + prefabName + "': " + sourceType->name + "." + config->event + ": ";
+        const auto* targetType = ComponentRegistry::Find(config->component);
+        const auto* method = targetType ? targetType->FindMethod(config->method) : nullptr;
+        const auto* hook = sourceType->FindEvent(config->event);
+        GameObject* targetObject = ObjectAt(root, config->target);
         auto target = targetObject && targetType ? ComponentOfType(*targetObject, *targetType) : nullptr;
         if (!method || !hook || !target) {
-            Debug::LogError(where + "no " + spec->component + " at '" + spec->target + "' for " + spec->method);
+            Debug::LogError(where + "no " + config->component + " at '" + config->target + "' for " + config->method);
             return false;
         }
         std::weak_ptr<GameObject> argument;
-        if (spec->argument) {
-            GameObject* argumentObject = ObjectAt(root, *spec->argument);
+        if (config->argument) {
+            GameObject* argumentObject = ObjectAt(root, *config->argument);
             if (!argumentObject) {
-                Debug::LogError(where + "no object at '" + *spec->argument + "' for the argument");
+                Debug::LogError(where + "no object at '" + *config->argument + "' for the argument");
                 return false;
             }
             argument = argumentObject->SharedFromThis();
         }
         std::weak_ptr<Component> weakTarget = target;
-        bool hasArgument = spec->argument.has_value();
+        bool hasArgument = config->argument.has_value();
         (*hook)(*source, [weakTarget, argument, hasArgument, call = *method] {
             auto live = weakTarget.lock();
             if (!IsAlive(live)) return;

@@ -32,7 +32,7 @@ class Transform;
 
 class Prefab : public Object {
 public:
-    struct ListenerSpec {
+    struct ListenerConfig {
         std::string event;      // the event of the component that carries it ("onClick")
         std::string target;     // path of the object below the root; "" for the root
         std::string component;  // registered type on the target ("LuaBehaviour")
@@ -43,7 +43,7 @@ public:
         std::string type;
         bool enabled = true;
         std::vector<std::pair<std::string, Value>> fields;
-        std::vector<ListenerSpec> listeners;
+        std::vector<ListenerConfig> listeners;
     };
     struct Node {
         std::string name;
