@@ -8,18 +8,13 @@
 namespace GameLogic {
 namespace {
 
-std::function<void()>& DestroyHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 bool SameCallable(const engine::CallablePtr& a, const engine::CallablePtr& b) {
     return a == b || (a && b && a->Equals(*b));
 }
 
 }  // namespace
 
-void GameManager::SetDestroyHandler(std::function<void()> handler) { DestroyHandler() = std::move(handler); }
+GameCore::Seam<void()> GameManager::destroyHandler{"GameManager.destroyHandler"};
 
 void GameManager::AddUpdateEvent(engine::CallablePtr callback) {
     if (!callback) return;
@@ -57,7 +52,7 @@ void GameManager::OnDestroy() {
 void GameManager::TearDown() {
     if (tornDown_) return;
     tornDown_ = true;
-    if (DestroyHandler()) DestroyHandler()();
+    destroyHandler();
 }
 
 }  // namespace GameLogic
