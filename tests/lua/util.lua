@@ -32,6 +32,9 @@ T.fails(function() Util.GetFileText(data .. "/missing.txt") end, "Could not find
 local here = Util.CombineWithPlatform("")
 T.truthy(here:find("/Android/", 1, true), "CombineWithPlatform joins the platform folder: " .. here)
 T.eq(Util.LoadStreamingText("../testlib.lua", false), nil, "a path leaving the package is refused")
+T.truthy(Util.LoadStreamingText("testlib.lua", false):find("Tiny assertion helpers", 1, true), "LoadStreamingText")
+T.eq(Util.LoadPackageSync("file://" .. data .. "/nothing-here.txt"), nil, "LoadPackageSync of a missing file")
+T.eq(Util.LoadPackageSync("file://" .. data .. "/marlin/Android/notes/note.txt"), "kept inside", "LoadPackageSync")
 
 -- Ticks overloads and number text.
 local ticks = DateUtils.String2Millis("2020-01-02 03:04:05")
