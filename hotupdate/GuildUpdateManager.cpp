@@ -11,6 +11,7 @@
 #include "app/Util.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourcesUpdateManager.h"
+#include "hotupdate/ServerFileName.h"
 #include "hotupdate/UpdateConfigs.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
@@ -92,6 +93,13 @@ std::optional<std::set<std::string>> GuildUpdateManager::GetBundleToJson(const s
     for (size_t i = 0; i < parsed.size(); ++i) {
         if (!parsed[i].is_string()) {
             Error("[GuildUpdateManager] the first-package list's element " + std::to_string(i) + " is not a string");
+            return std::nullopt;
+        }
+        // Checked like every name of a server list, so that a broken list is seen as one.
+        std::string why;
+        if (!ResUpdate::ServerFileName::IsSafe(ResUpdate::UpdateConfigs::PersistentDataPath, parsed[i].get<std::string>(),
+                                               &why)) {
+            Error("[GuildUpdateManager] the first-package list names " + why);
             return std::nullopt;
         }
         names.insert(parsed[i].get<std::string>());

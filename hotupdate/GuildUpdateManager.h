@@ -42,7 +42,7 @@ public:
     // False, with an error log and the set unchanged, when the text is empty or not such an array.
     bool SetGuildMap(const std::string& json);
     // The names of a JSON array of strings; nullopt for an empty text, anything else than an
-    // array, or an element that is not a string (logged).
+    // array, or an element that is not a string or not a safe relative name (logged).
     std::optional<std::set<std::string>> GetBundleToJson(const std::string& json) const;
 
     // Moves the bundles behind [[bundle names...], [asset names...], ...] to the front of the

@@ -49,6 +49,7 @@ TEST_F(GuildUpdateManagerTest, FirstPackageListsParseStrictly) {
         {R"(["a.bundle","b.bundle","a.bundle"])", true, 2}, {"[]", true, 0},
         {"", false, 0},  {R"({"a.bundle":1})", false, 0},   {R"(["a.bundle",1])", false, 0},
         {"[", false, 0}, {R"("a.bundle")", false, 0},       {R"([["a.bundle"]])", false, 0},
+        {R"(["../a.bundle"])", false, 0}, {R"(["/a.bundle"])", false, 0}, {R"(["a\b.bundle"])", false, 0},
     };
     for (const Case& c : cases) {
         auto names = guild->GetBundleToJson(c.json);

@@ -450,6 +450,7 @@ TEST_F(ServerDocumentsTest, FaultyDocumentsEndTheRunWithAFailure) {
         {"guild not an array", 200, R"({"first.bundle":true})", 200, goodVersion},
         {"guild with a non-string", 200, R"(["first.bundle", 3])", 200, goodVersion},
         {"guild not JSON", 200, "first.bundle, second.bundle", 200, goodVersion},
+        {"guild naming a path out", 200, R"(["../../first.bundle"])", 200, goodVersion},
         {"version 404 with a JSON body", 200, R"(["first.bundle"])", 404, goodVersion},
         {"version not an object", 200, R"(["first.bundle"])", 200, R"(["1.0"])"},
         {"version empty", 200, R"(["first.bundle"])", 200, ""},
