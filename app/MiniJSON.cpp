@@ -542,7 +542,6 @@ engine::Value MiniJSON::jsonDecode(std::string_view json) {
         while (end < json.size() && (static_cast<unsigned char>(json[end]) & 0xC0) == 0x80) ++end;
         if (start < end) snippet.assign(json.substr(start, end - start));
     }
-    std::lock_guard lock(stateMutex);
     lastErrorSnippet = std::move(snippet);
     lastErrorIndex = parser.ok() ? -1 : static_cast<int32_t>(parser.position());
     return parser.ok() ? value : Value();
@@ -555,16 +554,13 @@ std::optional<std::string> MiniJSON::jsonEncode(const engine::Value& json) {
 }
 
 bool MiniJSON::lastDecodeSuccessful() {
-    std::lock_guard lock(stateMutex);
     return lastErrorIndex == -1;
 }
 
 int32_t MiniJSON::getLastErrorIndex() {
-    std::lock_guard lock(stateMutex);
     return lastErrorIndex;
 }
 
 std::string MiniJSON::getLastErrorSnippet() {
-    std::lock_guard lock(stateMutex);
     return lastErrorSnippet;
 }
