@@ -10,6 +10,20 @@
 
 namespace http {
 
+namespace {
+// Connections are capped per host and in total: transfers beyond the caps wait in libcurl's
+// queue and reuse a finished transfer's connection, instead of each opening its own socket
+// (10,000 transfers at once would otherwise open 10,000 connections).
+constexpr long kMaxHostConnections = 8;
+constexpr long kMaxTotalConnections = 32;
+
+void CapConnections(CURLM* multi) {
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxTotalConnections);
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxTotalConnections);
+}
+}  // namespace
+
 struct HttpClient::Loop {
     std::mutex mutex;  // guards pending, stopping, multi (its existence, for wake-ups), started
     std::vector<std::unique_ptr<CurlJob>> pending;
@@ -153,6 +167,7 @@ std::shared_ptr<Transfer> HttpClient::Submit(Request request) {
             TransferWriter::Complete(*transfer, Result::ConnectionError, "cannot create the transfer loop", {});
             return transfer;
         }
+        CapConnections(loop_->multi);
         loop_->started = true;
         loop_->thread = std::thread([loop = loop_.get()] { loop->Run(); });
     }
