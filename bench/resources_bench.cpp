@@ -20,6 +20,7 @@
 
 #include "app/BehaviourSingleton.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleCrc.h"
 #include "platform/engine/Engine.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/ResConfig.h"
@@ -317,6 +318,34 @@ void BM_BundleOpenWith1000Loaded(benchmark::State& state) {
     FreshEngine();
 }
 
+// Opening (and unloading) one bundle of 20 entries with its CRC given, as the bundle manager does
+// for downloaded bundles, and without one: the first checks the bytes, the second has libzip
+// check the archive's consistency instead.
+void BundleOpen(benchmark::State& state, bool withCrc) {
+    const Content& c = LoadContent();
+    FreshEngine();
+    const uint64_t offset = ResMgr::ResConfig::BUNDLE_PREFIX_LENGTH;
+    uint32_t crc = 0;
+    std::string error;
+    if (withCrc && !engine::AssetBundleCrc::OfFile(c.bundleFiles[0], offset, &crc, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto bundle = engine::AssetBundle::LoadFromFile(c.bundleFiles[0], crc, offset);
+        if (!bundle) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        bundle->Unload(true);
+    }
+    FreshEngine();
+}
+void BM_BundleOpenWithCrc(benchmark::State& state) { BundleOpen(state, true); }
+void BM_BundleOpenWithoutCrc(benchmark::State& state) { BundleOpen(state, false); }
+
+BENCHMARK(BM_BundleOpenWithCrc)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BundleOpenWithoutCrc)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BundleNameLookup4000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BundleOpenWith1000Loaded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RuntimeLoaderSyncCold)->Unit(benchmark::kMillisecond);
