@@ -21,7 +21,27 @@ struct SchedulerState {
     int64_t stageRuns[3] = {0, 0, 0};
     int stageDepth = 0;
     size_t finishedSinceCompact = 0;  // done routines still in `routines`
+    // Suspended live routines by what they wait for, so a stage nobody waits for is skipped.
+    size_t waiting[static_cast<int>(RoutineWaitKind::Routine) + 1] = {};
 };
+
+// Moves a routine from the count of its old wait kind to that of its new one.
+void CountWait(SchedulerState& s, RoutineWaitKind from, RoutineWaitKind to) {
+    --s.waiting[static_cast<int>(from)];
+    ++s.waiting[static_cast<int>(to)];
+}
+
+// Whether any routine could resume in this stage: frame passes always run; the fixed-step and
+// end-of-frame passes only for routines waiting on them or on another routine.
+bool StageHasWork(const SchedulerState& s, RoutineStage stage) {
+    const size_t onRoutine = s.waiting[static_cast<int>(RoutineWaitKind::Routine)];
+    switch (stage) {
+        case RoutineStage::Frame: return true;
+        case RoutineStage::EndOfFrame: return onRoutine + s.waiting[static_cast<int>(RoutineWaitKind::EndOfFrame)] > 0;
+        case RoutineStage::FixedStep: return onRoutine + s.waiting[static_cast<int>(RoutineWaitKind::FixedStep)] > 0;
+    }
+    return true;
+}
 SchedulerState& S() {
     static SchedulerState* state = new SchedulerState;  // never freed: outlives every static user
     return *state;
@@ -69,6 +89,7 @@ std::shared_ptr<Coroutine> RoutineScheduler::Start(Routine routine, const Behavi
     auto co = std::make_shared<Coroutine>(handle, host);
     handle.promise().owner = co.get();
     S().routines.push_back(co);
+    ++S().waiting[static_cast<int>(RoutineWaitKind::None)];
     Resume(co.get());
     return co;
 }
@@ -112,12 +133,14 @@ void RoutineScheduler::Resume(Coroutine* co) {
     s.current = co;
     co->resuming_ = true;
     ClearWait(co->handle_.promise().wait);
+    CountWait(s, co->waitKind_, RoutineWaitKind::None);
     co->waitKind_ = RoutineWaitKind::None;
     co->handle_.resume();
     co->resuming_ = false;
     s.current = previous;
-    if (co->handle_ && !co->handle_.done()) {
+    if (co->handle_ && !co->handle_.done() && !co->done_) {
         const RoutineWait& w = co->handle_.promise().wait;
+        CountWait(s, co->waitKind_, w.kind);
         co->waitKind_ = w.kind;
         co->waitMark_ = w.mark;
     }
@@ -128,7 +151,10 @@ void RoutineScheduler::Finish(Coroutine* co, bool stopped) {
     if (co->done_) return;
     co->done_ = true;
     co->stopped_ = stopped;
-    ++S().finishedSinceCompact;
+    SchedulerState& s = S();
+    ++s.finishedSinceCompact;
+    --s.waiting[static_cast<int>(co->waitKind_)];
+    co->waitKind_ = RoutineWaitKind::None;
     if (co->handle_) std::exchange(co->handle_, {}).destroy();
     // A routine awaiting this one continues now, in the same stage.
     auto waiters = std::move(co->waiters_);
@@ -169,6 +195,10 @@ bool RoutineScheduler::IsSatisfied(const RoutineWait& w, RoutineStage stage, int
 void RoutineScheduler::RunStage(RoutineStage stage) {
     SchedulerState& s = S();
     ++s.stageRuns[static_cast<int>(stage)];
+    if (!StageHasWork(s, stage)) {
+        if (s.stageDepth == 0) CompactIfNeeded();
+        return;
+    }
     ++s.stageDepth;
     const int64_t frame = Time::frameCount();  // a stage runs within one frame
     // By index: routines started during the pass are appended and looked at too; their wait
@@ -215,13 +245,17 @@ void RoutineScheduler::Clear() {
     auto routines = std::move(s.routines);
     s.routines.clear();
     s.finishedSinceCompact = 0;
+    for (auto& count : s.waiting) count = 0;
     for (const auto& co : routines) {
         if (co->resuming_) {
+            // Still counted (as running) until its resumption ends and finishes it.
             co->stopRequested_ = true;
+            ++s.waiting[static_cast<int>(RoutineWaitKind::None)];
             continue;
         }
         co->done_ = true;
         co->stopped_ = true;
+        co->waitKind_ = RoutineWaitKind::None;
         co->waiters_.clear();
         if (co->handle_) std::exchange(co->handle_, {}).destroy();
     }
