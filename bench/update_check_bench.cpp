@@ -137,13 +137,13 @@ void Report(benchmark::State& state, const Fixture& f) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 
-void Check_Marlin(benchmark::State& state) {
+void BM_UpdateCheck10kFiles(benchmark::State& state) {
     const Fixture& f = Data();
     for (auto _ : state) benchmark::DoNotOptimize(OurCheck(f));
     Report(state, f);
 }
 
-void Check_XXH64(benchmark::State& state) {
+void BM_XXH64Check10kFiles(benchmark::State& state) {
     const Fixture& f = Data();
     for (auto _ : state) benchmark::DoNotOptimize(PeerCheck(f));
     Report(state, f);
@@ -183,8 +183,8 @@ void PrintRatio() {
 
 }  // namespace
 
-BENCHMARK(Check_Marlin)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Check_XXH64)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateCheck10kFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XXH64Check10kFiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

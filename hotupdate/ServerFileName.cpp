@@ -52,7 +52,9 @@ bool ServerFileName::IsSafe(std::string_view root, std::string_view name, std::s
     auto cleaned = GameCore::SafePath::CleanRelative(name, &error);
     if (!cleaned) return fail(error);
     if (*cleaned != name) return fail("not a clean relative path (empty or \".\" parts, or a trailing \"/\")");
-    if (!StaysInside(fs::path(std::string(root)), fs::path(std::string(root)) / *cleaned))
+    // No data directory yet (a script run): names are judged against the working directory.
+    const fs::path base = root.empty() ? fs::path(".") : fs::path(std::string(root));
+    if (!StaysInside(base, base / *cleaned))
         return fail("resolves outside the data directory");
     return true;
 }
