@@ -5,15 +5,14 @@
 // a lookup in the expected list. The directory holds 10,000 files, 1 GiB in all (4 KiB to about
 // 200 KiB each), written once and read from the page cache.
 // MARLIN_CHECK_FILES and MARLIN_CHECK_MIB shrink it for a quick run.
-// Reports files/s and MB/s of each, and the ratio ours/peer as the median over interleaved rounds
-// with its range. Both sides check their results: every file must come out "kept".
+// Reports files/s and bytes/s of each; scripts/run-benchmarks gives the ratio over interleaved
+// rounds. Both sides check their results: every file must come out "kept".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +35,6 @@ using ResUpdate::DataDirectoryPlan;
 using ResUpdate::ResourceFile;
 
 constexpr size_t kBlock = 65536;
-constexpr int kRounds = 5;
 
 size_t EnvOr(const char* name, size_t fallback) {
     const char* value = std::getenv(name);
@@ -149,38 +147,6 @@ void BM_XXH64Check10kFiles(benchmark::State& state) {
     Report(state, f);
 }
 
-template <class F>
-double Seconds(F&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Interleaved rounds (ours, peer, ours, ...) so that machine noise touches both alike.
-void PrintRatio() {
-    const Fixture& f = Data();
-    std::vector<double> ratios;
-    std::vector<double> ours;
-    std::vector<double> peers;
-    for (int round = 0; round < kRounds; ++round) {
-        const double a = Seconds([&] { OurCheck(f); });
-        const double b = Seconds([&] { PeerCheck(f); });
-        ours.push_back(a);
-        peers.push_back(b);
-        ratios.push_back(b / a);  // above 1: ours is faster
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(ours.begin(), ours.end());
-    std::sort(peers.begin(), peers.end());
-    const double mb = static_cast<double>(f.bytes) / 1e6;
-    const double n = static_cast<double>(f.ourList.size());
-    std::printf("full check of %zu files, %.0f MB, %d interleaved rounds (medians):\n", f.ourList.size(), mb, kRounds);
-    std::printf("  marlin (file digest): %.0f files/s, %.0f MB/s\n", n / ours[kRounds / 2], mb / ours[kRounds / 2]);
-    std::printf("  XXH64 peer:           %.0f files/s, %.0f MB/s\n", n / peers[kRounds / 2], mb / peers[kRounds / 2]);
-    std::printf("  speed ratio marlin/XXH64: %.2fx (range %.2f-%.2f)\n", ratios[kRounds / 2], ratios.front(),
-                ratios.back());
-}
-
 }  // namespace
 
 BENCHMARK(BM_UpdateCheck10kFiles)->Unit(benchmark::kMillisecond);
@@ -190,7 +156,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    PrintRatio();
     benchmark::Shutdown();
     fs::remove_all(Data().root);
     return 0;
