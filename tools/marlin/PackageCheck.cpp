@@ -3,7 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "tools/publish/ContentCheck.h"
+#include "tools/publish/PackageLayout.h"
 
 namespace marlin_cli {
 
@@ -11,22 +12,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* PLATFORM_FOLDER = "Android";
-constexpr const char* SETTINGS_FILE = "Android/Resources/gameSetting.txt";
-constexpr const char* TABLE_BUNDLE = "Android/lzma/resconfigs.bundle";
-constexpr const char* LOOSE_MAIN = "ManagedResources/~Lua/Main.lua";
+using marlin_publish::PackageLayout;
+const fs::path PLATFORM_FOLDER = PackageLayout::PLATFORM_FOLDER;
+const fs::path SETTINGS_FILE = PLATFORM_FOLDER / PackageLayout::SETTINGS_FILE;
+const fs::path TABLE_BUNDLE = PLATFORM_FOLDER / PackageLayout::TABLE_BUNDLE;
+const fs::path LOOSE_MAIN = fs::path(PackageLayout::LOOSE_SCRIPTS_FOLDER) / "Main.lua";
 
-// luaBundleMode of the settings file: scripts from bundles instead of loose files. A file
-// that is not JSON counts as false; the client reports that itself.
+// luaBundleMode of the settings file: scripts from bundles instead of loose files. A file the
+// client cannot read counts as false; the client reports that itself.
 bool ScriptsFromBundles(const fs::path& settings) {
     std::ifstream in(settings, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!json.is_object() || !json.contains("luaBundleMode")) return false;
-    const auto& value = json["luaBundleMode"];
-    if (value.is_boolean()) return value.get<bool>();
-    return value.is_string() && (value.get<std::string>() == "true" || value.get<std::string>() == "True");
+    return marlin_publish::ContentCheck::CheckSettings(text.str()).luaBundleMode.value_or(false);
 }
 
 }  // namespace

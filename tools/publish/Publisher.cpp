@@ -13,6 +13,7 @@
 #include "resources/ResConfig.h"
 #include "tools/publish/BundleWriter.h"
 #include "tools/publish/ContentCheck.h"
+#include "tools/publish/PackageLayout.h"
 
 namespace marlin_publish {
 
@@ -22,11 +23,9 @@ namespace {
 
 // Source folder recorded for assets the tool generates itself.
 constexpr const char* GENERATED_FOLDER = "generated";
-// Where the client looks inside a package: the platform folder every platform's path rules
-// use (AppConst.PlatformPath), its settings folder, and the loose scripts' folder.
-constexpr const char* PLATFORM_FOLDER = "Android";
-constexpr const char* SETTINGS_FOLDER = "Resources";
-constexpr const char* LOOSE_SCRIPTS_FOLDER = "ManagedResources/~Lua";
+constexpr const char* PLATFORM_FOLDER = PackageLayout::PLATFORM_FOLDER;
+constexpr const char* SETTINGS_FOLDER = PackageLayout::SETTINGS_FOLDER;
+constexpr const char* LOOSE_SCRIPTS_FOLDER = PackageLayout::LOOSE_SCRIPTS_FOLDER;
 constexpr const char* INIT_LUAS_NAME = "InitLuas";
 
 struct PlannedBundle {
