@@ -14,6 +14,7 @@
 #include "tools/marlin/OutputOptions.h"
 #include "tools/marlin/PackageCheck.h"
 #include "tools/marlin/RunSummary.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ TEST(OutputOptionsTest, ColourFollowsTheOptionAndNoColor) {
 }
 
 TEST(PackageCheckTest, NamesWhatAPackageLacks) {
-    const fs::path root = fs::temp_directory_path() / ("marlin-package-check-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const marlin::testing::ScratchFolder scratch;
+    const fs::path root = scratch / "package";
     auto write = [&](const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << text;
@@ -108,7 +109,6 @@ TEST(PackageCheckTest, NamesWhatAPackageLacks) {
     fs::remove_all(root / "ManagedResources");
     write("Android/Resources/gameSetting.txt", R"({"luaBundleMode": true})");
     EXPECT_EQ(problems(), "");
-    fs::remove_all(root);
 }
 
 }  // namespace

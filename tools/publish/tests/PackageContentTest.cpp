@@ -11,6 +11,7 @@
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/TextAsset.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/publish/ContentCheck.h"
 #include "tools/publish/Publisher.h"
 
@@ -25,9 +26,8 @@ constexpr const char* SETTINGS_LOOSE = R"({"bundleMode": true, "luaBundleMode": 
 class GameFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(MARLIN_BINARY_DIR) / "publish-test-tmp" / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
+        fs::remove_all(content());
+        fs::remove_all(out());
         Write("ui/P.prefab", R"({"name": "P", "children": [{"name": "Go", "components": [{"type": "Image"}]}]})");
         Write("data/D.asset", R"({"rows": [1, 2]})");
         Write("settings/gameSetting.txt", SETTINGS_LOOSE);
@@ -36,8 +36,6 @@ protected:
         Write("scripts/Logic/Game.lua", "Game = {}");
         Write("scripts/Logic/SocketManager.lua", "SocketManager = {}");
     }
-    void TearDown() override { fs::remove_all(root_); }
-
     fs::path content() const { return root_ / "game"; }
     fs::path out() const { return root_ / "package"; }
     void Write(const std::string& rel, const std::string& text) {
@@ -64,7 +62,8 @@ protected:
         return text;
     }
 
-    fs::path root_;
+    marlin::testing::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.path();
     std::ostringstream out_;
     std::ostringstream err_;
 };
