@@ -21,7 +21,12 @@ void BuildCommandLine(CLI::App& cli) {
     cli.set_version_flag("--version", std::string("marlin ") + MARLIN_VERSION);
     cli.footer(std::string("Run 'marlin help SUBCOMMAND' or 'marlin SUBCOMMAND --help' for its options.\n\n") +
                EXIT_STATUS_TABLE);
-    for (const CommandEntry& entry : CommandTable()) entry.add(cli)->footer(EXIT_STATUS_TABLE);
+    // The exit statuses close every subcommand's help, after what the command says of its own.
+    for (const CommandEntry& entry : CommandTable()) {
+        CLI::App* command = entry.add(cli);
+        const std::string own = command->get_footer();
+        command->footer(std::string(EXIT_STATUS_TABLE) + (own.empty() ? "" : "\n" + own));
+    }
 }
 
 int UnknownCommand(const std::string& name) {
@@ -97,8 +102,7 @@ int CommandLine::Main(int argc, char** argv) {
             return EXIT_USAGE;
         }
         if (!FindCommand(args[1])) return UnknownCommand(args[1]);
-        std::cout << cli.get_subcommand(args[1])->help();
-        return EXIT_SUCCESS_STATUS;
+        return Parse(cli, {args[1], "--help"});  // the same text as "marlin SUB --help"
     }
     if (!IsOptionToken(args[0])) {
         const CommandEntry* entry = FindCommand(args[0]);

@@ -206,6 +206,7 @@ CLI::App* AddRunCommand(CLI::App& cli) {
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
     AddOutputOptions(*run, options->output);
+    run->footer("  A run ended by SIGINT or SIGTERM quits properly and exits with 128 + the signal's number (130, 143).");
     run->callback([options] {
         int status = Run(*options);
         if (status != 0) throw CLI::RuntimeError(status);
