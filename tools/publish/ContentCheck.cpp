@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LogLevel.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/TextUtil.h"
 
 namespace marlin_publish {
 
@@ -49,19 +51,14 @@ bool ReadsAsBool(const Json& v, bool* out) {
         return true;
     }
     if (!v.is_string()) return false;
-    std::string s = v.get<std::string>();
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (s != "true" && s != "false") return false;
-    *out = s == "true";
+    const std::string text = v.get<std::string>();
+    const std::string_view s = engine::TrimSpace(text);
+    if (!engine::EqualsIgnoreCase(s, "true") && !engine::EqualsIgnoreCase(s, "false")) return false;
+    *out = engine::EqualsIgnoreCase(s, "true");
     return true;
 }
 
-bool IsLevelName(std::string name) {
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* level : {"all", "debug", "info", "warn", "error", "fatal", "off"})
-        if (name == level) return true;
-    return false;
-}
+bool IsLevelName(const std::string& name) { return GameCore::ParseLogLevel(name).has_value(); }
 
 }  // namespace
 
