@@ -144,7 +144,7 @@ int Run(const RunOptions& options) {
 
     RunSummary summary;
     {
-        RunSession session(options.limits, options.output.Level(), &ScriptsStarted);
+        RunSession session(options.limits, &ScriptsStarted);
         engine::Engine::Reset();
         ConfigureApplication(options, *platform);
         BuildStartScene();

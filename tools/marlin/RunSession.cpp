@@ -102,7 +102,6 @@ private:
 
 struct RunSession::State {
     RunLimits limits;
-    Verbosity verbosity;
     std::function<bool()> scriptsStarted;
     int sink = 0;
     std::atomic<int64_t> warnings{0};
@@ -144,16 +143,13 @@ struct RunSession::State {
     }
 };
 
-RunSession::RunSession(RunLimits limits, Verbosity verbosity, std::function<bool()> scriptsStarted)
-    : state_(new State{limits, verbosity, std::move(scriptsStarted)}) {
+RunSession::RunSession(RunLimits limits, std::function<bool()> scriptsStarted)
+    : state_(new State{limits, std::move(scriptsStarted)}) {
     state_->sink = engine::Debug::AddSink(
-        [state = state_](engine::LogType type, const std::string& message) { state->Count(type, message); });
+        [state = state_.get()](engine::LogType type, const std::string& message) { state->Count(type, message); });
 }
 
-RunSession::~RunSession() {
-    engine::Debug::RemoveSink(state_->sink);
-    delete state_;
-}
+RunSession::~RunSession() { engine::Debug::RemoveSink(state_->sink); }
 
 RunSummary RunSession::Run() {
     State& s = *state_;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-#include "tools/marlin/OutputOptions.h"
 #include "tools/marlin/RunSummary.h"
 
 namespace marlin_cli {
@@ -31,7 +31,7 @@ public:
     static constexpr double STUCK_FRAME_GRACE_SECONDS = 5;
 
     // `scriptsStarted` tells whether start-up has reached the scripts (for the wait notices).
-    RunSession(RunLimits limits, Verbosity verbosity, std::function<bool()> scriptsStarted);
+    RunSession(RunLimits limits, std::function<bool()> scriptsStarted);
     ~RunSession();
     RunSession(const RunSession&) = delete;
     RunSession& operator=(const RunSession&) = delete;
@@ -45,7 +45,7 @@ public:
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace marlin_cli
