@@ -1,6 +1,7 @@
 // `marlin verify`: the offline check of a data directory against a file list. Prints what an
 // update would keep, replace, download and delete, with the same decisions the client takes,
-// and exits with 1 when anything differs (0 when the directory is current, 2 on bad input).
+// and exits with 1 when anything differs (0 when the directory is current, 2 on bad input:
+// no such directory, an unreadable list, a list naming a path the client would refuse).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "hotupdate/ServerFileName.h"
 #include "hotupdate/UpdateConfigs.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/ExitStatus.h"
+#include "tools/marlin/OutputOptions.h"
 
 namespace marlin_cli {
 
@@ -24,7 +27,7 @@ struct VerifyOptions {
     std::string data;
     std::string list;
     std::string packageList;
-    bool quiet = false;
+    OutputOptions output;
 };
 
 void PrintGroup(const char* action, const std::vector<std::string>& names, bool quiet) {
@@ -44,14 +47,14 @@ int Verify(const VerifyOptions& options) {
     std::error_code ec;
     if (!fs::is_directory(options.data, ec)) {
         std::fprintf(stderr, "marlin verify: data directory '%s' does not exist\n", options.data.c_str());
-        return 2;
+        return EXIT_USAGE;
     }
     const auto list = ReadList(options.list, "--list");
-    if (!list) return 2;
+    if (!list) return EXIT_USAGE;
     std::optional<ResUpdate::ResourceFiles> packaged;
     if (!options.packageList.empty()) {
         packaged = ReadList(options.packageList, "--package-list");
-        if (!packaged) return 2;
+        if (!packaged) return EXIT_USAGE;
     }
     std::string root = fs::absolute(options.data).lexically_normal().string();
     if (!root.ends_with('/')) root += '/';
@@ -59,36 +62,37 @@ int Verify(const VerifyOptions& options) {
         std::string why;
         if (!ResUpdate::ServerFileName::IsSafe(root, file.fileName, &why)) {
             std::fprintf(stderr, "marlin verify: the list names %s; a client would refuse the whole list\n", why.c_str());
-            return 2;
+            return EXIT_USAGE;
         }
     }
     const auto result = ResUpdate::DataDirectoryPlan::Check(root, list->files, packaged ? &packaged->files : nullptr,
                                                             ResUpdate::UpdateConfigs::FILES());
-    PrintGroup("keep", result.kept, options.quiet);
-    PrintGroup("packaged", result.fromPackage, options.quiet);
-    PrintGroup("replace", result.replaced, options.quiet);
-    PrintGroup("download", result.downloaded, options.quiet);
-    PrintGroup("delete", result.deleted, options.quiet);
+    PrintGroup("keep", result.kept, options.output.Level() == Verbosity::Quiet);
+    PrintGroup("packaged", result.fromPackage, options.output.Level() == Verbosity::Quiet);
+    PrintGroup("replace", result.replaced, options.output.Level() == Verbosity::Quiet);
+    PrintGroup("download", result.downloaded, options.output.Level() == Verbosity::Quiet);
+    PrintGroup("delete", result.deleted, options.output.Level() == Verbosity::Quiet);
     std::printf("kept: %zu, from package: %zu, replaced: %zu, downloaded: %zu (%lld bytes), deleted: %zu\n",
                 result.kept.size(), result.fromPackage.size(), result.replaced.size(), result.downloaded.size(),
                 static_cast<long long>(result.downloadBytes), result.deleted.size());
-    return result.Differs() ? 1 : 0;
+    return result.Differs() ? EXIT_JOB_FAILED : EXIT_SUCCESS_STATUS;
 }
 
 }  // namespace
 
-void AddVerifyCommand(CLI::App& cli) {
+CLI::App* AddVerifyCommand(CLI::App& cli) {
     auto options = std::make_shared<VerifyOptions>();
     auto* verify = cli.add_subcommand("verify", "Check a data directory against a file list, offline");
     verify->add_option("--data", options->data, "Data directory to check")->required();
     verify->add_option("--list", options->list, "File list (files.bundle) the directory should match")->required();
     verify->add_option("--package-list", options->packageList,
                        "The packaged file list, when the package directory holds current copies");
-    verify->add_flag("-q,--quiet", options->quiet, "Print only the summary");
+    AddOutputOptions(*verify, options->output);  // -q: the summary only
     verify->callback([options] {
         const int status = Verify(*options);
         if (status != 0) throw CLI::RuntimeError(status);
     });
+    return verify;
 }
 
 }  // namespace marlin_cli

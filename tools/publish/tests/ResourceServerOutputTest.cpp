@@ -38,6 +38,7 @@ protected:
 
     fs::path content() const { return root_ / "content"; }
     fs::path package() const { return root_ / "package"; }
+    fs::path platform() const { return package() / "Android"; }  // where the bundles go
     fs::path server() const { return root_ / "server"; }
     fs::path folder() const { return server() / "1.0" / "Android"; }
     void Write(const std::string& rel, const std::string& text) { TestFiles::Write(content() / rel, text); }
@@ -91,7 +92,7 @@ TEST_F(ResourceServerOutput, LaysOutWhatTheClientFetches) {
     for (const ResourceFile& f : list.files) {
         EXPECT_EQ(f.crc, GameLogic::Util::hash64file((folder() / f.fileName).string())) << f.fileName;
         EXPECT_EQ(f.size, static_cast<int64_t>(fs::file_size(folder() / f.fileName))) << f.fileName;
-        EXPECT_EQ(TestFiles::Read(folder() / f.fileName), TestFiles::Read(package() / f.fileName)) << f.fileName;
+        EXPECT_EQ(TestFiles::Read(folder() / f.fileName), TestFiles::Read(platform() / f.fileName)) << f.fileName;
     }
     std::vector<int32_t> ids;
     for (const ResourceFile& f : list.files) ids.push_back(f.id);
@@ -104,8 +105,8 @@ TEST_F(ResourceServerOutput, LaysOutWhatTheClientFetches) {
     EXPECT_EQ(guild, nlohmann::json::parse(R"(["lzma/resconfigs.bundle","one.bundle"])"));
 
     // The packaged copies: the same list, and the record the client starts from.
-    EXPECT_EQ(TestFiles::Read(package() / "files.bundle"), TestFiles::Read(folder() / "files.bundle"));
-    const auto packaged = nlohmann::json::parse(TestFiles::Read(package() / "Resources/version.txt"));
+    EXPECT_EQ(TestFiles::Read(platform() / "files.bundle"), TestFiles::Read(folder() / "files.bundle"));
+    const auto packaged = nlohmann::json::parse(TestFiles::Read(platform() / "Resources/version.txt"));
     EXPECT_EQ(packaged["version"], "1.0.0");
     EXPECT_EQ(packaged["packageVersion"], "1.0");
     EXPECT_EQ(packaged["resUrl"], "http://127.0.0.1:8080/");
@@ -114,12 +115,12 @@ TEST_F(ResourceServerOutput, LaysOutWhatTheClientFetches) {
 TEST_F(ResourceServerOutput, UnchangedContentRepublishesToTheSameFilesAndVersion) {
     Publish();
     const auto before = ServerFiles();
-    const auto packagedList = TestFiles::Read(package() / "files.bundle");
+    const auto packagedList = TestFiles::Read(platform() / "files.bundle");
     const auto report = Publish();
     EXPECT_EQ(report.server.resVersion, "1.0.0");
     EXPECT_EQ(report.server.changedFiles, 0u);
     EXPECT_EQ(ServerFiles(), before);
-    EXPECT_EQ(TestFiles::Read(package() / "files.bundle"), packagedList);
+    EXPECT_EQ(TestFiles::Read(platform() / "files.bundle"), packagedList);
 }
 
 TEST_F(ResourceServerOutput, ASecondVersionDiffersOnlyWhereTheContentDid) {
@@ -144,14 +145,14 @@ TEST_F(ResourceServerOutput, ASecondVersionDiffersOnlyWhereTheContentDid) {
     EXPECT_EQ(second.count("sub/three.bundle"), 0u) << "a bundle no longer published leaves the list";
     EXPECT_EQ(second.at("four.bundle").id, 6) << "a new file gets a new id";
     EXPECT_EQ(nlohmann::json::parse(TestFiles::Read(folder() / "version.txt"))["version"], "1.0.1");
-    EXPECT_EQ(nlohmann::json::parse(TestFiles::Read(package() / "Resources/version.txt"))["version"], "1.0.1");
+    EXPECT_EQ(nlohmann::json::parse(TestFiles::Read(platform() / "Resources/version.txt"))["version"], "1.0.1");
 }
 
 TEST_F(ResourceServerOutput, AnExplicitVersionWinsAndOtherPackagedKeysStay) {
-    TestFiles::Write(package() / "Resources/version.txt", R"({"channel":"test","version":"0.1"})");
+    TestFiles::Write(platform() / "Resources/version.txt", R"({"channel":"test","version":"0.1"})");
     const auto report = Publish("7.3");
     EXPECT_EQ(report.server.resVersion, "7.3");
-    const auto packaged = nlohmann::json::parse(TestFiles::Read(package() / "Resources/version.txt"));
+    const auto packaged = nlohmann::json::parse(TestFiles::Read(platform() / "Resources/version.txt"));
     EXPECT_EQ(packaged["channel"], "test");
     EXPECT_EQ(packaged["version"], "7.3");
 }
