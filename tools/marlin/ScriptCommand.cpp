@@ -2,9 +2,11 @@
 // binding, scripts required from folders (the file's own folder first, then each --path),
 // and the frame loop stepped on the virtual clock while script routines are pending. print
 // goes to standard output; a script error prints its message and traceback on standard error
-// and makes the exit status 1.
+// and makes the exit status 1. Warnings, errors and exceptions of the engine log are printed on
+// standard error; with --fail-on-error a logged error also makes the exit status 1.
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,19 @@ struct ScriptOptions {
     std::string data;
     int64_t maxFrames = 1000000;
     double frameSeconds = 1.0 / 60;
+    bool failOnError = false;
 };
+
+const char* TerminalTag(engine::LogType type) {
+    switch (type) {
+        case engine::LogType::Warning: return "warning";
+        case engine::LogType::Error: return "error";
+        case engine::LogType::Assert: return "assert";
+        case engine::LogType::Exception: return "exception";
+        case engine::LogType::Log: return nullptr;
+    }
+    return nullptr;
+}
 
 std::optional<std::string> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -103,9 +117,14 @@ int RunScript(const ScriptOptions& options) {
     GameLogic::AppConst::luaBundleMode = false;
     App::InstallSeams();
 
-    // Only warnings and errors of the engine log reach the terminal; print is the script's.
-    int sink = engine::Debug::AddSink([](engine::LogType type, const std::string& message) {
-        if (type == engine::LogType::Warning) std::fprintf(stderr, "warning: %s\n", message.c_str());
+    // Warnings, errors and exceptions of the engine log reach the terminal (a script error's
+    // line carries its traceback); print is the script's own output.
+    std::atomic<int> errorsLogged{0};
+    int sink = engine::Debug::AddSink([&errorsLogged](engine::LogType type, const std::string& message) {
+        const char* tag = TerminalTag(type);
+        if (!tag) return;
+        if (type != engine::LogType::Warning) errorsLogged.fetch_add(1);
+        std::fprintf(stderr, "%s: %s\n", tag, message.c_str());
     });
     bool failed = false;
     auto lua = GameLogic::LuaManager::Instance();
@@ -114,10 +133,8 @@ int RunScript(const ScriptOptions& options) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     });
-    lua->SetErrorCallback([&failed](const std::string& message, const std::string& traceback) {
-        failed = true;
-        std::fprintf(stderr, "%s\n%s\n", message.c_str(), traceback.c_str());
-    });
+    // Already printed through the log sink.
+    lua->SetErrorCallback([&failed](const std::string&, const std::string&) { failed = true; });
     lua->InitLua();
     if (!lua->luaState) {
         std::fprintf(stderr, "marlin script: the Lua state could not be created\n");
@@ -143,6 +160,7 @@ int RunScript(const ScriptOptions& options) {
     lua->Close();
     engine::Engine::Reset();
     engine::Debug::RemoveSink(sink);
+    if (options.failOnError && errorsLogged.load() > 0) failed = true;
     return failed ? 1 : 0;
 }
 
@@ -158,6 +176,7 @@ void AddScriptCommand(CLI::App& cli) {
     script->add_option("--max-frames", options->maxFrames, "Frames to run while routines are pending")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    script->add_flag("--fail-on-error", options->failOnError, "Exit with status 1 if an error was logged");
     script->prefix_command(false);
     script->callback([options] {
         int status = RunScript(*options);
