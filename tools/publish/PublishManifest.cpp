@@ -78,7 +78,8 @@ private:
 
     // Keys starting with "_" are comments.
     void CheckKeys(const Json& object, const std::string& where, std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (!key.empty() && key[0] == '_') continue;
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
                 Error(where, "unknown key \"" + key + "\"");
