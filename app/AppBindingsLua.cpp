@@ -3,7 +3,7 @@
 
 namespace GameLogic {
 
-void RegisterAppBindings(lua::State& state) {
+void RegisterAppLibrary(lua::State& state) {
     RegisterGameEventBindings(state);
     RegisterGlobalEventBindings(state);
     RegisterAppConstBindings(state);
@@ -13,7 +13,9 @@ void RegisterAppBindings(lua::State& state) {
     RegisterGameManagerBindings(state);
     RegisterConfigManagerBindings(state);
     RegisterSceneControllerBindings(state);
-    RegisterPoolBindings(state);
+    RegisterGameObjectPoolBindings(state);
+    RegisterObjectPoolManagerBindings(state);
+    RegisterSimplePoolBindings(state);
     RegisterFileToCRC32Bindings(state);
 }
 

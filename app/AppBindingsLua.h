@@ -1,6 +1,6 @@
 #pragma once
-// Registration functions of the Lua bindings of app/ classes (defined beside each class in
-// its *Lua.cpp file, built into app_lua). Main thread only.
+// The Lua bindings of the core's classes, each defined beside its class in <Class>Lua.cpp and
+// built into app_lua, so the core library itself never needs Lua. Main thread only.
 
 namespace lua {
 class State;
@@ -17,10 +17,12 @@ void RegisterDateUtilsBindings(lua::State& state);
 void RegisterGameManagerBindings(lua::State& state);
 void RegisterConfigManagerBindings(lua::State& state);
 void RegisterSceneControllerBindings(lua::State& state);
-void RegisterPoolBindings(lua::State& state);
+void RegisterGameObjectPoolBindings(lua::State& state);
+void RegisterObjectPoolManagerBindings(lua::State& state);
+void RegisterSimplePoolBindings(lua::State& state);
 void RegisterFileToCRC32Bindings(lua::State& state);
 
 // All of the above, in order.
-void RegisterAppBindings(lua::State& state);
+void RegisterAppLibrary(lua::State& state);
 
 }  // namespace GameLogic

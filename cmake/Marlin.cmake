@@ -51,17 +51,33 @@ macro(marlin_find_dependencies)
   endif()
 endmacro()
 
-# marlin_folder(NAME <target> [DEPS ...] [LUA_DEPS ...] [TEST_DEPS ...] [TEST_LABELS ...])
+# marlin_include_root(<target> <folder> [PUBLIC|PRIVATE|INTERFACE])
+# Gives <target> an include root of its own holding only <folder> (as a link under its path in
+# the tree, so "platform/engine/Time.h" still reads the same). A target then sees its own
+# headers and those of the targets it links, nothing else: an include of a folder it does not
+# link fails to compile.
+function(marlin_include_root target folder scope)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${folder})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(REMOVE ${root}/${rel})
+  file(CREATE_LINK ${folder} ${root}/${rel} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# marlin_folder(NAME <target> [BINDINGS_INSIDE] [DEPS ...] [LUA_DEPS ...] [TEST_DEPS ...] [TEST_LABELS ...])
 # Sources: every *.cpp directly in the folder; files ending in Lua.cpp build into <target>_lua,
-# which links platform_lua, so the folder's own library never needs Lua.
+# which links platform_lua, so the folder's own library never needs Lua. BINDINGS_INSIDE keeps
+# them in the library, for folders that host Lua themselves (platform/lua, scripting, client).
 # Tests: every *.cpp in tests/ builds into one binary <target>_tests run through CTest.
 function(marlin_folder)
-  cmake_parse_arguments(F "" "NAME" "DEPS;LUA_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
+  cmake_parse_arguments(F "BINDINGS_INSIDE" "NAME" "DEPS;LUA_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
   file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(core_sources "")
   set(lua_sources "")
   foreach(src IN LISTS all_sources)
-    if(src MATCHES "Lua\\.cpp$" AND NOT F_NAME STREQUAL "platform_lua")
+    if(src MATCHES "Lua\\.cpp$" AND NOT F_BINDINGS_INSIDE)
       list(APPEND lua_sources ${src})
     else()
       list(APPEND core_sources ${src})
@@ -69,10 +85,14 @@ function(marlin_folder)
   endforeach()
   if(core_sources)
     add_library(${F_NAME} STATIC ${core_sources})
-    target_include_directories(${F_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    marlin_include_root(${F_NAME} ${CMAKE_CURRENT_SOURCE_DIR} PUBLIC)
   else()
     add_library(${F_NAME} INTERFACE)
-    target_include_directories(${F_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    marlin_include_root(${F_NAME} ${CMAKE_CURRENT_SOURCE_DIR} INTERFACE)
+  endif()
+  marlin_record_folder(${F_NAME} "${F_TEST_DEPS}")
+  if(lua_sources)
+    marlin_record_bindings("platform_lua;${F_LUA_DEPS}")
   endif()
   if(F_DEPS)
     if(core_sources)
@@ -88,7 +108,7 @@ function(marlin_folder)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(MARLIN_TESTS AND test_sources)
     add_executable(${F_NAME}_tests ${test_sources})
-    target_link_libraries(${F_NAME}_tests PRIVATE ${F_NAME} ${F_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${F_NAME}_tests PRIVATE ${F_NAME} ${F_TEST_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${F_NAME}_tests PRIVATE
       MARLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MARLIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # Discovered tests take one label (a list does not survive discovery): the folder's name,
@@ -104,4 +124,23 @@ function(marlin_folder)
       add_dependencies(tsan_tests ${F_NAME}_tests)
     endif()
   endif()
+endfunction()
+
+# The folders in the order they were added, for the include-graph check: each entry is
+# "<folder>=<target>", "<folder>:tests=<targets>" for the extra targets its tests link, and
+# "<folder>:bindings=<targets>" for those its binding target (<target>_lua) links.
+function(marlin_record_folder target test_deps)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY MARLIN_FOLDER_ORDER "${rel}=${target}")
+  if(test_deps)
+    string(REPLACE ";" "," deps "${test_deps}")
+    set_property(GLOBAL APPEND PROPERTY MARLIN_FOLDER_ORDER "${rel}:tests=${deps}")
+  endif()
+endfunction()
+
+function(marlin_record_bindings deps)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(REMOVE_ITEM deps "")
+  string(REPLACE ";" "," deps "${deps}")
+  set_property(GLOBAL APPEND PROPERTY MARLIN_FOLDER_ORDER "${rel}:bindings=${deps}")
 endfunction()

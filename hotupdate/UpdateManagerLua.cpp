@@ -1,5 +1,5 @@
 // Lua binding of the update manager: the CRC-32 that signs requests and the update screen's start.
-#include "hotupdate/UpdateManagerLua.h"
+#include "hotupdate/HotupdateBindingsLua.h"
 
 #include "app/LuaArgs.h"
 #include "hotupdate/UpdateManager.h"

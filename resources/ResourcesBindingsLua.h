@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the Lua bindings of resources/ classes (built into resources_lua).
+// The Lua bindings of the resources classes, each defined beside its class in <Class>Lua.cpp
+// and built into resources_lua; the composition root adds them to the binding registry.
 
 namespace lua {
 class State;
@@ -7,6 +8,9 @@ class State;
 
 namespace GameLogic {
 
-void RegisterResourcesBindings(lua::State& state);
+void RegisterResourcesManagerBindings(lua::State& state);
+
+// All of the above.
+void RegisterResourcesLibrary(lua::State& state);
 
 }  // namespace GameLogic

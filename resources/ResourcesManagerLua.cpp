@@ -5,7 +5,7 @@
 
 namespace GameLogic {
 
-void RegisterResourcesBindings(lua::State& state) {
+void RegisterResourcesManagerBindings(lua::State& state) {
     lua::Binder(state)
         .BeginNamespace("GameLogic")
         .BeginClass<ResourcesManager>("ResourcesManager")

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/AppBindingsLua.h"
-#include "hotupdate/UpdateManagerLua.h"
+#include "platform/engine/PlatformEngineBindingsLua.h"
 #include "platform/lua/State.h"
-#include "resources/ResourcesBindingsLua.h"
+#include "scripting/ScriptingBindingsLua.h"
 
 namespace GameLogic {
 
@@ -21,12 +21,9 @@ std::vector<std::pair<std::string, BindingRegistry::Registrar>>& Extra() {
 
 void BindingRegistry::BindAll(lua::State& state) {
     if (!state.IsOpen()) return;
-    RegisterEngineBindings(state);
-    RegisterEngineUiBindings(state);
-    RegisterAppBindings(state);
-    RegisterResourcesBindings(state);
-    RegisterUpdateManagerBindings(state);
-    RegisterScriptingBindings(state);
+    engine::RegisterPlatformEngineLibrary(state);
+    RegisterAppLibrary(state);
+    RegisterScriptingLibrary(state);
     auto registrars = Extra();  // a registrar may add another
     for (auto& [name, registrar] : registrars) {
         if (registrar) registrar(state);
@@ -41,6 +38,12 @@ void BindingRegistry::AddRegistrar(const std::string& name, Registrar registrar)
         }
     }
     Extra().emplace_back(name, std::move(registrar));
+}
+
+bool BindingRegistry::HasRegistrar(const std::string& name) {
+    for (const auto& [existing, registrar] : Extra())
+        if (existing == name) return static_cast<bool>(registrar);
+    return false;
 }
 
 void BindingRegistry::RemoveRegistrar(const std::string& name) {

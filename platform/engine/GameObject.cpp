@@ -227,4 +227,10 @@ std::shared_ptr<GameObject> GameObject::Instantiate(const Prefab& prefab, Transf
     return prefab.Instantiate(parent);
 }
 
+std::shared_ptr<Component> GameObject::GetComponentByTypeName(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (IsAlive(c) && typeName == c->TypeName()) return c;
+    return nullptr;
+}
+
 }  // namespace engine

@@ -75,6 +75,8 @@ public:
     template <class T>
     std::shared_ptr<T> GetComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // The first live component whose TypeName() is `typeName`, or null (scripts name types).
+    std::shared_ptr<Component> GetComponentByTypeName(std::string_view typeName) const;
 
     // Calls the handlers named `method` on this object's behaviours; false (with a warning) if
     // none handled it.

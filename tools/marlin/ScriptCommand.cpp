@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/AppConst.h"
-#include "app/root/App.h"
+#include "client/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -109,7 +109,7 @@ int RunScript(const ScriptOptions& options) {
 
     engine::Engine::Reset();
     GameCore::ResetBehaviourSingletons();
-    engine::Application::set_platform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::set_platform(engine::Platform::LinuxDesktop);
     engine::Application::set_dataPath(folder);
     engine::Application::set_streamingAssetsPath(folder);
     engine::Application::set_persistentDataPath(data.str());

@@ -1,6 +1,6 @@
 #include "tools/marlin/StartScene.h"
 
-#include "app/root/StartScene.h"
+#include "client/StartScene.h"
 
 namespace marlin_cli {
 

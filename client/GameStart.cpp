@@ -1,0 +1,57 @@
+#include "client/GameStart.h"
+
+#include <filesystem>
+
+#include "app/AppConst.h"
+#include "app/XDebug.h"
+#include "client/App.h"
+#include "diagnostics/SendLogToServer.h"
+#include "hotupdate/UpdateManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Shader.h"
+#include "sdk/SDKManager.h"
+#include "sdk/SdkCustomEvent.h"
+
+using GameLogic::AppConst;
+
+void GameStart::Start() {
+    engine::Shader::SetGlobalFloat("SceneScale", 1.5f);
+    engine::Debug::Log("### GameStart");
+    if (engine::Application::isEditor()) {
+        WarnIfEditorHasNoPlatformContent();
+        MarkSdkReady();
+        InitializeAndShowUpdateScreen();
+    } else if (AppConst::bundleMode) {
+        StartOnDevice();
+    }
+    SDK::SdkCustomEvent::CustomEvent("游戏激活");
+}
+
+void GameStart::WarnIfEditorHasNoPlatformContent() {
+    if (!AppConst::bundleMode || !AppConst::isUpdate) return;
+    std::error_code ec;
+    if (std::filesystem::is_directory(AppConst::PersistentDataPath, ec)) return;
+    XDebug::Log::error(engine::ValueArray{engine::Value("还未打包平台资源，移放到StreamAssets目录" + AppConst::PersistentDataPath)});
+}
+
+void GameStart::StartOnDevice() {
+    auto sdk = App::SDKMgr();
+    if (!AppConst::isSDKLogin || (sdk && sdk->IsInit())) {
+        MarkSdkReady();
+    } else if (sdk) {
+        SendLogToServer::SetAnalytics("2");
+        sdk->Initialize();
+        // The answer's text does not matter: its arrival means the SDK is ready.
+        sdk->onInitLaunchCallback.push_back([](const std::string&) { MarkSdkReady(); });
+    }
+    InitializeAndShowUpdateScreen();
+}
+
+void GameStart::InitializeAndShowUpdateScreen() {
+    if (auto app = App::Instance()) app->Initialize();
+    App::UpdateMgr()->StartUp();
+}
+
+void GameStart::MarkSdkReady() { engine::PlayerPrefs::SetInt(GAME_START_KEY, SDK_READY); }

@@ -1,0 +1,34 @@
+#include "client/StartScene.h"
+
+#include "app/AppConst.h"
+#include "app/DeploymentSettings.h"
+#include "app/GameSettings.h"
+#include "app/LuaConst.h"
+#include "client/App.h"
+#include "client/GameStart.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/engine/ui/EventSystem.h"
+
+namespace GameLogic {
+
+void BuildStartScene() {
+    AppConst::ResetToStartValues();
+    LuaConst::ResetToStartValues();
+    // Headless, the package's "assets/" folder is the packaged (streaming) folder, so the
+    // Android "jar:" URLs of the packaged paths resolve there.
+    const std::string& streaming = engine::Application::streamingAssetsPath();
+    if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
+    App::InstallSeams();
+    DeploymentSettings::LoadFromPackage();
+    // Pointer and key input reach the UI through the event system, for the whole run.
+    auto eventSystem = engine::GameObject::Create("EventSystem");
+    eventSystem->AddComponent<engine::EventSystem>();
+    engine::SceneManager::DontDestroyOnLoad(eventSystem);
+    engine::GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+    engine::GameObject::Create("GameStart")->AddComponent<GameStart>();
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,8 @@
+// The hot-update classes' bindings in one call.
+#include "hotupdate/HotupdateBindingsLua.h"
+
+namespace GameLogic {
+
+void RegisterHotupdateLibrary(lua::State& state) { RegisterUpdateManagerBindings(state); }
+
+}  // namespace GameLogic

@@ -1,0 +1,43 @@
+// The engine's bindings in one call, in the order their base classes need.
+#include "platform/engine/PlatformEngineBindingsLua.h"
+
+namespace engine {
+
+void RegisterPlatformEngineLibrary(lua::State& state) {
+    RegisterVector2Bindings(state);
+    RegisterVector3Bindings(state);
+    RegisterVector4Bindings(state);
+    RegisterQuaternionBindings(state);
+    RegisterColorBindings(state);
+    RegisterObjectBindings(state);
+    RegisterTextAssetBindings(state);
+    RegisterPrefabBindings(state);
+    RegisterGameObjectBindings(state);
+    RegisterComponentBindings(state);
+    RegisterTransformBindings(state);
+    RegisterBehaviourBindings(state);
+    RegisterTimeBindings(state);
+    RegisterPlayerPrefsBindings(state);
+    RegisterApplicationBindings(state);
+    RegisterInputBindings(state);
+    RegisterScreenBindings(state);
+    RegisterDebugBindings(state);
+    RegisterBaseEventDataBindings(state);
+    RegisterPointerEventDataBindings(state);
+    RegisterAxisEventDataBindings(state);
+    RegisterEventBindings(state);
+    RegisterRectTransformBindings(state);
+    RegisterGraphicBindings(state);
+    RegisterTextBindings(state);
+    RegisterImageBindings(state);
+    RegisterSelectableBindings(state);
+    RegisterButtonBindings(state);
+    RegisterToggleBindings(state);
+    RegisterSliderBindings(state);
+    RegisterInputFieldBindings(state);
+    RegisterColliderBindings(state);
+    RegisterEventSystemBindings(state);
+    RegisterContactEventsBindings(state);
+}
+
+}  // namespace engine
