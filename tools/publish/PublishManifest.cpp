@@ -69,7 +69,7 @@ private:
         text << in.rdbuf();
         try {
             root = Json::parse(text.str());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // syntax errors, and numbers too large for a double
             Error("", std::string("not valid JSON: ") + e.what());
             return false;
         }

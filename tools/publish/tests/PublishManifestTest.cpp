@@ -57,6 +57,7 @@ TEST_F(ContentFolder, EveryManifestFaultIsReportedAndNothingIsWritten) {
     const std::string a = R"({"name":"a","assets":[{"file":"a.txt"}]})";
     const std::vector<FaultCase> cases = {
         {"not JSON", "{\"bundles\": [", "not valid JSON"},
+        {"number beyond a double", "{\"bundles\": [], \"x\": 1e400}", "not valid JSON"},
         {"no bundle list", "{}", "\"bundles\" (a list) is required"},
         {"duplicate logical name",
          Bundles(a + R"(,{"name":"b","assets":[{"name":"a","file":"b/b.txt"}]})"),
