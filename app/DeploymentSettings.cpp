@@ -39,7 +39,8 @@ uint64_t PositiveCount(const engine::ValueObject& table, const char* key, uint64
     if (!value) return fallback;
     double n = value->IsInt() ? static_cast<double>(value->AsInt()) : value->IsNumber() ? value->AsDouble() : -1;
     if (!(n >= 1 && n <= 9.0e15) || n != static_cast<double>(static_cast<uint64_t>(n))) {
-        engine::Debug::LogWarning(std::string(LOG_PREFIX) + key + " must be a positive whole number; the default is kept");
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + key +
+                                  " must be a positive whole number; the default is kept");
         return fallback;
     }
     return static_cast<uint64_t>(n);

@@ -134,8 +134,9 @@ void StateCore::ReplaceWithDepthError(lua_State* L, int fnIdx, std::string_view 
     if (name.empty()) {
         lua_Debug info;
         lua_pushvalue(L, fnIdx);
-        if (lua_getinfo(L, ">S", &info) != 0) name = std::string("function at ") + info.short_src + ":" + std::to_string(info.linedefined);
-        if (name.empty()) name = "?";
+        name = lua_getinfo(L, ">S", &info) != 0
+                   ? std::string("function at ") + info.short_src + ":" + std::to_string(info.linedefined)
+                   : std::string("?");
     }
     std::string message = "stack overflow (calling '" + name + "': more than " + std::to_string(MAX_CALL_DEPTH) +
                           " nested calls from the host)";

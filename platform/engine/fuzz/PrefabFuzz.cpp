@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    auto prefab = engine::Prefab::Parse("fuzz.prefab", std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto prefab = engine::Prefab::Parse("fuzz.prefab", text, &error);
     if (!prefab) return 0;
     if (auto go = prefab->Instantiate()) engine::Object::DestroyImmediate(go);
     return 0;
