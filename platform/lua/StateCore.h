@@ -59,6 +59,9 @@ public:
     // The same with the traceback handler already pushed at `handlerIdx` (below the function);
     // on failure the stack is cut back to below the handler, on success the handler stays.
     bool ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string_view callee = {});
+    // ProtectedCall that hands a failure back instead of reporting it: false with the message
+    // and traceback filled and the stack back at the function's slot.
+    bool ProtectedCallQuiet(lua_State* L, int nargs, int nresults, std::string& message, std::string& traceback);
 
     // Calls from C++ into Lua nested inside each other, at most: deeper ones raise "stack overflow"
     // in Lua instead of running out of native stack. The error hook gets a few levels more.
@@ -87,6 +90,10 @@ private:
     friend class CallScope;
     void CloseNow();
     void FinishDeferredClose();
+    // lua_pcall under the handler at handlerIdx; on failure fills message and traceback and cuts
+    // the stack back to below the handler.
+    bool PcallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string& message, std::string& traceback,
+                 std::string_view callee = {});
 
     lua_State* L_;      // null once closing has begun
     lua_State* owned_;  // what lua_close receives
