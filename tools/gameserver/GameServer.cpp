@@ -141,8 +141,10 @@ public:
         int32_t pushSerial_ = 0;
     };
 
-    Impl(TEA::Key key, int port, Behaviour behaviour)
-        : key_(key), behaviour_(behaviour), acceptor_(context_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port))) {
+    Impl(TEA::Key key, int port, Behaviour behaviour, const std::string& address)
+        : key_(key),
+          behaviour_(behaviour),
+          acceptor_(context_, tcp::endpoint(asio::ip::make_address(address), static_cast<unsigned short>(port))) {
         Accept();
         thread_ = std::thread([this] { context_.run(); });
     }
@@ -227,8 +229,8 @@ public:
     std::function<void(const std::string&)> log_;  // guarded by mutex_
 };
 
-GameServer::GameServer(TEA::Key key, int port, Behaviour behaviour)
-    : impl_(std::make_unique<Impl>(key, port, behaviour)) {
+GameServer::GameServer(TEA::Key key, int port, Behaviour behaviour, const std::string& address)
+    : impl_(std::make_unique<Impl>(key, port, behaviour, address)) {
     port_ = impl_->acceptor_.local_endpoint().port();
 }
 

@@ -46,9 +46,10 @@ public:
     };
     enum class Behaviour { Answer, Silent };
 
-    // Listens on 127.0.0.1:`port` (0 picks a free port); throws std::system_error when the
-    // port cannot be bound.
-    GameServer(GameLogic::TEA::Key key, int port = 0, Behaviour behaviour = Behaviour::Answer);
+    // Listens on `address`:`port` (0 picks a free port; the address is a loopback literal,
+    // "127.0.0.1" or "::1"); throws std::system_error when it cannot be bound.
+    GameServer(GameLogic::TEA::Key key, int port = 0, Behaviour behaviour = Behaviour::Answer,
+               const std::string& address = "127.0.0.1");
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
