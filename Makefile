@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz bench clean
+.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz test-fuzz-network bench clean
 
 bootstrap:
 	scripts/bootstrap
@@ -36,6 +36,19 @@ test-fuzz:
 	rm -rf $(BUILD)/fuzz/corpus && cp -r platform/engine/fuzz/corpus $(BUILD)/fuzz/corpus
 	$(BUILD)/fuzz/platform/engine/fuzz/asset_bundle_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  $(BUILD)/fuzz/corpus > $(BUILD)/fuzz/fuzz.log 2>&1; status=$$?; tail -n 12 $(BUILD)/fuzz/fuzz.log; exit $$status
+	$(MAKE) --no-print-directory test-fuzz-network
+
+# The receive side of the game-server connection: framing over arbitrary reads, ByteBuffer reads.
+NET_FUZZ_SECONDS ?= 10
+test-fuzz-network:
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target frame_reader_fuzz byte_buffer_fuzz
+	set -e; for pair in frame_reader_fuzz:frames byte_buffer_fuzz:buffers; do \
+	  target=$${pair%%:*}; seeds=$${pair##*:}; \
+	  rm -rf $(BUILD)/fuzz/corpus-$$seeds && cp -r network/fuzz/corpus/$$seeds $(BUILD)/fuzz/corpus-$$seeds; \
+	  $(BUILD)/fuzz/network/fuzz/$$target -max_total_time=$(NET_FUZZ_SECONDS) -print_final_stats=1 \
+	    $(BUILD)/fuzz/corpus-$$seeds > $(BUILD)/fuzz/$$target.log 2>&1 || { tail -n 30 $(BUILD)/fuzz/$$target.log; exit 1; }; \
+	  tail -n 3 $(BUILD)/fuzz/$$target.log; \
+	done
 
 bench: build
 	scripts/run-benchmarks $(BUILD)/release
