@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <asio/connect.hpp>
 #include <asio/post.hpp>
@@ -140,11 +141,25 @@ void SocketConnection::FailRead(const std::string& message) {
 }
 
 void SocketConnection::Write(std::vector<uint8_t> frame) {
-    asio::post(context_, [self = shared_from_this(), frame = std::move(frame)]() mutable {
-        if (self->IsClosed()) return;
-        self->writeQueue_.push_back(std::move(frame));
-        if (!self->writing_) self->WriteNext();
-    });
+    bool schedule = false;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pendingWrites_.push_back(std::move(frame));
+        schedule = !std::exchange(takeScheduled_, true);
+    }
+    if (schedule) asio::post(context_, [self = shared_from_this()] { self->TakePendingWrites(); });
+}
+
+void SocketConnection::TakePendingWrites() {
+    std::vector<std::vector<uint8_t>> taken;
+    {
+        std::lock_guard lock(pendingMutex_);
+        taken.swap(pendingWrites_);
+        takeScheduled_ = false;
+    }
+    if (IsClosed()) return;
+    for (auto& frame : taken) writeQueue_.push_back(std::move(frame));
+    if (!writing_) WriteNext();
 }
 
 void SocketConnection::WriteNext() {
@@ -153,8 +168,16 @@ void SocketConnection::WriteNext() {
         return;
     }
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(writeQueue_.front()),
-                      [self = shared_from_this()](const std::error_code& e, size_t) { self->OnWrite(e); });
+    // Everything queued goes out in one gathered write: still one write in flight.
+    inFlight_.clear();
+    while (!writeQueue_.empty()) {
+        inFlight_.push_back(std::move(writeQueue_.front()));
+        writeQueue_.pop_front();
+    }
+    std::vector<asio::const_buffer> buffers;
+    buffers.reserve(inFlight_.size());
+    for (const auto& frame : inFlight_) buffers.emplace_back(asio::buffer(frame));
+    asio::async_write(socket_, buffers, [self = shared_from_this()](const std::error_code& e, size_t) { self->OnWrite(e); });
 }
 
 void SocketConnection::OnWrite(const std::error_code& error) {
@@ -165,7 +188,7 @@ void SocketConnection::OnWrite(const std::error_code& error) {
         writing_ = false;
         return;
     }
-    writeQueue_.pop_front();  // the written frame is released here
+    inFlight_.clear();  // the written frames are released here
     WriteNext();
 }
 

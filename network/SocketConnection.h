@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     void OnRead(const std::error_code& error, size_t count);
     void OnReceive(size_t count);
     void FailRead(const std::string& message);
+    void TakePendingWrites();
     void WriteNext();
     void OnWrite(const std::error_code& error);
     void CloseSocket();
@@ -67,10 +69,17 @@ private:
     Options options_;
     std::atomic<bool> connected_{false};
     std::atomic<bool> closed_{false};
+    // Frames handed over by the main thread; one post carries every frame queued until the
+    // network thread takes them.
+    std::mutex pendingMutex_;
+    std::vector<std::vector<uint8_t>> pendingWrites_;  // guarded by pendingMutex_
+    bool takeScheduled_ = false;                       // guarded by pendingMutex_
     // Network thread only:
     std::array<uint8_t, MAX_READ> byteBuffer_{};
     FrameReader memStream_;
     std::deque<std::vector<uint8_t>> writeQueue_;
+    // The frames of the one write in flight, written together in one gathered write.
+    std::vector<std::vector<uint8_t>> inFlight_;
     bool writing_ = false;
 };
 

@@ -70,41 +70,78 @@ void TEA::shortToByte(std::vector<uint8_t>& bys, size_t offset, int32_t content)
     bys[offset + 1] = static_cast<uint8_t>(content);
 }
 
-void TEA::EncipherBlock(uint8_t* block, const Key& key) {
-    uint32_t x = LoadBigEndian(block), y = LoadBigEndian(block + 4), sum = 0;
+namespace {
+
+// Blocks are independent: N of them are taken through the rounds together, so that their
+// dependency chains overlap in the processor instead of running one after another.
+template <int N>
+void EncipherBlocks(uint8_t* blocks, const TEA::Key& key) {
+    uint32_t x[N], y[N];
+    for (int b = 0; b < N; ++b) {
+        x[b] = LoadBigEndian(blocks + 8 * b);
+        y[b] = LoadBigEndian(blocks + 8 * b + 4);
+    }
     const uint32_t k0 = static_cast<uint32_t>(key[0]), k1 = static_cast<uint32_t>(key[1]);
     const uint32_t k2 = static_cast<uint32_t>(key[2]), k3 = static_cast<uint32_t>(key[3]);
-    for (int i = 0; i < TIMES; ++i) {
-        sum += DELTA;
-        x += Mix(y, sum, k0, k1);
-        y += Mix(x, sum, k2, k3);
+    uint32_t sum = 0;
+    for (int i = 0; i < TEA::TIMES; ++i) {
+        sum += TEA::DELTA;
+        for (int b = 0; b < N; ++b) {
+            x[b] += Mix(y[b], sum, k0, k1);
+            y[b] += Mix(x[b], sum, k2, k3);
+        }
     }
-    StoreBigEndian(block, x);
-    StoreBigEndian(block + 4, y);
+    for (int b = 0; b < N; ++b) {
+        StoreBigEndian(blocks + 8 * b, x[b]);
+        StoreBigEndian(blocks + 8 * b + 4, y[b]);
+    }
 }
 
-void TEA::DecipherBlock(uint8_t* block, const Key& key) {
-    uint32_t x = LoadBigEndian(block), y = LoadBigEndian(block + 4), sum = DELTA * TIMES;
+template <int N>
+void DecipherBlocks(uint8_t* blocks, const TEA::Key& key) {
+    uint32_t x[N], y[N];
+    for (int b = 0; b < N; ++b) {
+        x[b] = LoadBigEndian(blocks + 8 * b);
+        y[b] = LoadBigEndian(blocks + 8 * b + 4);
+    }
     const uint32_t k0 = static_cast<uint32_t>(key[0]), k1 = static_cast<uint32_t>(key[1]);
     const uint32_t k2 = static_cast<uint32_t>(key[2]), k3 = static_cast<uint32_t>(key[3]);
-    for (int i = 0; i < TIMES; ++i) {
-        y -= Mix(x, sum, k2, k3);
-        x -= Mix(y, sum, k0, k1);
-        sum -= DELTA;
+    uint32_t sum = TEA::DELTA * TEA::TIMES;
+    for (int i = 0; i < TEA::TIMES; ++i) {
+        for (int b = 0; b < N; ++b) {
+            y[b] -= Mix(x[b], sum, k2, k3);
+            x[b] -= Mix(y[b], sum, k0, k1);
+        }
+        sum -= TEA::DELTA;
     }
-    StoreBigEndian(block, x);
-    StoreBigEndian(block + 4, y);
+    for (int b = 0; b < N; ++b) {
+        StoreBigEndian(blocks + 8 * b, x[b]);
+        StoreBigEndian(blocks + 8 * b + 4, y[b]);
+    }
 }
+
+constexpr size_t INTERLEAVE = 8;
+
+}  // namespace
+
+void TEA::EncipherBlock(uint8_t* block, const Key& key) { EncipherBlocks<1>(block, key); }
+
+void TEA::DecipherBlock(uint8_t* block, const Key& key) { DecipherBlocks<1>(block, key); }
 
 std::vector<uint8_t>& TEA::encrypt(std::vector<uint8_t>& content, size_t offset, const Key& key) {
     RequireWholeBlocks(content.size(), offset);
-    for (size_t at = offset; at < content.size(); at += 8) EncipherBlock(content.data() + at, key);
+    size_t at = offset;
+    for (; content.size() - at >= 8 * INTERLEAVE; at += 8 * INTERLEAVE) EncipherBlocks<INTERLEAVE>(content.data() + at, key);
+    for (; at < content.size(); at += 8) EncipherBlocks<1>(content.data() + at, key);
     return content;
 }
 
 std::vector<uint8_t>& TEA::decrypt(std::vector<uint8_t>& encryptContent, size_t offset, const Key& key) {
     RequireWholeBlocks(encryptContent.size(), offset);
-    for (size_t at = offset; at < encryptContent.size(); at += 8) DecipherBlock(encryptContent.data() + at, key);
+    size_t at = offset;
+    for (; encryptContent.size() - at >= 8 * INTERLEAVE; at += 8 * INTERLEAVE)
+        DecipherBlocks<INTERLEAVE>(encryptContent.data() + at, key);
+    for (; at < encryptContent.size(); at += 8) DecipherBlocks<1>(encryptContent.data() + at, key);
     return encryptContent;
 }
 

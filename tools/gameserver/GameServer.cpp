@@ -28,9 +28,10 @@ public:
         Session(Impl& server, tcp::socket socket) : server_(server), socket_(std::move(socket)) {}
 
         void Start() { Read(); }
-        void Send(std::vector<uint8_t> bytes) {
-            queue_.push_back(std::move(bytes));
-            if (queue_.size() == 1) WriteNext();
+        // `alone`: written by a write of its own (raw pieces for tests), not gathered.
+        void Send(std::vector<uint8_t> bytes, bool alone = false) {
+            queue_.push_back({std::move(bytes), alone});
+            if (!writing_) WriteNext();
         }
         void Close() {
             std::error_code ignored;
@@ -121,15 +122,31 @@ public:
             }
         }
 
+        // Everything queued in one gathered write; one write in flight.
         void WriteNext() {
-            asio::async_write(socket_, asio::buffer(queue_.front()), [self = shared_from_this()](std::error_code e, size_t) {
+            if (queue_.empty()) {
+                writing_ = false;
+                return;
+            }
+            writing_ = true;
+            inFlight_.clear();
+            do {
+                const bool alone = queue_.front().second;
+                if (alone && !inFlight_.empty()) break;
+                inFlight_.push_back(std::move(queue_.front().first));
+                queue_.pop_front();
+                if (alone) break;
+            } while (!queue_.empty() && !queue_.front().second);
+            std::vector<asio::const_buffer> buffers;
+            for (const auto& bytes : inFlight_) buffers.emplace_back(asio::buffer(bytes));
+            asio::async_write(socket_, buffers, [self = shared_from_this()](std::error_code e, size_t) {
                 if (e) {
                     self->queue_.clear();
+                    self->writing_ = false;
                     self->Close();
                     return;
                 }
-                self->queue_.pop_front();
-                if (!self->queue_.empty()) self->WriteNext();
+                self->WriteNext();
             });
         }
 
@@ -137,7 +154,9 @@ public:
         tcp::socket socket_;
         std::array<uint8_t, 8192> chunk_{};
         std::vector<uint8_t> pending_;
-        std::deque<std::vector<uint8_t>> queue_;
+        std::deque<std::pair<std::vector<uint8_t>, bool>> queue_;
+        std::vector<std::vector<uint8_t>> inFlight_;
+        bool writing_ = false;
         int32_t pushSerial_ = 0;
     };
 
@@ -178,6 +197,7 @@ public:
     }
 
     void Record(const Received& message) {
+        if (!recording_.load(std::memory_order_relaxed)) return;
         {
             std::lock_guard lock(mutex_);
             received_.push_back(message);
@@ -225,6 +245,7 @@ public:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Received> received_;  // guarded by mutex_
+    std::atomic<bool> recording_{true};
     size_t accepted_ = 0;            // guarded by mutex_
     std::function<void(const std::string&)> log_;  // guarded by mutex_
 };
@@ -235,6 +256,8 @@ GameServer::GameServer(TEA::Key key, int port, Behaviour behaviour, const std::s
 }
 
 GameServer::~GameServer() = default;
+
+void GameServer::SetRecording(bool on) { impl_->recording_ = on; }
 
 void GameServer::SetLog(std::function<void(const std::string&)> log) {
     std::lock_guard lock(impl_->mutex_);
@@ -273,7 +296,8 @@ void GameServer::SendRaw(std::vector<uint8_t> bytes, size_t pieceSize) {
             }
             for (size_t at = 0; at < bytes.size(); at += pieceSize)
                 session->Send(std::vector<uint8_t>(bytes.begin() + static_cast<long>(at),
-                                                   bytes.begin() + static_cast<long>(std::min(bytes.size(), at + pieceSize))));
+                                                   bytes.begin() + static_cast<long>(std::min(bytes.size(), at + pieceSize))),
+                              true);
         }
     });
 }

@@ -55,6 +55,9 @@ public:
     GameServer& operator=(const GameServer&) = delete;
 
     int port() const { return port_; }
+    // Whether received messages are kept for received() (on by default; benchmarks turn it
+    // off so the record does not grow with every message).
+    void SetRecording(bool on);
     // Lines about connections and requests (the CLI prints them).
     void SetLog(std::function<void(const std::string&)> log);
 
