@@ -247,6 +247,30 @@ private:
     std::thread server_;
 };
 
+// Interleaved rounds of ours and the peer over one connection each; ratio = peer time / our
+// time (our throughput against the peer's). Returns our total seconds, 0 after a failure.
+double InterleavedRounds(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& peer) {
+    std::vector<double> ratios;
+    double oursTotal = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < ROUNDS; ++round) {
+            const auto t0 = Clock::now();
+            const bool oursOk = ours();
+            const auto t1 = Clock::now();
+            const bool peerOk = peer();
+            const auto t2 = Clock::now();
+            if (!oursOk || !peerOk) {
+                state.SkipWithError(oursOk ? "the peer failed" : "ours lost messages or replies");
+                return 0;
+            }
+            ratios.push_back(Seconds(t2 - t1) / Seconds(t1 - t0));
+            oursTotal += Seconds(t1 - t0);
+        }
+    }
+    ReportRatios(state, ratios, "ratio");
+    return oursTotal;
+}
+
 void BM_Messages64BytesAgainstRawAsio(benchmark::State& state) {
     OurConnection ours(GameServer::HEARTBEAT_REPLY);
     RawEchoPair peer;
@@ -254,21 +278,8 @@ void BM_Messages64BytesAgainstRawAsio(benchmark::State& state) {
         state.SkipWithError("the socket client did not connect");
         return;
     }
-    std::vector<double> ratios;
-    double oursTotal = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < ROUNDS; ++round) {
-            auto t0 = Clock::now();
-            if (!ours.Stream(MESSAGES)) state.SkipWithError("messages lost");
-            auto t1 = Clock::now();
-            if (!peer.Stream(MESSAGES)) state.SkipWithError("echo failed");
-            auto t2 = Clock::now();
-            ratios.push_back(Seconds(t2 - t1) / Seconds(t1 - t0));  // throughput ours / peer
-            oursTotal += Seconds(t1 - t0);
-        }
-    }
-    state.counters["ours_msgs_per_s"] = MESSAGES * ROUNDS * static_cast<double>(state.iterations()) / oursTotal;
-    ReportRatios(state, ratios, "ratio");
+    const double seconds = InterleavedRounds(state, [&] { return ours.Stream(MESSAGES); }, [&] { return peer.Stream(MESSAGES); });
+    if (seconds > 0) state.counters["ours_msgs_per_s"] = MESSAGES * ROUNDS * static_cast<double>(state.iterations()) / seconds;
 }
 
 void BM_RoundTripsAgainstRawAsio(benchmark::State& state) {
@@ -278,21 +289,10 @@ void BM_RoundTripsAgainstRawAsio(benchmark::State& state) {
         state.SkipWithError("the socket client did not connect");
         return;
     }
-    std::vector<double> ratios;
-    double oursTotal = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < ROUNDS; ++round) {
-            auto t0 = Clock::now();
-            if (!ours.RoundTrips(ROUND_TRIPS)) state.SkipWithError("a reply was lost");
-            auto t1 = Clock::now();
-            if (!peer.RoundTrips(ROUND_TRIPS)) state.SkipWithError("ping-pong failed");
-            auto t2 = Clock::now();
-            ratios.push_back(Seconds(t2 - t1) / Seconds(t1 - t0));
-            oursTotal += Seconds(t1 - t0);
-        }
-    }
-    state.counters["ours_round_trip_us"] = oursTotal * 1e6 / (ROUND_TRIPS * ROUNDS * static_cast<double>(state.iterations()));
-    ReportRatios(state, ratios, "ratio");
+    const double seconds =
+        InterleavedRounds(state, [&] { return ours.RoundTrips(ROUND_TRIPS); }, [&] { return peer.RoundTrips(ROUND_TRIPS); });
+    if (seconds > 0)
+        state.counters["ours_round_trip_us"] = seconds * 1e6 / (ROUND_TRIPS * ROUNDS * static_cast<double>(state.iterations()));
 }
 
 // ---- TEA against the published algorithm ------------------------------------------------------

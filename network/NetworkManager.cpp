@@ -49,6 +49,27 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
     }
 }
 
+// Sends `request` and waits frame by frame until it completes or AppConst.HttpTimeout of
+// frame time has passed; then logs the time-out, aborts and disposes of the request and sets
+// *timedOut (which the caller's frame owns while this runs).
+engine::Routine SendWithinHttpTimeout(std::shared_ptr<engine::WebRequest> request, std::string url, std::string data,
+                                      bool* timedOut) {
+    double elapsed = 0;
+    request->SendWebRequest();
+    while (!request->isDone()) {
+        co_await engine::EndOfFrame{};
+        elapsed += engine::Time::deltaTime();
+        if (elapsed >= AppConst::HttpTimeout) {
+            BaseLogger::Log(url + " HttpPostError:    HttpTimeout:" +
+                            GameCore::CompositeFormat::ToText(engine::Value(AppConst::HttpTimeout)) + "  " + data);
+            request->Abort();
+            request->Dispose();
+            *timedOut = true;
+            co_return;
+        }
+    }
+}
+
 }  // namespace
 
 // ---- Connections ---------------------------------------------------------------------------
@@ -154,7 +175,6 @@ engine::Routine NetworkManager::HttpSetAndroidData(std::string url) {
 
 engine::Routine NetworkManager::HttpPost_Co(std::string url, std::string data, engine::CallablePtr callback,
                                             TextCallback sharpFunc, ErrorAction errorAction, engine::CallablePtr errorLuaFunc) {
-    double elapsed = 0;
     if (url.empty()) {
         CallNative(errorAction);
         CallScript(errorLuaFunc);
@@ -163,19 +183,12 @@ engine::Routine NetworkManager::HttpPost_Co(std::string url, std::string data, e
     auto request = engine::WebRequest::Post(url, data, "application/json");
     request->SetRequestHeader("charset", "utf-8");
     certificateHandler.ApplyTo(*request);
-    request->SendWebRequest();
-    while (!request->isDone()) {
-        co_await engine::EndOfFrame{};
-        elapsed += engine::Time::deltaTime();
-        if (elapsed >= AppConst::HttpTimeout) {
-            BaseLogger::Log(url + " HttpPostError:    HttpTimeout:" +
-                            GameCore::CompositeFormat::ToText(engine::Value(AppConst::HttpTimeout)) + "  " + data);
-            CallNative(errorAction);
-            CallScript(errorLuaFunc);
-            request->Abort();
-            request->Dispose();
-            co_return;
-        }
+    bool timedOut = false;
+    co_await SendWithinHttpTimeout(request, url, data, &timedOut);
+    if (timedOut) {
+        CallNative(errorAction);
+        CallScript(errorLuaFunc);
+        co_return;
     }
     const std::string text = request->downloadHandler().text();
     BaseLogger::LogWarning(url + "  Result:  " + text);
@@ -192,7 +205,6 @@ engine::Routine NetworkManager::HttpPost_Co(std::string url, std::string data, e
 engine::Routine NetworkManager::HttpPost_Co_New(std::string url, std::string APPId, std::string data,
                                                 engine::CallablePtr callback, TextCallback sharpFunc, ErrorAction errorAction,
                                                 engine::CallablePtr errorLuaFunc) {
-    double elapsed = 0;
     if (url.empty()) {
         CallNative(errorAction);
         CallScript(errorLuaFunc);
@@ -205,19 +217,12 @@ engine::Routine NetworkManager::HttpPost_Co_New(std::string url, std::string APP
     request->SetRequestHeader("X-Nonce", nonce);
     request->SetRequestHeader("X-Signature", SignStringCreator(nonce, data));
     certificateHandler.ApplyTo(*request);
-    request->SendWebRequest();
-    while (!request->isDone()) {
-        co_await engine::EndOfFrame{};
-        elapsed += engine::Time::deltaTime();
-        if (elapsed >= AppConst::HttpTimeout) {
-            BaseLogger::Log(url + " HttpPostError:    HttpTimeout:" +
-                            GameCore::CompositeFormat::ToText(engine::Value(AppConst::HttpTimeout)) + "  " + data);
-            CallNative(errorAction);
-            CallScript(errorLuaFunc);
-            request->Abort();
-            request->Dispose();
-            co_return;
-        }
+    bool timedOut = false;
+    co_await SendWithinHttpTimeout(request, url, data, &timedOut);
+    if (timedOut) {
+        CallNative(errorAction);
+        CallScript(errorLuaFunc);
+        co_return;
     }
     if (request->result() != engine::WebRequest::Result::Success) {
         const std::string failure = request->error();

@@ -72,15 +72,28 @@ void TEA::shortToByte(std::vector<uint8_t>& bys, size_t offset, int32_t content)
 
 namespace {
 
+template <int N>
+void LoadBlocks(const uint8_t* blocks, uint32_t (&x)[N], uint32_t (&y)[N]) {
+    for (int b = 0; b < N; ++b) {
+        x[b] = LoadBigEndian(blocks + 8 * b);
+        y[b] = LoadBigEndian(blocks + 8 * b + 4);
+    }
+}
+
+template <int N>
+void StoreBlocks(uint8_t* blocks, const uint32_t (&x)[N], const uint32_t (&y)[N]) {
+    for (int b = 0; b < N; ++b) {
+        StoreBigEndian(blocks + 8 * b, x[b]);
+        StoreBigEndian(blocks + 8 * b + 4, y[b]);
+    }
+}
+
 // Blocks are independent: N of them are taken through the rounds together, so that their
 // dependency chains overlap in the processor instead of running one after another.
 template <int N>
 void EncipherBlocks(uint8_t* blocks, const TEA::Key& key) {
     uint32_t x[N], y[N];
-    for (int b = 0; b < N; ++b) {
-        x[b] = LoadBigEndian(blocks + 8 * b);
-        y[b] = LoadBigEndian(blocks + 8 * b + 4);
-    }
+    LoadBlocks<N>(blocks, x, y);
     const uint32_t k0 = static_cast<uint32_t>(key[0]), k1 = static_cast<uint32_t>(key[1]);
     const uint32_t k2 = static_cast<uint32_t>(key[2]), k3 = static_cast<uint32_t>(key[3]);
     uint32_t sum = 0;
@@ -91,19 +104,13 @@ void EncipherBlocks(uint8_t* blocks, const TEA::Key& key) {
             y[b] += Mix(x[b], sum, k2, k3);
         }
     }
-    for (int b = 0; b < N; ++b) {
-        StoreBigEndian(blocks + 8 * b, x[b]);
-        StoreBigEndian(blocks + 8 * b + 4, y[b]);
-    }
+    StoreBlocks<N>(blocks, x, y);
 }
 
 template <int N>
 void DecipherBlocks(uint8_t* blocks, const TEA::Key& key) {
     uint32_t x[N], y[N];
-    for (int b = 0; b < N; ++b) {
-        x[b] = LoadBigEndian(blocks + 8 * b);
-        y[b] = LoadBigEndian(blocks + 8 * b + 4);
-    }
+    LoadBlocks<N>(blocks, x, y);
     const uint32_t k0 = static_cast<uint32_t>(key[0]), k1 = static_cast<uint32_t>(key[1]);
     const uint32_t k2 = static_cast<uint32_t>(key[2]), k3 = static_cast<uint32_t>(key[3]);
     uint32_t sum = TEA::DELTA * TEA::TIMES;
@@ -114,10 +121,7 @@ void DecipherBlocks(uint8_t* blocks, const TEA::Key& key) {
         }
         sum -= TEA::DELTA;
     }
-    for (int b = 0; b < N; ++b) {
-        StoreBigEndian(blocks + 8 * b, x[b]);
-        StoreBigEndian(blocks + 8 * b + 4, y[b]);
-    }
+    StoreBlocks<N>(blocks, x, y);
 }
 
 constexpr size_t INTERLEAVE = 8;

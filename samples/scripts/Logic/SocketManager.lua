@@ -43,6 +43,15 @@ local function StartHeartbeat(c)
   end)
 end
 
+-- A login asked for while connecting runs once the connect is decided.
+local function RunPendingLogin()
+  if pendingLogin then
+    local p = pendingLogin
+    pendingLogin = nil
+    SocketManager.Login(p.name, p.done)
+  end
+end
+
 function SocketManager.Start()
   print("[SocketManager] Start")
   AppConst.ConnectTimeout = 1.0  -- a local server answers at once
@@ -66,21 +75,13 @@ function SocketManager.OnConnect(c)
     CheckLogin()
   end)
   StartHeartbeat(c)
-  if pendingLogin then
-    local p = pendingLogin
-    pendingLogin = nil
-    SocketManager.Login(p.name, p.done)
-  end
+  RunPendingLogin()
 end
 
 function SocketManager.OnConnectFail(c)
   print("[SocketManager] state: no game server at " .. c.IpAddress .. ":" .. c.Port)
   state = "offline"
-  if pendingLogin then
-    local p = pendingLogin
-    pendingLogin = nil
-    SocketManager.Login(p.name, p.done)
-  end
+  RunPendingLogin()
 end
 
 function SocketManager.OnReconnect(c)
