@@ -1,8 +1,11 @@
 #include "platform/lua/Binder.h"
 
+#include <charconv>
 #include <cstdio>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 
 namespace lua {
 
@@ -33,14 +36,17 @@ end
 return index, newindex
 )lua";
 
-// Class tables: static functions live in the table itself; static properties, the instance
-// methods (Class.Method(obj)) and the base class's members are found through __index.
+// Class tables: static functions live in the table itself; static properties, constants, the
+// instance methods (Class.Method(obj)) and the base class's members are found through __index.
+// Constants live outside the table so that assigning one reaches __newindex and fails.
 const char* const STATIC_ACCESS = R"lua(
-local sget, sset, methods, cname, base = ...
+local sget, sset, methods, cname, base, consts = ...
 local tostring, error, rawset = tostring, error, rawset
 local function index(t, k)
   local g = sget[k]
   if g ~= nil then return g() end
+  local c = consts[k]
+  if c ~= nil then return c end
   local m = methods[k]
   if m ~= nil then return m end
   if base ~= nil then return base[k] end
@@ -50,6 +56,7 @@ local function newindex(t, k, v)
   local s = sset[k]
   if s ~= nil then s(v) return end
   if sget[k] ~= nil then error("property '" .. cname .. "." .. tostring(k) .. "' is read-only", 2) end
+  if consts[k] ~= nil then error("constant '" .. cname .. "." .. tostring(k) .. "' is read-only", 2) end
   rawset(t, k, v)
 end
 return index, newindex
@@ -71,9 +78,19 @@ int BoxEq(lua_State* L) {
 int BoxToString(lua_State* L) {
     ObjectBox* box = ToObjectBox(L, 1);
     if (!box) return luaL_error(L, "bad object");
+    for (const ClassInfo* cls = box->cls; cls; cls = cls->base) {
+        if (!cls->toText) continue;
+        const std::string text = cls->toText(box->cls->UpcastTo(cls, box->object));
+        lua_pushlstring(L, text.data(), text.size());
+        return 1;
+    }
     if (box->cls->asEngineObject) {
         engine::Object* object = box->cls->asEngineObject(box->object);
-        lua_pushfstring(L, "%s: %s%s", box->cls->name.c_str(), object->name().c_str(),
+        // A component goes by its object's name.
+        const auto* component = dynamic_cast<const engine::Component*>(object);
+        const engine::GameObject* owner = component ? component->gameObject() : nullptr;
+        const std::string& name = owner ? owner->name() : object->name();
+        lua_pushfstring(L, "%s \"%s\"%s", box->cls->name.c_str(), name.c_str(),
                         object->IsDestroyed() ? " (destroyed)" : "");
     } else {
         lua_pushfstring(L, "%s: %p", box->cls->name.c_str(), box->object);
@@ -338,6 +355,19 @@ Binder::Binder(State& state) : core_(state.core()) {
     lua_pop(L(), 3);
 }
 
+std::string ValueText(const char* name, std::initializer_list<float> parts) {
+    std::string text = std::string(name) + "(";
+    bool first = true;
+    for (float part : parts) {
+        char digits[32];
+        const auto result = std::to_chars(digits, digits + sizeof digits, part);
+        if (!first) text += ", ";
+        text.append(digits, result.ptr);
+        first = false;
+    }
+    return text + ")";
+}
+
 Binder::~Binder() {
     if (!core_ || !core_->IsOpen()) return;
     for (const auto& ns : namespaces_) luaL_unref(L(), LUA_REGISTRYINDEX, ns.ref);
@@ -428,6 +458,8 @@ void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const Cla
     cls->staticGettersRef = NewRef(L);
     lua_newtable(L);
     cls->staticSettersRef = NewRef(L);
+    lua_newtable(L);
+    cls->constantsRef = NewRef(L);
 
     // The metatable of objects.
     lua_newtable(L);
@@ -476,7 +508,8 @@ void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const Cla
     } else {
         lua_pushnil(L);
     }
-    if (Generate(L, *core_, STATIC_ACCESS, 5)) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->constantsRef);
+    if (Generate(L, *core_, STATIC_ACCESS, 6)) {
         lua_setfield(L, tableMt, "__newindex");
         lua_setfield(L, tableMt, "__index");
     }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct Stack<CallbackHandle> {
 
 class Binder;
 
+// "Name(a, b, c)" with each number in its shortest exact form: the text of value types.
+std::string ValueText(const char* name, std::initializer_list<float> parts);
+
 template <class T>
 class ClassBuilder {
 public:
@@ -60,6 +64,13 @@ public:
     ClassBuilder& AddStaticFunction(const std::string& name, F... fns) {
         PushStaticSet(name, fns...);
         SetIn(classTable_, name);
+        return *this;
+    }
+    // The text form of an object for tostring() and print(): fn(const T&) -> std::string,
+    // for instance "Vector3(1, 2, 3)". Derived classes without their own use it too.
+    template <class F>
+    ClassBuilder& SetToString(F fn) {
+        cls_->toText = [fn](const void* object) { return fn(*static_cast<const T*>(object)); };
         return *this;
     }
     // Instance methods: member function pointers, or callables taking T&, T* or shared_ptr<T> first.
@@ -129,10 +140,11 @@ public:
         return AddStaticProperty(
             name, [variable]() -> M { return *variable; }, [variable](M value) { *variable = std::move(value); });
     }
+    // A read-only static value: assigning it from a script is an error.
     template <class V>
     ClassBuilder& AddConstant(const std::string& name, V value) {
         ArgStack<V>::Push(L(), core(), value);
-        SetIn(classTable_, name);
+        SetIn(cls_->constantsRef, name);
         return *this;
     }
     // "New(...)" and calling the class table create an object: std::make_shared<T>(args...).
@@ -213,6 +225,10 @@ public:
             asObject = [](void* p) -> engine::Object* { return static_cast<T*>(p); };
         }
         ClassInfo* cls = core_->classes.Add<T>();
+        if constexpr (std::is_polymorphic_v<T>) {
+            cls->dynamicType = [](void* p) { return std::type_index(typeid(*static_cast<T*>(p))); };
+            cls->mostDerived = [](void* p) { return dynamic_cast<void*>(static_cast<T*>(p)); };
+        }
         BeginClassTables(cls, name, base, toBase, asObject);
         return ClassBuilder<T>(*this, cls, cls->classTableRef, cls->staticGettersRef, cls->staticSettersRef);
     }

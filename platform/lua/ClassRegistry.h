@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -27,6 +28,10 @@ struct ClassInfo {
     const ClassInfo* base = nullptr;
     void* (*toBase)(void*) = nullptr;                 // object pointer as `base`
     engine::Object* (*asEngineObject)(void*) = nullptr;  // set for engine objects
+    // Set for polymorphic classes: the object's dynamic type, and its address as that type, so
+    // an object carried as its base (a Value's ObjectRef) still crosses as what it really is.
+    std::type_index (*dynamicType)(void*) = nullptr;
+    void* (*mostDerived)(void*) = nullptr;
     int metatableRef = LUA_NOREF;
     int methodsRef = LUA_NOREF;
     int gettersRef = LUA_NOREF;
@@ -34,8 +39,12 @@ struct ClassInfo {
     int classTableRef = LUA_NOREF;  // the table scripts see (static members)
     int staticGettersRef = LUA_NOREF;
     int staticSettersRef = LUA_NOREF;
+    int constantsRef = LUA_NOREF;  // read-only static values
     int indexFunctionRef = LUA_NOREF;  // the __index function used once properties exist
     bool hasGetters = false;           // this class or a base has property getters
+    // The text tostring() and print() give an object of this class (the pointer is one of
+    // this class); empty: the name and the object's engine name or address.
+    std::function<std::string(const void*)> toText;
 
     bool IsA(const ClassInfo* other) const;
     // The object pointer seen as `target`, or null when this class does not derive from it.

@@ -15,6 +15,8 @@
 
 #include "tools/gameserver/GameServer.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/ExitStatus.h"
+#include "tools/marlin/OutputOptions.h"
 
 namespace marlin_cli {
 namespace {
@@ -24,7 +26,7 @@ struct GameServerOptions {
     std::string key;
     std::string deployFile;
     double seconds = 0;
-    bool quiet = false;
+    OutputOptions output;
 };
 
 std::atomic<bool> stopRequested{false};
@@ -70,15 +72,15 @@ int RunGameServer(const GameServerOptions& options) {
     if (!options.key.empty()) {
         if (!ParseKey(options.key, key)) {
             std::fprintf(stderr, "marlin game-server: --key wants four 32-bit integers separated by commas\n");
-            return 2;
+            return EXIT_USAGE;
         }
     } else if (!KeyFromDeployFile(options.deployFile, key)) {
         std::fprintf(stderr, "marlin game-server: no valid \"socketKey\" in %s\n", options.deployFile.c_str());
-        return 2;
+        return EXIT_USAGE;
     }
     try {
         marlin_tools::GameServer server(key, options.port);
-        if (!options.quiet) server.SetLog([](const std::string& line) { std::fprintf(stderr, "[game-server] %s\n", line.c_str()); });
+        if (options.output.Level() != Verbosity::Quiet) server.SetLog([](const std::string& line) { std::fprintf(stderr, "[game-server] %s\n", line.c_str()); });
         std::printf("listening on 127.0.0.1:%d\n", server.port());
         std::fflush(stdout);
         std::signal(SIGINT, RequestStop);
@@ -92,14 +94,14 @@ int RunGameServer(const GameServerOptions& options) {
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marlin game-server: %s\n", e.what());
-        return 1;
+        return EXIT_JOB_FAILED;
     }
-    return 0;
+    return EXIT_SUCCESS_STATUS;
 }
 
 }  // namespace
 
-void AddGameServerCommand(CLI::App& cli) {
+CLI::App* AddGameServerCommand(CLI::App& cli) {
     auto options = std::make_shared<GameServerOptions>();
     auto* command = cli.add_subcommand("game-server", "Run the sample game server on 127.0.0.1");
     command->add_option("--port", options->port, "Port to listen on (0 picks a free one)")->capture_default_str();
@@ -107,15 +109,17 @@ void AddGameServerCommand(CLI::App& cli) {
     command->add_option("--deploy", options->deployFile, "A deployment file whose \"socketKey\" is the key")
         ->check(CLI::ExistingFile)
         ->excludes(key);
-    command->add_option("--seconds", options->seconds, "Stop after this many seconds (default: until interrupted)");
-    command->add_flag("-q,--quiet", options->quiet, "Print only the listening line and errors");
-    command->callback([options, command] {
+    command->add_option("--seconds", options->seconds, "Stop after this many seconds (default: until interrupted)")
+        ->check(AboveZero());
+    AddOutputOptions(*command, options->output);
+    command->footer("  Prints \"listening on 127.0.0.1:PORT\" once it listens; the key is never printed.");
+    command->callback([options] {
         if (options->key.empty() && options->deployFile.empty())
             throw CLI::ValidationError("game-server", "one of --key or --deploy is required");
-        int status = RunGameServer(*options);
+        const int status = RunGameServer(*options);
         if (status != 0) throw CLI::RuntimeError(status);
-        (void)command;
     });
+    return command;
 }
 
 }  // namespace marlin_cli
