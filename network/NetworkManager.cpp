@@ -237,6 +237,8 @@ engine::Routine NetworkManager::HttpPost_Co_New(std::string url, std::string APP
 }
 
 std::string NetworkManager::SignStringCreator(const std::string& uuid, const std::string& data) {
+    if (NetworkSettings::RequestSignKey().empty())
+        BaseLogger::LogWarning("[NetworkManager] the request-signing key (deployment setting \"requestSignKey\") is not set");
     return Util::MD5Encrypt(uuid + "\n" + data + "\n" + NetworkSettings::RequestSignKey());
 }
 

@@ -63,8 +63,9 @@ bool NetworkSettings::Apply(const engine::Value& document) {
     const engine::ValueObject& table = document.AsObject();
 
     TEA::Key key{};
+    // Absent keys are reported where they are needed (a connect, a signed post): a game
+    // without a game server or signed posts leaves them out.
     if (const engine::Value* value = table.Find("socketKey"); !value) {
-        WarnKey("socketKey", " is missing; the socket client will not connect");
     } else if (!ReadSocketKey(*value, key)) {
         WarnKey("socketKey", " has the wrong form (four 32-bit integers); the socket client will not connect");
     } else {
@@ -79,7 +80,6 @@ bool NetworkSettings::Apply(const engine::Value& document) {
     }
 
     if (const engine::Value* value = table.Find("requestSignKey"); !value) {
-        WarnKey("requestSignKey", " is missing; signed posts carry signatures the service will refuse");
     } else if (!value->IsString() || !DeploymentSettings::IsAppKeyShape(value->AsString())) {
         WarnKey("requestSignKey", " has the wrong form; left empty");
     } else {

@@ -6,8 +6,9 @@
 //                      services' public keys
 //   "requestSignKey"   32 lowercase hexadecimal digits agreed with the HTTP  -> SignStringCreator
 //                      service that checks signed posts
-// A missing or malformed value is left unset with a warning naming only the key; the values
-// are never logged. Main thread (start-up).
+// A malformed value is left unset with a warning naming only the key; a missing one is reported
+// where it is needed (the connect refuses, a signed post warns). The values are never logged.
+// Main thread (start-up).
 
 #include <string>
 #include <string_view>

@@ -31,7 +31,6 @@ TEST_F(NetworkSettingsTest, WrongShapesAreLeftUnsetWithAWarningNamingTheKeyOnly)
     for (const Case& c : {Case{R"({"socketKey": [1, 2, 3]})", "socketKey has the wrong form"},
                           Case{R"({"socketKey": [1, 2, 3, 1.5]})", "socketKey has the wrong form"},
                           Case{R"({"socketKey": [1, 2, 3, 4294967296]})", "socketKey has the wrong form"},
-                          Case{R"({})", "socketKey is missing"},
                           Case{R"({"socketKey": [1,2,3,4], "pinnedPublicKey": "md5//abc"})", "pinnedPublicKey has the wrong form"},
                           Case{R"({"socketKey": [1,2,3,4], "requestSignKey": "SECRETSECRETSECRETSECRETSECRET12"})",
                                "requestSignKey has the wrong form"}}) {
@@ -43,6 +42,14 @@ TEST_F(NetworkSettingsTest, WrongShapesAreLeftUnsetWithAWarningNamingTheKeyOnly)
     EXPECT_TRUE(NetworkSettings::RequestSignKey().empty());
     EXPECT_FALSE(NetworkSettings::Apply(engine::Value("not an object")));
     EXPECT_FALSE(TEA::HasKey());
+}
+
+TEST_F(NetworkSettingsTest, MissingKeysAreReportedWhereTheyAreNeeded) {
+    NetworkSettings::Apply(MiniJSON::jsonDecode("{}"));
+    EXPECT_FALSE(Logged("socketKey"));
+    EXPECT_FALSE(Logged("requestSignKey"));
+    GameLogic::NetworkManager::SignStringCreator("n", "d");
+    EXPECT_TRUE(Logged("the request-signing key (deployment setting \"requestSignKey\") is not set"));
 }
 
 }  // namespace

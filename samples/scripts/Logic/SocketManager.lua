@@ -1,8 +1,9 @@
 -- The sample game's socket layer: one connection to the game server (the sample server of
--- `marlin game-server`; address from config.txt's "net.ip" and "net.port", else
--- 127.0.0.1:7301). It connects when the framework starts the network, logs every state
--- change, keeps a heartbeat while connected, logs in with a reply callback and takes the
--- server's pushed notice, which the framework acknowledges.
+-- `marlin game-server`) named by config.txt's "net.ip" and "net.port" (port 7301 when only the
+-- address is given); without an address the game plays offline. It connects when the
+-- framework starts the network, logs every state change, keeps a heartbeat while connected,
+-- logs in with a reply callback and takes the server's pushed notice, which the framework
+-- acknowledges.
 SocketManager = {}
 
 local LOGIN_REQUEST, LOGIN_REPLY, PUSH_NOTICE = 1100, 1101, 2001
@@ -15,7 +16,7 @@ local login = {}      -- the login in progress: done, replied, pushed, heartbeat
 
 local function ServerAddress()
   local config = ConfigManager.Instance
-  local ip = config:GetConfigInfo("net.ip") or "127.0.0.1"
+  local ip = config:GetConfigInfo("net.ip")
   local port = tonumber(config:GetConfigInfo("net.port") or "") or 7301
   return ip, port
 end
@@ -56,6 +57,11 @@ function SocketManager.Start()
   print("[SocketManager] Start")
   AppConst.ConnectTimeout = 1.0  -- a local server answers at once
   local ip, port = ServerAddress()
+  if ip == nil then
+    print("[SocketManager] no game server configured (net.ip in config.txt): offline")
+    state = "offline"
+    return
+  end
   client = App.NetWorkMgr:AddSocket(ip, port)
   client:SetIpAddress(ip, port)
   state = "connecting"
