@@ -1,6 +1,9 @@
 #include "network/WWWUtils.h"
 
 #include "network/WWWManager.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WebRequest.h"
@@ -8,7 +11,7 @@
 
 namespace {
 
-enum class ResultKind { Text, Bytes };
+enum class ResultKind { Text, Bytes, Texture, Audio, Bundle };
 
 void Notify(const WWWUtils::Handler& handler, const engine::ValueArray& args) {
     if (handler && handler->IsValid()) handler->Call(args);
@@ -27,10 +30,37 @@ engine::Routine RequestRoutine(std::shared_ptr<engine::WebRequest> request, Resu
         Notify(fail, {engine::Value("TimeOut"), engine::Value(static_cast<float>(elapsed))});
         co_return;
     }
-    if (kind == ResultKind::Bytes) {
-        Notify(success, {engine::Value(engine::Bytes{request->downloadHandler().data()})});
-    } else {
-        Notify(success, {engine::Value(request->downloadHandler().text())});
+    const std::string& body = request->downloadHandler().data();
+    switch (kind) {
+        case ResultKind::Text: Notify(success, {engine::Value(request->downloadHandler().text())}); break;
+        case ResultKind::Bytes: Notify(success, {engine::Value(engine::Bytes{body})}); break;
+        case ResultKind::Texture: {
+            auto texture = std::make_shared<engine::Texture2D>(0, 0);
+            if (!texture->LoadImage(body)) {
+                Notify(fail, {engine::Value("wwwError"), engine::Value("texture data could not be decoded")});
+                break;
+            }
+            Notify(success, {engine::Value::FromObject(texture)});
+            break;
+        }
+        case ResultKind::Audio: {
+            auto clip = engine::AudioClip::FromEncoded(request->url(), body);
+            if (!clip) {
+                Notify(fail, {engine::Value("wwwError"), engine::Value("audio data could not be decoded")});
+                break;
+            }
+            Notify(success, {engine::Value::FromObject(clip)});
+            break;
+        }
+        case ResultKind::Bundle: {
+            auto bundle = engine::AssetBundle::LoadFromMemory(body);
+            if (!bundle) {
+                Notify(fail, {engine::Value("wwwError"), engine::Value("bundle data could not be opened")});
+                break;
+            }
+            Notify(success, {engine::Value::FromObject(bundle)});
+            break;
+        }
     }
 }
 
@@ -75,6 +105,18 @@ std::shared_ptr<engine::Coroutine> WWWUtils::RequestText(std::string url, const 
 
 std::shared_ptr<engine::Coroutine> WWWUtils::RequestBytes(std::string url, Handler success, Handler fail, int timeOut) {
     return Start(engine::WebRequest::Get(std::move(url)), ResultKind::Bytes, std::move(success), std::move(fail), timeOut);
+}
+
+std::shared_ptr<engine::Coroutine> WWWUtils::RequestTexture(std::string url, Handler success, Handler fail, int timeOut) {
+    return Start(engine::WebRequest::Get(std::move(url)), ResultKind::Texture, std::move(success), std::move(fail), timeOut);
+}
+
+std::shared_ptr<engine::Coroutine> WWWUtils::RequestAudio(std::string url, Handler success, Handler fail, int timeOut) {
+    return Start(engine::WebRequest::Get(std::move(url)), ResultKind::Audio, std::move(success), std::move(fail), timeOut);
+}
+
+std::shared_ptr<engine::Coroutine> WWWUtils::RequestAssetBundle(std::string url, Handler success, Handler fail, int timeOut) {
+    return Start(engine::WebRequest::Get(std::move(url)), ResultKind::Bundle, std::move(success), std::move(fail), timeOut);
 }
 
 void WWWUtils::StopAllWWWCoroutine() {

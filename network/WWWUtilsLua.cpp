@@ -1,4 +1,5 @@
-// Lua binding of WWWUtils (global): text and byte requests; byte bodies cross as byte strings.
+// Lua binding of WWWUtils (global): text, byte, texture, audio and bundle requests; byte bodies
+// cross as byte strings.
 #include "network/NetworkBindingsLua.h"
 #include "network/WWWUtils.h"
 #include "platform/engine/Coroutine.h"
@@ -23,6 +24,12 @@ void RegisterWWWUtilsBindings(lua::State& state) {
                            })
         .AddStaticFunction("RequestBytes",
                            [](const std::string& url, Fn s, Fn f, int t) { return WWWUtils::RequestBytes(url, s, f, t); })
+        .AddStaticFunction("RequestTexture",
+                           [](const std::string& url, Fn s, Fn f, int t) { return WWWUtils::RequestTexture(url, s, f, t); })
+        .AddStaticFunction("RequestAudio",
+                           [](const std::string& url, Fn s, Fn f, int t) { return WWWUtils::RequestAudio(url, s, f, t); })
+        .AddStaticFunction("RequestAssetBundle",
+                           [](const std::string& url, Fn s, Fn f, int t) { return WWWUtils::RequestAssetBundle(url, s, f, t); })
         .AddStaticFunction("StopAllWWWCoroutine", &WWWUtils::StopAllWWWCoroutine)
         .AddStaticFunction("StopWWWCoroutine", [](std::shared_ptr<engine::Coroutine> r) { WWWUtils::StopWWWCoroutine(r); })
         .EndClass();

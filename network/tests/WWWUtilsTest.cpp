@@ -1,11 +1,19 @@
 #include "network/WWWUtils.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "network/WWWManager.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Texture2D.h"
 #include "network/tests/NetworkTestFixture.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -99,6 +107,119 @@ TEST_F(WWWUtilsTest, StoppedRequestsReportNothing) {
     ASSERT_TRUE(Pump([&] { return !results.empty(); }));
     for (int i = 0; i < 10; ++i) Frame(0);
     EXPECT_EQ(results, std::vector<std::string>{"after:hi"}) << "the stopped request said nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A 2x1 PNG (red, transparent blue) and a short mono WAV, made by the engine's own encoders.
+std::string SmallPng() {
+    engine::Texture2D texture(2, 1);
+    texture.mutablePixels() = {255, 0, 0, 255, 0, 0, 255, 0};
+    return texture.EncodeToPNG();
+}
+
+std::string SmallWav(int frames, int rate) {
+    auto le = [](std::string& s, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) s += static_cast<char>(v >> (8 * i));
+    };
+    std::string wav = "RIFF";
+    le(wav, 36 + frames * 2, 4);
+    wav += "WAVEfmt ";
+    le(wav, 16, 4);
+    le(wav, 1, 2);  // PCM
+    le(wav, 1, 2);  // mono
+    le(wav, rate, 4);
+    le(wav, rate * 2, 4);
+    le(wav, 2, 2);
+    le(wav, 16, 2);
+    wav += "data";
+    le(wav, frames * 2, 4);
+    for (int i = 0; i < frames; ++i) le(wav, static_cast<uint32_t>(i * 100), 2);
+    return wav;
+}
+
+// Half a second of a stereo tone as Ogg Vorbis, written by libsndfile into a scratch file.
+std::string SmallOgg(const std::filesystem::path& file) {
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (!out) return {};
+    std::vector<float> frames(22050 / 2 * 2);
+    for (size_t i = 0; i < frames.size(); ++i) frames[i] = 0.25f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    sf_writef_float(out, frames.data(), static_cast<sf_count_t>(frames.size() / 2));
+    sf_close(out);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class WWWMediaTest : public WWWUtilsTest {
+protected:
+    void SetUp() override {
+        WWWUtilsTest::SetUp();
+        server.server().Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(SmallPng(), "image/png");
+        });
+        server.server().Get("/sound.wav", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(SmallWav(800, 8000), "audio/wav");
+        });
+        ogg = SmallOgg(scratch.path() / "tone.ogg");
+        server.server().Get("/sound.ogg", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(ogg, "audio/ogg");
+        });
+    }
+    marlin::testing::ScratchFolder scratch;
+    std::string ogg;
+    engine::CallablePtr Keep(engine::Value& into) {
+        return engine::MakeCallable([&into](const engine::ValueArray& args) {
+            into = args.empty() ? engine::Value("no arguments") : args[0];
+            return engine::Value();
+        });
+    }
+};
+
+TEST_F(WWWMediaTest, TexturesAndAudioArriveDecoded) {
+    engine::Value texture, clip, failure;
+    WWWUtils::RequestTexture(server.Url("/image.png"), Keep(texture), Keep(failure), 0);
+    WWWUtils::RequestAudio(server.Url("/sound.wav"), Keep(clip), Keep(failure), 0);
+    ASSERT_TRUE(Pump([&] { return !texture.IsNull() && !clip.IsNull(); }));
+    auto decoded = texture.AsRef().As<engine::Texture2D>();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 2);
+    EXPECT_EQ(decoded->height(), 1);
+    EXPECT_EQ(decoded->pixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 0}));
+    auto audio = clip.AsRef().As<engine::AudioClip>();
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(audio->channels(), 1);
+    EXPECT_EQ(audio->frequency(), 8000);
+    EXPECT_EQ(audio->samples(), 800);
+    EXPECT_FLOAT_EQ(audio->length(), 0.1f);
+    EXPECT_TRUE(failure.IsNull());
+}
+
+TEST_F(WWWMediaTest, OggVorbisClipsHaveTheirRealLengthAndChannels) {
+    ASSERT_FALSE(ogg.empty()) << "libsndfile could not write Ogg Vorbis here";
+    engine::Value clip, failure;
+    WWWUtils::RequestAudio(server.Url("/sound.ogg"), Keep(clip), Keep(failure), 0);
+    ASSERT_TRUE(Pump([&] { return !clip.IsNull() || !failure.IsNull(); }));
+    auto audio = clip.AsRef().As<engine::AudioClip>();
+    ASSERT_TRUE(audio) << failure.AsString();
+    EXPECT_EQ(audio->channels(), 2);
+    EXPECT_EQ(audio->frequency(), 22050);
+    EXPECT_NEAR(audio->length(), 0.5f, 0.01f);
+}
+
+TEST_F(WWWMediaTest, DataThatDoesNotDecodeFailsAsWwwError) {
+    for (auto request : {&WWWUtils::RequestTexture, &WWWUtils::RequestAudio, &WWWUtils::RequestAssetBundle}) {
+        results.clear();
+        request(server.Url("/text"), Record("ok"), Record("fail"), 0);
+        ASSERT_TRUE(Pump([&] { return !results.empty(); }));
+        EXPECT_TRUE(results[0].starts_with("fail:wwwError:")) << results[0];
+        EXPECT_TRUE(results[0].find("could not be") != std::string::npos) << results[0];
+    }
 }
 
 }  // namespace
