@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "app/MiniJSON.h"
 
 #include "app/ConfigManager.h"
 #include "app/GameManager.h"
@@ -11,7 +14,9 @@
 #include "app/ObjectPoolManager.h"
 #include "app/Util.h"
 #include "client/ClientBindingsLua.h"
+#include "app/BaseLogger.h"
 #include "diagnostics/BuglySdkManager.h"
+#include "diagnostics/DiagnosticsBindingsLua.h"
 #include "diagnostics/SendLogToServer.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/HotupdateBindingsLua.h"
@@ -26,7 +31,13 @@
 #include "resources/ResourcesManager.h"
 #include "scripting/BindingRegistry.h"
 #include "scripting/LuaManager.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/engine/WebRequestAsyncOperation.h"
+#include "sdk/SDKChannelConfigManager.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SdkBindingsLua.h"
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
@@ -70,6 +81,8 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
+    BindingRegistry::AddRegistrar("diagnostics", &GameLogic::RegisterDiagnosticsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }
 
@@ -94,12 +107,62 @@ void App::InstallStartSeams() {
     GameLogic::UpdateManager::startUpAction.Install([] {
         if (auto app = App::Instance()) app->StartUp();
     });
-    // Placeholder: the SDK channel configuration (its channel file) is not built yet, so there
-    // is no channel and AppConst.ChannelType stays null.
-    GameLogic::GameSettings::channelTypeSource.Install([]() -> std::optional<std::string> { return std::nullopt; });
+    GameLogic::GameSettings::channelTypeSource.Install(
+        []() -> std::optional<std::string> { return SDK::SDKChannelConfigManager::Instance()->ChannelType(); });
+    InstallPlatformSeams();
     // Placeholder: the in-game debug console is not built yet; asking for it says so.
     GameLogic::GameSettings::debugConsoleStarter.Install(
         [] { engine::Debug::LogWarning("[GameSettings] the in-game debug console is not built yet"); });
+}
+
+namespace {
+
+// Placeholder for the network manager's fire-and-forget GET and JSON POST, which are not on
+// this branch yet: the same requests through the engine's web request, answers ignored.
+std::vector<std::shared_ptr<engine::WebRequest>>& RequestsInFlight() {
+    static std::vector<std::shared_ptr<engine::WebRequest>> requests;
+    return requests;
+}
+
+void SendIgnoringAnswer(std::shared_ptr<engine::WebRequest> request) {
+    auto operation = request->SendWebRequest();
+    if (!operation) return;
+    RequestsInFlight().push_back(request);
+    operation->OnCompleted([raw = request.get()](engine::AsyncOperation&) {
+        auto& requests = RequestsInFlight();
+        std::erase_if(requests, [raw](const auto& r) { return r.get() == raw; });
+    });
+}
+
+std::string RecordAsJson(const std::string& data) {
+    engine::ValueObject fields;
+    size_t start = 0;
+    std::vector<std::string> parts;
+    for (size_t at = data.find(';'); ; at = data.find(';', start)) {
+        parts.push_back(data.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) fields.Set(parts[i], engine::Value(parts[i + 1]));
+    return MiniJSON::jsonEncode(engine::Value(std::move(fields))).value_or("{}");
+}
+
+}  // namespace
+
+void App::InstallPlatformSeams() {
+    SDK::SDKManager::severDataReporter.Install([](const std::string& step) { SendLogToServer::SetAnalytics(step); });
+    SendLogToServer::androidDataSender.Install([](const std::string& url) {
+        if (url.empty()) return;
+        engine::Debug::Log(url);
+        SendIgnoringAnswer(engine::WebRequest::Get(url));
+    });
+    SendLogToServer::jsonPoster.Install([](const std::string& url, const std::string& data) {
+        if (url.empty()) return;
+        auto request = engine::WebRequest::Post(url, RecordAsJson(data), "application/json");
+        SendIgnoringAnswer(std::move(request));
+    });
+    // Every Java call is logged while debug mode is on.
+    android::JavaBridge::SetCallLogSwitch([] { return GameCore::BaseLogger::isDebug.load(); });
 }
 
 void App::Awake() { InstallSeams(); }

@@ -45,7 +45,11 @@ void GameStart::StartOnDevice() {
         SendLogToServer::SetAnalytics("2");
         sdk->Initialize();
         // The answer's text does not matter: its arrival means the SDK is ready.
-        sdk->onInitLaunchCallback.push_back([](const std::string&) { MarkSdkReady(); });
+        sdk->onInitLaunchCallback.push_back(engine::MakeCallable([](const engine::ValueArray&) {
+            MarkSdkReady();
+            return engine::Value();
+        }));
+        StartCoroutine(ReportWaitForSdk());
     }
     InitializeAndShowUpdateScreen();
 }
@@ -53,6 +57,15 @@ void GameStart::StartOnDevice() {
 void GameStart::InitializeAndShowUpdateScreen() {
     if (auto app = App::Instance()) app->Initialize();
     App::UpdateMgr()->StartUp();
+}
+
+engine::Routine GameStart::ReportWaitForSdk() {
+    // Until the SDK answers, say now and then what the start is waiting for.
+    for (int waited = 0; engine::PlayerPrefs::GetInt(GAME_START_KEY) != SDK_READY; waited += WAIT_REPORT_SECONDS) {
+        engine::Debug::Log("### GameStart: waiting for the SDK's initialisation answer (InitCallback), " +
+                           std::to_string(waited) + " s");
+        co_await engine::WaitForSecondsRealtime{static_cast<float>(WAIT_REPORT_SECONDS)};
+    }
 }
 
 void GameStart::MarkSdkReady() { engine::PlayerPrefs::SetInt(GAME_START_KEY, SDK_READY); }

@@ -4,11 +4,13 @@
 // the configuration and version records, and the update screen. Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Routine.h"
 
 class GameStart : public engine::Behaviour {
 public:
     static constexpr const char* GAME_START_KEY = "gameStart";
     static constexpr int SDK_READY = 2;
+    static constexpr int WAIT_REPORT_SECONDS = 5;
 
     const char* TypeName() const override { return "GameStart"; }
 
@@ -17,7 +19,8 @@ protected:
 
 private:
     static void WarnIfEditorHasNoPlatformContent();
-    static void StartOnDevice();
+    void StartOnDevice();
+    engine::Routine ReportWaitForSdk();
     static void InitializeAndShowUpdateScreen();
     static void MarkSdkReady();
 };
