@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/android/DeviceProfile.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
+#include "platform/crash/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +35,7 @@ struct RunOptions {
     int fps = 60;
     std::string platform = "android";
     std::string logFile;
+    std::string device;
     bool quiet = false;
     bool failOnError = false;
     int reachability = 2;
@@ -103,6 +108,18 @@ int Run(const RunOptions& options) {
         }
     }
 
+    // The simulated Android side answers as the profile says; without one, as the default.
+    android::DeviceProfile profile = android::DeviceProfile::Default();
+    if (!options.device.empty()) {
+        std::string error;
+        auto loaded = android::DeviceProfile::Load(options.device, &error);
+        if (!loaded) {
+            std::fprintf(stderr, "marlin run: --device %s\n", error.c_str());
+            return 2;
+        }
+        profile = std::move(*loaded);
+    }
+
     LogPrinter printer;
     if (!printer.Start(options.logFile, options.quiet)) {
         std::fprintf(stderr, "marlin run: cannot open log file '%s'\n", options.logFile.c_str());
@@ -115,11 +132,20 @@ int Run(const RunOptions& options) {
 
     engine::Engine::Reset();
     ConfigureApplication(options, *platform);
+    auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
+    android::JavaBridge::Install(androidSide);
+    crash::CrashReporter::SetReportListener([](const std::string& path) {
+        std::fprintf(stderr, "crash report written to %s\n", path.c_str());
+    });
     BuildStartScene();
     input.Install();
     int64_t frames = engine::Engine::Run(options.frames, options.seconds);
     engine::Debug::Log("marlin run: stopped after " + std::to_string(frames) + " frames");
     engine::Engine::Reset();
+    // The Java side's thread stops before the log it writes to goes.
+    android::JavaBridge::Install(nullptr);
+    androidSide.reset();
+    crash::CrashReporter::SetReportListener(nullptr);
     engine::Debug::RemoveSink(counter);
     printer.Stop();
     return options.failOnError && errors.load() > 0 ? 1 : 0;
@@ -138,6 +164,8 @@ void AddRunCommand(CLI::App& cli) {
     run->add_option("--fps", options->fps, "Target frame rate")->capture_default_str()->check(CLI::Range(1, 1000));
     run->add_option("--platform", options->platform, "android, ios, editor or desktop")->capture_default_str();
     run->add_option("--log-file", options->logFile, "Also append the log to this file");
+    run->add_option("--device", options->device,
+                    "Device profile (JSON) of the simulated Android side: SDK answers, payment, device facts");
     run->add_option("--reachability", options->reachability, "Internet reachability: 0 none, 1 carrier, 2 LAN")
         ->capture_default_str()
         ->check(CLI::Range(0, 2));
