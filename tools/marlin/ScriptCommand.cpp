@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/android/DeviceProfile.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
 #include "app/AppConst.h"
 #include "client/App.h"
 #include "platform/engine/Application.h"
@@ -32,6 +35,7 @@ struct ScriptOptions {
     std::vector<std::string> args;
     std::vector<std::string> paths;
     std::string data;
+    std::string device;
     int64_t maxFrames = 1000000;
     double frameSeconds = 1.0 / 60;
 };
@@ -104,6 +108,20 @@ int RunScript(const ScriptOptions& options) {
     GameLogic::AppConst::ResetToStartValues();
     GameLogic::AppConst::luaBundleMode = false;
     App::InstallSeams();
+    // The simulated Android side answers the scripts' Java calls, as in `marlin run`.
+    android::DeviceProfile profile = android::DeviceProfile::Default();
+    if (!options.device.empty()) {
+        std::string error;
+        auto loaded = android::DeviceProfile::Load(options.device, &error);
+        if (!loaded) {
+            std::fprintf(stderr, "marlin script: --device %s\n", error.c_str());
+            return 2;
+        }
+        profile = std::move(*loaded);
+    }
+    auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
+    android::JavaBridge::Install(androidSide);
+    engine::Engine::AddFrameHook(engine::FrameStage::BeginFrame, [] { android::JavaBridge::DeliverPending(); });
 
     // Only warnings and errors of the engine log reach the terminal; print is the script's.
     int sink = engine::Debug::AddSink([](engine::LogType type, const std::string& message) {
@@ -144,6 +162,8 @@ int RunScript(const ScriptOptions& options) {
     }
     lua->Close();
     engine::Engine::Reset();
+    android::JavaBridge::Install(nullptr);
+    androidSide.reset();
     engine::Debug::RemoveSink(sink);
     return failed ? 1 : 0;
 }
@@ -157,6 +177,7 @@ void AddScriptCommand(CLI::App& cli) {
     script->add_option("args", options->args, "Arguments for the script (its global 'arg')");
     script->add_option("--path", options->paths, "Another folder scripts are required from (repeatable)");
     script->add_option("--data", options->data, "Data directory (default: a temporary one)");
+    script->add_option("--device", options->device, "Device profile (JSON) of the simulated Android side");
     script->add_option("--max-frames", options->maxFrames, "Frames to run while routines are pending")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
