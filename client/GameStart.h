@@ -4,13 +4,11 @@
 // the configuration and version records, and the update screen. Main thread only.
 
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Routine.h"
 
 class GameStart : public engine::Behaviour {
 public:
     static constexpr const char* GAME_START_KEY = "gameStart";
     static constexpr int SDK_READY = 2;
-    static constexpr int WAIT_REPORT_SECONDS = 5;
 
     const char* TypeName() const override { return "GameStart"; }
 
@@ -18,9 +16,9 @@ protected:
     void Start() override;
 
 private:
+    static void RemoveStaleTemporaries();
     static void WarnIfEditorHasNoPlatformContent();
-    void StartOnDevice();
-    engine::Routine ReportWaitForSdk();
+    static void StartOnDevice();
     static void InitializeAndShowUpdateScreen();
     static void MarkSdkReady();
 };

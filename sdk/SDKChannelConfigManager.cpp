@@ -34,8 +34,8 @@ void SDKChannelConfigManager::ResetForTests() {
 void SDKChannelConfigManager::ReadTxt() {
     auto text = GameLogic::Util::LoadStreamingText(CHANNEL_FILE, true);
     if (!text) {
-        engine::Debug::LogWarning(std::string("SDKChannelConfig: no channel file '") + CHANNEL_FILE +
-                                  "' in the package; no channel");
+        // Not a fault: a build without a channel simply has none.
+        engine::Debug::Log(std::string("SDKChannelConfig: no channel file '") + CHANNEL_FILE + "' in the package; no channel");
         Instance()->channelType.reset();
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The distribution channel, a free text read from the packaged
 // "Resources/SDKChannelConfig.txt" (platform folder) when the singleton is first used. A missing
-// or malformed file (control characters, such as a second line) leaves no channel (nullopt),
-// with a warning saying why. Main thread only.
+// file leaves no channel (nullopt) with an information line; a malformed one (control
+// characters, such as a second line) the same with a warning. Main thread only.
 
 #include <optional>
 #include <string>

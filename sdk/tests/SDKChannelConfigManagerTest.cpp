@@ -38,11 +38,11 @@ TEST_F(SDKChannelConfigManagerTest, TheChannelFileAndItsFaults) {
         const char* label;
         const char* content;  // nullptr: no file
         std::optional<std::string> channel;
-        int warnings;
+        int warnings;  // the missing file is an information line
     };
     const Case cases[] = {
         {"a channel name", "  Android_Kelvar\n", "Android_Kelvar", 0},
-        {"no file", nullptr, std::nullopt, 1},
+        {"no file", nullptr, std::nullopt, 0},
         {"two lines", "one\ntwo", std::nullopt, 1},
         {"empty file", "", "", 0},
     };
@@ -53,6 +53,7 @@ TEST_F(SDKChannelConfigManagerTest, TheChannelFileAndItsFaults) {
         ClearLogs();
         EXPECT_EQ(SDKChannelConfigManager::Instance()->ChannelType(), c.channel) << c.label;
         EXPECT_EQ(CountLogs(LogType::Warning, "SDKChannelConfig: "), c.warnings) << c.label;
+        EXPECT_EQ(CountLogs(LogType::Log, "SDKChannelConfig: no channel file"), c.content ? 0 : 1) << c.label;
         EXPECT_EQ(SDKChannelConfigManager::Instance(), SDKChannelConfigManager::Instance()) << "read once";
     }
 }
