@@ -119,28 +119,27 @@ void SDKManager::Deliver(const Message& message) {
     }
 }
 
-#define MARLIN_FORWARD(call)          \
-    if (auto p = proxy()) p->call;
-
-void SDKManager::Init() { MARLIN_FORWARD(Init()) }
-void SDKManager::Login() { MARLIN_FORWARD(Login()) }
-void SDKManager::Logout() { MARLIN_FORWARD(Logout()) }
-void SDKManager::SubmitExtraData(SDKSubmitExtraDataArgs args) { MARLIN_FORWARD(SubmitExtraData(args)) }
-void SDKManager::Pay(SDKPayArgs args) { MARLIN_FORWARD(Pay(args)) }
-void SDKManager::ExitGame() { MARLIN_FORWARD(Exit()) }
-void SDKManager::Bind() { MARLIN_FORWARD(Bind()) }
-void SDKManager::Community() { MARLIN_FORWARD(Community()) }
-void SDKManager::CustomerService() { MARLIN_FORWARD(CustomerService()) }
-void SDKManager::Relation(const std::string& type) { MARLIN_FORWARD(Relation(type)) }
-void SDKManager::Cancellation() { MARLIN_FORWARD(Cancellation()) }
-void SDKManager::CDKey(const std::string& cdkey, const std::string& serverID, const std::string& roleID) {
-    MARLIN_FORWARD(CDKey(cdkey, serverID, roleID))
+void SDKManager::Init() { WithProxy([](Proxy& p) { p.Init(); }); }
+void SDKManager::Login() { WithProxy([](Proxy& p) { p.Login(); }); }
+void SDKManager::Logout() { WithProxy([](Proxy& p) { p.Logout(); }); }
+void SDKManager::SubmitExtraData(SDKSubmitExtraDataArgs args) {
+    WithProxy([&](Proxy& p) { p.SubmitExtraData(args); });
 }
-void SDKManager::LoginPanel_Btn1() { MARLIN_FORWARD(LoginPanel_Btn1()) }
-void SDKManager::LoginPanel_Btn2() { MARLIN_FORWARD(LoginPanel_Btn2()) }
-void SDKManager::CustomEvent(int32_t type, const std::string& param) { MARLIN_FORWARD(CustomEvent(type, param)) }
-
-#undef MARLIN_FORWARD
+void SDKManager::Pay(SDKPayArgs args) { WithProxy([&](Proxy& p) { p.Pay(args); }); }
+void SDKManager::ExitGame() { WithProxy([](Proxy& p) { p.Exit(); }); }
+void SDKManager::Bind() { WithProxy([](Proxy& p) { p.Bind(); }); }
+void SDKManager::Community() { WithProxy([](Proxy& p) { p.Community(); }); }
+void SDKManager::CustomerService() { WithProxy([](Proxy& p) { p.CustomerService(); }); }
+void SDKManager::Relation(const std::string& type) { WithProxy([&](Proxy& p) { p.Relation(type); }); }
+void SDKManager::Cancellation() { WithProxy([](Proxy& p) { p.Cancellation(); }); }
+void SDKManager::CDKey(const std::string& cdkey, const std::string& serverID, const std::string& roleID) {
+    WithProxy([&](Proxy& p) { p.CDKey(cdkey, serverID, roleID); });
+}
+void SDKManager::LoginPanel_Btn1() { WithProxy([](Proxy& p) { p.LoginPanel_Btn1(); }); }
+void SDKManager::LoginPanel_Btn2() { WithProxy([](Proxy& p) { p.LoginPanel_Btn2(); }); }
+void SDKManager::CustomEvent(int32_t type, const std::string& param) {
+    WithProxy([&](Proxy& p) { p.CustomEvent(type, param); });
+}
 
 bool SDKManager::IsSupportExit() {
     auto p = proxy();

@@ -97,6 +97,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Runs `request` on the installed proxy; nothing before Initialize.
+    template <class F>
+    static void WithProxy(F&& request) {
+        if (auto installed = proxy()) request(*installed);
+    }
     Callbacks* CallbacksFor(int32_t msgId);
     void Deliver(const Message& message);
 

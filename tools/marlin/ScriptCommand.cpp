@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AppConst.h"
+#include "client/App.h"
 #include "platform/android/DeviceProfile.h"
 #include "platform/android/JavaBridge.h"
 #include "platform/android/SimulatedAndroid.h"
-#include "app/AppConst.h"
-#include "client/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
