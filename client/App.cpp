@@ -4,9 +4,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
-
-#include "app/MiniJSON.h"
 
 #include "app/ConfigManager.h"
 #include "app/GameManager.h"
@@ -23,6 +20,7 @@
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
+#include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
@@ -32,9 +30,6 @@
 #include "scripting/BindingRegistry.h"
 #include "scripting/LuaManager.h"
 #include "platform/android/JavaBridge.h"
-#include "platform/engine/AsyncOperation.h"
-#include "platform/engine/WebRequest.h"
-#include "platform/engine/WebRequestAsyncOperation.h"
 #include "sdk/SDKChannelConfigManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SdkBindingsLua.h"
@@ -81,6 +76,7 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
     BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
     BindingRegistry::AddRegistrar("diagnostics", &GameLogic::RegisterDiagnosticsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
@@ -115,51 +111,15 @@ void App::InstallStartSeams() {
         [] { engine::Debug::LogWarning("[GameSettings] the in-game debug console is not built yet"); });
 }
 
-namespace {
-
-// Placeholder for the network manager's fire-and-forget GET and JSON POST, which are not on
-// this branch yet: the same requests through the engine's web request, answers ignored.
-std::vector<std::shared_ptr<engine::WebRequest>>& RequestsInFlight() {
-    static std::vector<std::shared_ptr<engine::WebRequest>> requests;
-    return requests;
-}
-
-void SendIgnoringAnswer(std::shared_ptr<engine::WebRequest> request) {
-    auto operation = request->SendWebRequest();
-    if (!operation) return;
-    RequestsInFlight().push_back(request);
-    operation->OnCompleted([raw = request.get()](engine::AsyncOperation&) {
-        auto& requests = RequestsInFlight();
-        std::erase_if(requests, [raw](const auto& r) { return r.get() == raw; });
-    });
-}
-
-std::string RecordAsJson(const std::string& data) {
-    engine::ValueObject fields;
-    size_t start = 0;
-    std::vector<std::string> parts;
-    for (size_t at = data.find(';'); ; at = data.find(';', start)) {
-        parts.push_back(data.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) fields.Set(parts[i], engine::Value(parts[i + 1]));
-    return MiniJSON::jsonEncode(engine::Value(std::move(fields))).value_or("{}");
-}
-
-}  // namespace
-
 void App::InstallPlatformSeams() {
     SDK::SDKManager::severDataReporter.Install([](const std::string& step) { SendLogToServer::SetAnalytics(step); });
+    // The uploads go out through the network manager; their answers have no further effect.
     SendLogToServer::androidDataSender.Install([](const std::string& url) {
-        if (url.empty()) return;
-        engine::Debug::Log(url);
-        SendIgnoringAnswer(engine::WebRequest::Get(url));
+        if (auto network = GameLogic::NetworkManager::Instance()) network->SendAndroidData(url);
     });
     SendLogToServer::jsonPoster.Install([](const std::string& url, const std::string& data) {
-        if (url.empty()) return;
-        auto request = engine::WebRequest::Post(url, RecordAsJson(data), "application/json");
-        SendIgnoringAnswer(std::move(request));
+        if (auto network = GameLogic::NetworkManager::Instance())
+            network->SendHttpPost_Json_CSharp(url, data, [](const std::string&) {}, [] {});
     });
     // Every Java call is logged while debug mode is on.
     android::JavaBridge::SetCallLogSwitch([] { return GameCore::BaseLogger::isDebug.load(); });

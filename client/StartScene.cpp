@@ -6,7 +6,7 @@
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
-#include "sdk/SpeakManager.h"
+#include "network/NetworkSettings.h"
 #include "platform/android/DeviceProfile.h"
 #include "platform/android/JavaBridge.h"
 #include "platform/android/SimulatedAndroid.h"
@@ -16,6 +16,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "sdk/SpeakManager.h"
 
 namespace GameLogic {
 
@@ -41,6 +42,7 @@ void BuildStartScene() {
     if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
     App::InstallSeams();
     DeploymentSettings::LoadFromPackage();
+    NetworkSettings::LoadFromPackage();
     SpeakManager::LoadAppId();
     ConnectAndroidSide();
     // Pointer and key input reach the UI through the event system, for the whole run.

@@ -91,6 +91,11 @@ std::string SendLogToServer::AnalyticsUrl(const std::string& deviceId, const std
 }
 
 void SendLogToServer::SetAnalytics(const std::string& step) {
+    // A deployment without a log server has no analytics address: "?param0=..." alone is no URL.
+    if (GameLogic::AppConst::ToServerAddr.empty()) {
+        engine::Debug::Log("SendLogToServer: no analytics address; step " + step + " not sent");
+        return;
+    }
     GameLogic::PackagedVersionFields record;
     record.Initialize();
     std::string deviceId;

@@ -41,7 +41,8 @@ public:
     static void Init();
     void handleLogMessageReceived(const std::string& condition, const std::string& stackTrace, engine::LogType type);
     static int64_t DateTimeToJavaLongTime(std::chrono::system_clock::time_point dateTime);
-    // The analytics GET: ToServerAddr?param0=<device id>&param1=<channel>&param2=<step>.
+    // The analytics GET: ToServerAddr?param0=<device id>&param1=<channel>&param2=<step>; nothing
+    // (an information line) while AppConst.ToServerAddr is empty.
     static void SetAnalytics(const std::string& step);
     // The analytics address for these values (inserted as they are).
     static std::string AnalyticsUrl(const std::string& deviceId, const std::string& channel, const std::string& step);

@@ -126,6 +126,7 @@ TEST_F(StartSequenceTest, DeviceEntryCases) {
         ClearLogs();
         AppConst::bundleMode = true;
         AppConst::isSDKLogin = c.sdkLogin;
+        AppConst::ToServerAddr = "http://logs.test:9091/log";
         if (c.sdkAlreadyInit) App::SDKMgr()->Initialize();
         ClearLogs();
         const int initCallsBefore = JavaCalls(ACTIVITY + ".Init");

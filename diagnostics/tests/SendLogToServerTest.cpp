@@ -140,6 +140,11 @@ TEST_F(SendLogToServerTest, TheAnalyticsStepCarriesTheDeviceAndChannel) {
     SendLogToServer::SetAnalytics("2");
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0], "http://127.0.0.1:9091/log?param0=dev-42&param1=main&param2=2");
+    // A deployment without a log server sends no analytics.
+    GameLogic::AppConst::ToServerAddr.clear();
+    SendLogToServer::SetAnalytics("3");
+    EXPECT_EQ(gets.size(), 1u);
+    EXPECT_EQ(CountLogs(LogType::Log, "no analytics address; step 3 not sent"), 1);
 }
 
 }  // namespace
