@@ -1,0 +1,23 @@
+#include "platform/audio/AudioOutput.h"
+
+#include "platform/audio/DeviceAudioOutput.h"
+#include "platform/audio/NullAudioOutput.h"
+#include "platform/audio/WavFileOutput.h"
+
+namespace engine {
+
+std::unique_ptr<AudioOutput> AudioOutput::Open(const std::string& spec, int rate, std::string* error,
+                                               std::string* notice) {
+    if (spec == "null") return std::make_unique<NullAudioOutput>();
+    if (spec.starts_with("wav:")) return WavFileOutput::Create(spec.substr(4), rate, error);
+    if (spec == "device") {
+        std::string why;
+        if (auto device = DeviceAudioOutput::Open(rate, &why)) return device;
+        if (notice) *notice = "no sound device could be opened (" + why + "); the sound goes to the null output";
+        return std::make_unique<NullAudioOutput>();
+    }
+    if (error) *error = "unknown audio output '" + spec + "' (null, wav:FILE or device)";
+    return nullptr;
+}
+
+}  // namespace engine
