@@ -24,6 +24,12 @@ float Lowered(float volume) {
     return next < 1e-4f ? 0.0f : next;
 }
 
+// The same towards a target volume from below.
+float Raised(float volume, float target) {
+    const float next = volume + std::min(SoundManager::STEP, target - volume);
+    return target - next < 1e-4f ? target : next;
+}
+
 // Hands a load reference back when the manager that asked for it is gone.
 void GiveBack(const std::string& name) { ResourcesManager::Instance()->UnLoadAsset(name); }
 
@@ -171,10 +177,11 @@ void SoundManager::MusicStep() {
         nextBGM = nullptr;
     } else if (music.clip && volume < musicVolume && isPlayMusic) {
         if (!music.isPlaying()) music.Play();
-        music.set_volume(volume + std::min(STEP, musicVolume - volume));  // fading in
+        music.set_volume(Raised(volume, musicVolume));  // fading in
     } else if (music.clip && volume > musicVolume && isPlayMusic) {
         // A lowered music volume is reached the same way, a step per frame.
-        music.set_volume(volume - std::min(STEP, volume - musicVolume));
+        const float next = volume - std::min(STEP, volume - musicVolume);
+        music.set_volume(next - musicVolume < 1e-4f ? musicVolume : next);
     } else if (!isPlayMusic && volume > 0) {
         music.set_volume(Lowered(volume));
         if (music.volume() <= 0) music.Stop();
