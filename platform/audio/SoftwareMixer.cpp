@@ -123,6 +123,8 @@ void SoftwareMixer::Mix(std::span<MixVoice> voices, float* out, int64_t frames) 
             MixResampled(v, out, frames, ramp, static_cast<double>(v.frequency) / rate_);
         }
     }
+    // Full scale is the limit of every device: louder sums are held there, as a device would.
+    for (int64_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -30,7 +30,8 @@ public:
 
     int outputRate() const { return rate_; }
     // Writes `frames` stereo frames into out (2 * frames floats; cleared first), adding every
-    // voice that has not finished. Positions advance by the voice's rate over the block.
+    // voice that has not finished, held within full scale (-1..1). Positions advance by the
+    // voice's rate over the block.
     void Mix(std::span<MixVoice> voices, float* out, int64_t frames) const;
 
 private:

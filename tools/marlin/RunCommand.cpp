@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +40,7 @@ struct RunOptions {
     int screenHeight = 720;
     std::vector<std::string> taps;
     std::vector<std::string> keys;
+    std::string audio = "null";
 };
 
 std::optional<engine::Platform> ParsePlatform(const std::string& name) {
@@ -103,6 +106,13 @@ int Run(const RunOptions& options) {
         }
     }
 
+    std::string audioError, audioNotice;
+    auto audio = engine::AudioOutput::Open(options.audio, engine::AudioSystem::OUTPUT_RATE, &audioError, &audioNotice);
+    if (!audio) {
+        std::fprintf(stderr, "marlin run: --audio %s\n", audioError.c_str());
+        return 2;
+    }
+
     LogPrinter printer;
     if (!printer.Start(options.logFile, options.quiet)) {
         std::fprintf(stderr, "marlin run: cannot open log file '%s'\n", options.logFile.c_str());
@@ -116,9 +126,17 @@ int Run(const RunOptions& options) {
     engine::Engine::Reset();
     ConfigureApplication(options, *platform);
     BuildStartScene();
+    if (!audioNotice.empty()) engine::Debug::LogWarning("marlin run: --audio device: " + audioNotice);
+    engine::AudioSystem::SetOutput(std::move(audio));
     input.Install();
     int64_t frames = engine::Engine::Run(options.frames, options.seconds);
     engine::Debug::Log("marlin run: stopped after " + std::to_string(frames) + " frames");
+    const std::string audioOutput = engine::AudioSystem::output().Describe();
+    if (!engine::AudioSystem::FinishOutput(&audioError)) {
+        engine::Debug::LogError("marlin run: " + audioError);
+    } else if (audioOutput != "null") {
+        engine::Debug::Log("marlin run: sound written to " + audioOutput);
+    }
     engine::Engine::Reset();
     engine::Debug::RemoveSink(counter);
     printer.Stop();
@@ -145,6 +163,9 @@ void AddRunCommand(CLI::App& cli) {
     run->add_option("--screen-height", options->screenHeight, "Screen height in pixels")->capture_default_str();
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
+    run->add_option("--audio", options->audio,
+                    "Sound output: null (time advances, nothing is written), wav:FILE (the whole session) or device")
+        ->capture_default_str();
     run->add_flag("--quiet", options->quiet, "Print only warnings and errors");
     run->add_flag("--fail-on-error", options->failOnError, "Exit with status 1 if an error was logged");
     run->callback([options] {
