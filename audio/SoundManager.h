@@ -58,6 +58,8 @@ public:
     std::shared_ptr<ExtAudioSource> GetAudioSoure();
     // Restores the switches and the volumes from the stored preferences.
     void Init();
+    // The per-frame music step (Update runs it): the fades and the switch to a pending track.
+    void MusicStep();
 
     GameCore::ObjectPool<ExtAudioClip> audioClipPool;
     int32_t aduioCount = 5;
@@ -78,7 +80,6 @@ protected:
 private:
     void OnMusicLoaded(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
     void OnEffectLoaded(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
-    void MusicStep();
 };
 
 }  // namespace GameLogic
