@@ -65,10 +65,6 @@ protected:
     }
 
     static GameLogic::SoundManager& Sound() { return *GameLogic::SoundManager::Instance(); }
-    static ResMgr::RuntimeResLoader* Runtime() {
-        auto mgr = ResMgr::ResourcesManager::Instance();
-        return mgr && mgr->Loader() ? dynamic_cast<ResMgr::RuntimeResLoader*>(mgr->Loader()->Loader()) : nullptr;
-    }
     // Load references held on `name` (0 when it has no entry).
     static int Refs(const std::string& name) {
         auto& map = Runtime()->ResMap();

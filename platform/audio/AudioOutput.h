@@ -1,6 +1,6 @@
 #pragma once
 // Where the mixed sound goes: each rendered block of interleaved float stereo frames at the
-// audio system's rate is handed to one output. Outputs are chosen by a spec text:
+// audio system's rate is handed to one output. Outputs are chosen by name:
 //   "null"      time advances, nothing is written (the default);
 //   "wav:FILE"  the whole session into a WAV file (32-bit float stereo), complete when the
 //               output is finished;
@@ -25,10 +25,10 @@ public:
     // "null", "wav:<path>", "device", as it was opened.
     virtual std::string Describe() const = 0;
 
-    // Opens the output named by `spec` at `rate` frames per second. Null with *error on a
-    // wrong spec or a WAV file that cannot be created; "device" without a device gives the
+    // Opens the output named by `choice` at `rate` frames per second. Null with *error on a
+    // wrong choice or a WAV file that cannot be created; "device" without a device gives the
     // null output and a note in *notice.
-    static std::unique_ptr<AudioOutput> Open(const std::string& spec, int rate, std::string* error,
+    static std::unique_ptr<AudioOutput> Open(const std::string& choice, int rate, std::string* error,
                                              std::string* notice);
 };
 

@@ -48,10 +48,6 @@ protected:
         ASSERT_TRUE(marlin_publish::Publish(options).ok) << err.str();
     }
     static GameLogic::ResourcesManager& Facade() { return *GameLogic::ResourcesManager::Instance(); }
-    static ResMgr::RuntimeResLoader* Runtime() {
-        auto mgr = ResMgr::ResourcesManager::Instance();
-        return mgr && mgr->Loader() ? dynamic_cast<ResMgr::RuntimeResLoader*>(mgr->Loader()->Loader()) : nullptr;
-    }
     static int RefCount(const std::string& name) {
         auto& map = Runtime()->ResMap();
         auto it = map.find(name);

@@ -1,14 +1,13 @@
 #pragma once
-// What the sound tests share: a fresh engine with the audio system installed and the log it
-// wrote, sound files encoded with libsndfile (the formats clips are decoded from), a reader
-// for rendered WAV files, and measures over windows of rendered frames.
+// What the sound tests share: a fresh engine with the audio system installed, sound files
+// encoded with libsndfile (the formats clips are decoded from), a reader for rendered WAV
+// files, and measures over windows of rendered frames.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/tests/EngineTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 namespace audiotest {
@@ -86,34 +86,19 @@ inline float Peak(const Sound& s, int64_t from, int64_t to) {
     return peak;
 }
 
-class AudioTest : public ::testing::Test {
+// A fresh engine per test (EngineTest: the log it wrote) with the audio system installed and
+// the null output.
+class AudioTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         engine::AudioSystem::Install();
-        engine::Engine::Reset();
+        EngineTest::SetUp();
         engine::AudioSystem::FinishOutput();
-        sink_ = engine::Debug::AddSink([this](engine::LogType type, const std::string& message) {
-            std::lock_guard lock(mutex_);
-            logs_.emplace_back(type, message);
-        });
     }
     void TearDown() override {
         engine::AudioSystem::FinishOutput();
-        engine::Engine::Reset();
-        engine::Debug::RemoveSink(sink_);
+        EngineTest::TearDown();
     }
-    int CountLogs(engine::LogType type, const std::string& part = "") {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const auto& [t, m] : logs_)
-            if (t == type && m.find(part) != std::string::npos) ++n;
-        return n;
-    }
-
-private:
-    int sink_ = 0;
-    std::mutex mutex_;  // guards logs_
-    std::vector<std::pair<engine::LogType, std::string>> logs_;
 };
 
 }  // namespace audiotest

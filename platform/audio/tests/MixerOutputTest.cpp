@@ -204,7 +204,7 @@ TEST_F(MixerOutputTest, AnUnfinishedWavNeverReplacesTheTarget) {
     EXPECT_NE(error.find("cannot create WAV file"), std::string::npos) << error;
 }
 
-TEST_F(MixerOutputTest, OutputSpecsAreReadStrictly) {
+TEST_F(MixerOutputTest, OutputNamesAreReadStrictly) {
     std::string error, notice;
     EXPECT_EQ(engine::AudioOutput::Open("null", R, &error, &notice)->Describe(), "null");
     auto wav = engine::AudioOutput::Open("wav:" + folder_.P("a.wav"), R, &error, &notice);
