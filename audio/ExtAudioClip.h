@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 
 namespace GameLogic {
 

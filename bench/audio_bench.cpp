@@ -20,7 +20,7 @@
 
 #include "app/BehaviourSingleton.h"
 #include "audio/SoundManager.h"
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
 #include "platform/engine/Engine.h"

@@ -21,6 +21,7 @@
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
+#include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Caching.h"
@@ -75,6 +76,7 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
     BindingRegistry::AddRegistrar("audio", &GameLogic::RegisterAudioLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }

@@ -2,6 +2,7 @@
 #include "app/DeploymentSettings.h"
 #include "app/MiniJSON.h"
 #include "app/tests/CoreTestFixture.h"
+#include "platform/engine/AssetBundle.h"
 
 namespace {
 
@@ -36,6 +37,30 @@ TEST_F(DeploymentSettingsTest, WrongOrMissingValuesStayEmptyAndAreNeverLogged) {
     EXPECT_EQ(AllLogs().find("h.test/x"), std::string::npos);
 }
 
+TEST_F(DeploymentSettingsTest, BundleEntryLimitsAreOptionalPositiveNumbers) {
+    const engine::AssetBundle::EntryLimits defaults;
+    const struct {
+        const char* json;
+        uint64_t maxBytes;
+        uint64_t maxRatio;
+        int warnings;
+    } cases[] = {
+        {R"({})", defaults.maxEntryBytes, defaults.maxExpansionRatio, 0},
+        {R"({"bundleEntryMaxBytes": 1048576, "bundleEntryMaxRatio": 50})", 1048576, 50, 0},
+        {R"({"bundleEntryMaxBytes": 0, "bundleEntryMaxRatio": "9"})", defaults.maxEntryBytes, defaults.maxExpansionRatio, 2},
+        {R"({"bundleEntryMaxBytes": -5, "bundleEntryMaxRatio": 2.5})", defaults.maxEntryBytes, defaults.maxExpansionRatio, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        int before = CountLogs(engine::LogType::Warning, "must be a positive whole number");
+        DeploymentSettings::Apply(MiniJSON::jsonDecode(c.json));
+        EXPECT_EQ(engine::AssetBundle::entryLimits().maxEntryBytes, c.maxBytes);
+        EXPECT_EQ(engine::AssetBundle::entryLimits().maxExpansionRatio, c.maxRatio);
+        EXPECT_EQ(CountLogs(engine::LogType::Warning, "must be a positive whole number"), before + c.warnings);
+    }
+    engine::AssetBundle::SetEntryLimits({});
+}
+
 TEST_F(DeploymentSettingsTest, MissingFileLeavesEverythingEmpty) {
     EXPECT_FALSE(DeploymentSettings::LoadFromPackage());
     EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] Resources/deploy.json not found"), 1);
@@ -48,7 +73,7 @@ TEST_F(DeploymentSettingsTest, ShippedSampleIsValid) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }());
     EXPECT_TRUE(DeploymentSettings::LoadFromPackage());
-    EXPECT_EQ(Logs(engine::LogType::Warning).size(), 1u);  // only the LoadPackageSync line
+    EXPECT_TRUE(Logs(engine::LogType::Warning).empty());  // a successful read warns of nothing
     EXPECT_FALSE(AppConst::AppKey().empty());
     EXPECT_FALSE(AppConst::PrivateKey().empty());
     EXPECT_EQ(AppConst::ToServerAddr, "http://127.0.0.1:9091/log");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/AudioPlayHelper.h"
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/engine/GameObject.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/engine/Behaviour.h"
 

@@ -4,7 +4,6 @@
 namespace engine {
 
 void RegisterPlatformAudioLibrary(lua::State& state) {
-    RegisterAudioClipBindings(state);
     RegisterAudioMixerBindings(state);
     RegisterAudioSourceBindings(state);
     RegisterAudioListenerBindings(state);

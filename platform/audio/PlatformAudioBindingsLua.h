@@ -1,7 +1,7 @@
 #pragma once
 // The Lua bindings of the engine's sound classes, each beside its class in <Class>Lua.cpp and
 // built into platform_audio_lua, under the "engine" namespace table. Bound after the engine's
-// own classes (sources are behaviours). Main thread only.
+// own classes (sources are behaviours; clips are the engine's). Main thread only.
 
 namespace lua {
 class State;
@@ -9,7 +9,6 @@ class State;
 
 namespace engine {
 
-void RegisterAudioClipBindings(lua::State& state);
 void RegisterAudioMixerBindings(lua::State& state);
 void RegisterAudioSourceBindings(lua::State& state);
 void RegisterAudioListenerBindings(lua::State& state);

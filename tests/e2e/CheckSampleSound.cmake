@@ -1,10 +1,11 @@
-# Runs the sample with its sound written to a WAV file and measures the file with sox at the
-# moments the login panel logged: silence before the music, the music fading in, the click at
-# the Submit press, the music fading out to silence when switched off and back in when on.
+# Runs the sample (on the virtual clock, whose game time the WAV follows) with its sound written
+# to a WAV file and measures the file with sox at the moments the login panel logged: silence
+# before the music, the music fading in, the click at the Submit press, the music fading out to
+# silence when switched off and back in when on.
 # Arguments: MARLIN, PACKAGE, WORK, SOX.
 file(REMOVE_RECURSE ${WORK})
 set(wav ${WORK}/session.wav)
-execute_process(COMMAND ${MARLIN} run --package ${PACKAGE} --data ${WORK}/data --frames 2000 --audio wav:${wav}
+execute_process(COMMAND ${MARLIN} run --package ${PACKAGE} --data ${WORK}/data --frames 2000 --fast --fps 60 --audio wav:${wav}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 string(APPEND out "${err}")
 if(NOT rc EQUAL 0 OR NOT EXISTS ${wav})

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +38,11 @@ public:
             Error("", "the manifest must be a JSON object");
             return manifest;
         }
-        CheckKeys(root, "", {"bundles", "global", "globalBundle"});
+        CheckKeys(root, "", {"bundles", "global", "globalBundle", "settings", "scripts"});
         ResolveContentRoot();
         ReadBundles(root, manifest);
+        ReadSettings(root, manifest);
+        ReadScripts(root, manifest);
         ReadGlobalBundle(root, manifest);
         ReadGlobal(root, manifest);
         CheckDependencies(manifest);
@@ -69,7 +71,7 @@ private:
         text << in.rdbuf();
         try {
             root = Json::parse(text.str());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // syntax errors, and numbers too large for a double
             Error("", std::string("not valid JSON: ") + e.what());
             return false;
         }
@@ -78,7 +80,8 @@ private:
 
     // Keys starting with "_" are comments.
     void CheckKeys(const Json& object, const std::string& where, std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (!key.empty() && key[0] == '_') continue;
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
                 Error(where, "unknown key \"" + key + "\"");
@@ -257,6 +260,113 @@ private:
         }
     }
 
+    // A folder named by the manifest: relative, inside the content folder, existing.
+    bool CheckFolder(const std::string& folder, const std::string& where) {
+        if (folder.empty() || fs::path(folder).is_absolute() ||
+            (folder != "." && !ResMgr::ResourcePathConfig::IsSafeRelativeName(folder))) {
+            Error(where, "folder \"" + folder + "\" must be a relative path inside the content folder (no \"..\")");
+            return false;
+        }
+        std::error_code ec;
+        if (!fs::is_directory(contentDir_ / folder, ec)) {
+            Error(where, "folder \"" + folder + "\" does not exist");
+            return false;
+        }
+        const fs::path real = fs::canonical(contentDir_ / folder, ec);
+        if (ec || canonicalContent_.empty()) return false;
+        auto rel = real.lexically_relative(canonicalContent_);
+        if (rel.empty() || *rel.begin() == "..") {
+            Error(where, "folder \"" + folder + "\" resolves outside the content folder (" + real.string() + ")");
+            return false;
+        }
+        return true;
+    }
+
+    void ReadSettings(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("settings");
+        if (it == root.end()) return;
+        if (!it->is_string()) {
+            Error("settings", "must be the folder holding gameSetting.txt and deploy.json");
+            return;
+        }
+        const std::string folder = it->get<std::string>();
+        if (!CheckFolder(folder, "settings")) return;
+        std::error_code ec;
+        if (!fs::is_regular_file(contentDir_ / folder / "gameSetting.txt", ec)) {
+            Error("settings", "folder \"" + folder + "\" has no gameSetting.txt (the client's settings file)");
+            return;
+        }
+        if (!fs::is_regular_file(contentDir_ / folder / "deploy.json", ec))
+            Warn("settings", "folder \"" + folder +
+                                 "\" has no deploy.json: the log server, application key and private key stay empty");
+        manifest.settings = folder;
+    }
+
+    void ReadScripts(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("scripts");
+        if (it == root.end()) return;
+        if (!it->is_object()) {
+            Error("scripts", "must be an object: { \"folder\": ..., \"mode\": \"loose\" or \"bundle\" }");
+            return;
+        }
+        CheckKeys(*it, "scripts", {"folder", "mode", "bundle"});
+        ManifestScripts& scripts = manifest.scripts;
+        auto folder = it->find("folder");
+        if (folder == it->end() || !folder->is_string()) {
+            Error("scripts", "needs \"folder\", the folder of the Lua scripts");
+            return;
+        }
+        scripts.folder = folder->get<std::string>();
+        if (auto mode = it->find("mode"); mode != it->end()) {
+            if (!mode->is_string() || (*mode != "loose" && *mode != "bundle"))
+                Error("scripts.mode", "must be \"loose\" (files in ManagedResources/~Lua) or \"bundle\" (script assets)");
+            else
+                scripts.inBundle = *mode == "bundle";
+        }
+        if (auto bundle = it->find("bundle"); bundle != it->end()) {
+            if (!bundle->is_string() || !CheckBundleName(bundle->get<std::string>(), "scripts.bundle")) return;
+            scripts.bundle = bundle->get<std::string>();
+        }
+        if (manifest.FindBundle(scripts.bundle))
+            Error("scripts.bundle", "\"" + scripts.bundle + "\" is already a bundle of the manifest");
+        if (!CheckFolder(scripts.folder, "scripts.folder")) return;
+        CollectModules(scripts);
+        for (const char* needed : {"Main", "Logic/Game", "Logic/SocketManager"}) {
+            if (std::find(scripts.modules.begin(), scripts.modules.end(), needed) == scripts.modules.end())
+                Error("scripts.folder", "folder \"" + scripts.folder + "\" has no " + needed +
+                                            ".lua (the client runs Main.lua, then Logic/Game and Logic/SocketManager)");
+        }
+        for (const std::string& module : scripts.modules) {
+            if (module.find('%') != std::string::npos)
+                Error("scripts.folder", "script " + module + ".lua: '%' cannot be used in script paths");
+            if (assetPlace_.count(ScriptAssetName(module)))
+                Error("scripts.folder", "script " + module + ".lua gives the asset name \"" + ScriptAssetName(module) +
+                                            "\", already used at " + assetPlace_[ScriptAssetName(module)]);
+        }
+        std::error_code ec;
+        if (fs::is_regular_file(contentDir_ / scripts.folder / "InitLuas.txt", ec))
+            scripts.initLuasFile = (fs::path(scripts.folder) / "InitLuas.txt").generic_string();
+        if (assetPlace_.count("InitLuas"))
+            Error("scripts", "the asset name \"InitLuas\" is generated for the scripts; used already at " +
+                                 assetPlace_["InitLuas"]);
+        scripts.present = true;
+    }
+
+    // Every *.lua below the scripts folder, as module paths; links that leave the folder are refused.
+    void CollectModules(ManifestScripts& scripts) {
+        const fs::path root = contentDir_ / scripts.folder;
+        std::error_code ec;
+        for (auto entry = fs::recursive_directory_iterator(root, ec); !ec && entry != fs::recursive_directory_iterator();
+             entry.increment(ec)) {
+            if (!entry->is_regular_file(ec) || entry->path().extension() != ".lua") continue;
+            const std::string relative = entry->path().lexically_relative(root).generic_string();
+            if (!CheckSourceFile((fs::path(scripts.folder) / relative).generic_string(), "scripts.folder")) continue;
+            scripts.modules.push_back(relative.substr(0, relative.size() - 4));
+        }
+        if (ec) Error("scripts.folder", "cannot list \"" + scripts.folder + "\": " + ec.message());
+        std::sort(scripts.modules.begin(), scripts.modules.end());
+    }
+
     void ReadGlobalBundle(const Json& root, PublishManifest& manifest) {
         auto it = root.find("globalBundle");
         if (it == root.end()) return;
@@ -293,11 +403,13 @@ private:
     }
 
     void CheckDependencies(PublishManifest& manifest) {
+        std::unordered_set<std::string> defined;
+        for (const ManifestBundle& bundle : manifest.bundles) defined.insert(bundle.name);
         for (ManifestBundle& bundle : manifest.bundles) {
             const auto& places = depPlace_[bundle.name];
             std::vector<std::string> kept;
             for (size_t i = 0; i < bundle.dependencies.size(); ++i) {
-                if (!manifest.FindBundle(bundle.dependencies[i])) {
+                if (!defined.contains(bundle.dependencies[i])) {
                     Error(places[i], "bundle \"" + bundle.name + "\" depends on \"" + bundle.dependencies[i] +
                                          "\", which the manifest does not define");
                 } else {
@@ -310,34 +422,56 @@ private:
 
     // Loading tolerates cycles (a bundle already registered ends the walk), but a cycle means
     // bundles that can never be unloaded apart: report each one once.
+    // An explicit stack, not recursion: a chain of many thousand bundles is a valid manifest.
     void WarnAboutCycles(const PublishManifest& manifest) {
-        std::map<std::string, int> state;  // 0 unseen, 1 on the walk, 2 done
-        std::vector<std::string> path;
+        std::unordered_map<std::string, const ManifestBundle*> byName;
+        for (const ManifestBundle& bundle : manifest.bundles) byName.emplace(bundle.name, &bundle);
+        enum class Mark { Unseen, OnWalk, Done };
+        std::unordered_map<std::string, Mark> marks;
         std::set<std::set<std::string>> reported;
-        std::function<void(const ManifestBundle&)> visit = [&](const ManifestBundle& bundle) {
-            state[bundle.name] = 1;
+        struct Step {
+            const ManifestBundle* bundle;
+            size_t next;  // index of the dependency to look at next
+        };
+        std::vector<Step> walk;
+        std::vector<std::string> path;  // names on the walk, parallel to `walk`
+        auto enter = [&](const ManifestBundle& bundle) {
+            marks[bundle.name] = Mark::OnWalk;
+            walk.push_back({&bundle, 0});
             path.push_back(bundle.name);
-            for (const std::string& dep : bundle.dependencies) {
-                const ManifestBundle* next = manifest.FindBundle(dep);
-                if (!next) continue;
-                if (state[dep] == 1) {
-                    auto start = std::find(path.begin(), path.end(), dep);
-                    std::set<std::string> members(start, path.end());
-                    if (reported.insert(members).second) {
-                        std::string text;
-                        for (auto it = start; it != path.end(); ++it) text += *it + " -> ";
-                        Warn("", "dependency cycle: " + text + dep);
-                    }
-                } else if (state[dep] == 0) {
-                    visit(*next);
+        };
+        for (const ManifestBundle& root : manifest.bundles) {
+            if (marks[root.name] != Mark::Unseen) continue;
+            enter(root);
+            while (!walk.empty()) {
+                Step& top = walk.back();
+                if (top.next == top.bundle->dependencies.size()) {
+                    marks[top.bundle->name] = Mark::Done;
+                    walk.pop_back();
+                    path.pop_back();
+                    continue;
+                }
+                const std::string& dep = top.bundle->dependencies[top.next++];
+                auto next = byName.find(dep);
+                if (next == byName.end()) continue;
+                Mark& mark = marks[dep];
+                if (mark == Mark::OnWalk) {
+                    ReportCycle(path, dep, reported);
+                } else if (mark == Mark::Unseen) {
+                    enter(*next->second);
                 }
             }
-            path.pop_back();
-            state[bundle.name] = 2;
-        };
-        for (const ManifestBundle& bundle : manifest.bundles) {
-            if (state[bundle.name] == 0) visit(bundle);
         }
+    }
+
+    void ReportCycle(const std::vector<std::string>& path, const std::string& dep,
+                     std::set<std::set<std::string>>& reported) {
+        auto start = std::find(path.begin(), path.end(), dep);
+        std::set<std::string> members(start, path.end());
+        if (!reported.insert(members).second) return;
+        std::string text;
+        for (auto it = start; it != path.end(); ++it) text += *it + " -> ";
+        Warn("", "dependency cycle: " + text + dep);
     }
 
     fs::path contentDir_;
@@ -350,6 +484,12 @@ private:
 };
 
 }  // namespace
+
+std::string ScriptAssetName(const std::string& module) {
+    std::string name = module;
+    std::replace(name.begin(), name.end(), '/', '%');
+    return name + "%64";
+}
 
 bool PublishManifest::IsReservedBundleName(const std::string& name) {
     return name == engine::AsciiLower(ResMgr::ResourcePathConfig::CONFIG_BUNDLE) || name == "files";

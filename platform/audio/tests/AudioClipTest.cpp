@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/engine/AssetFactory.h"
 #include "tests/support/ScratchFolder.h"

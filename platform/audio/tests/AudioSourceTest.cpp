@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/tests/AudioTestSupport.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"

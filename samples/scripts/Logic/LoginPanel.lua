@@ -2,8 +2,9 @@
 -- LuaBehaviour on its root (the framework calls LoginPanel.Awake and LoginPanel.Start by the
 -- object's name). Music plays from the start, Submit clicks, and the "m" key switches the
 -- music off and on. Headless, a routine stands in for the player: it types an account name
--- and taps Submit; the click handler then switches the music off and on again, as the key
--- would, and ends the demo.
+-- and taps Submit; the click logs in through the socket layer, and at the login's end (or
+-- without a game server) the stand-in switches the music off and on, as the key would, and
+-- ends the demo.
 LoginPanel = {}
 
 local function Sound()
@@ -52,13 +53,17 @@ function LoginPanel.OnSubmit(go)
   Sound():PlayAudio("Click")
   print(string.format("[LoginPanel] click at %.3f", Time.unscaledTime))
   print("[LoginPanel] " .. go.name .. " pressed as " .. account.text)
-  coroutine.start(function()
-    coroutine.wait(0.6)
-    LoginPanel.SetMusic(false)
-    coroutine.wait(2.0)
-    LoginPanel.SetMusic(true)
-    coroutine.wait(1.0)
-    Application.Quit()
+  SocketManager.Login(account.text, function(online)
+    print("[LoginPanel] login " .. (online and "complete" or "offline"))
+    -- The stand-in player switches the music off and on, as the "m" key does, then leaves.
+    coroutine.start(function()
+      coroutine.wait(0.6)
+      LoginPanel.SetMusic(false)
+      coroutine.wait(2.0)
+      LoginPanel.SetMusic(true)
+      coroutine.wait(1.0)
+      Application.Quit()
+    end)
   end)
 end
 

@@ -1,12 +1,14 @@
 #pragma once
 // A sound asset: decoded PCM as interleaved 32-bit floats, with its channel count, sample rate
 // and length. Decoded once, with libsndfile (WAV, Ogg Vorbis, FLAC and the other formats it
-// reads), from a bundle entry's bytes or from a file; the samples are shared and never change
-// afterwards, so sources and the mixer read them without copying. Main thread only.
+// reads), from a bundle entry's bytes, a download or a file; the samples never change
+// afterwards, so sources and the mixer (platform/audio) read them without copying.
+// Main thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -15,13 +17,16 @@ namespace engine {
 
 class AudioClip : public Object {
 public:
-    // Longest clip accepted, in samples of all channels together (about 50 minutes of 44.1 kHz
+    // Longest clip accepted, in samples of all channels together (30 minutes of 48 kHz
     // stereo): a corrupt header cannot make us allocate without bound.
-    static constexpr int64_t MAX_SAMPLES = int64_t{1} << 28;
+    static constexpr int64_t MAX_SAMPLES = int64_t{48000} * 60 * 30 * 2;
 
     // Decodes encoded audio; null and a message in *error (when given) if the bytes are not
     // a sound libsndfile can read, or are empty, too long or of an unsupported shape.
-    static std::shared_ptr<AudioClip> Decode(std::string name, const std::string& bytes, std::string* error);
+    static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes, std::string* error);
+    // Decode for downloads: null, with the reason in the error log, when the bytes are not
+    // sound.
+    static std::shared_ptr<AudioClip> FromEncoded(std::string name, std::string_view bytes);
     // The same for a file on disk; the clip is named after the file without its extension.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path, std::string* error);
     // A clip made from samples (interleaved, `channels` per frame); null when the shape is

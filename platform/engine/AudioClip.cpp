@@ -1,4 +1,4 @@
-#include "platform/audio/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 
 #include <sndfile.h>
 
@@ -9,6 +9,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/engine/Debug.h"
+
 namespace engine {
 
 namespace {
@@ -18,15 +20,15 @@ constexpr int kMaxFrequency = 384000;
 
 // libsndfile reads from memory through these callbacks.
 struct MemoryReader {
-    const std::string* bytes;
+    std::string_view bytes;
     sf_count_t offset = 0;
 };
 
-sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryReader*>(user)->bytes->size()); }
+sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryReader*>(user)->bytes.size()); }
 
 sf_count_t Seek(sf_count_t offset, int whence, void* user) {
     auto* r = static_cast<MemoryReader*>(user);
-    const auto size = static_cast<sf_count_t>(r->bytes->size());
+    const auto size = static_cast<sf_count_t>(r->bytes.size());
     sf_count_t target = whence == SEEK_SET ? offset : whence == SEEK_CUR ? r->offset + offset : size + offset;
     r->offset = std::clamp<sf_count_t>(target, 0, size);
     return r->offset;
@@ -34,9 +36,9 @@ sf_count_t Seek(sf_count_t offset, int whence, void* user) {
 
 sf_count_t Read(void* out, sf_count_t count, void* user) {
     auto* r = static_cast<MemoryReader*>(user);
-    const auto size = static_cast<sf_count_t>(r->bytes->size());
+    const auto size = static_cast<sf_count_t>(r->bytes.size());
     const sf_count_t n = std::clamp<sf_count_t>(size - r->offset, 0, std::max<sf_count_t>(count, 0));
-    if (n > 0) std::memcpy(out, r->bytes->data() + r->offset, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(out, r->bytes.data() + r->offset, static_cast<size_t>(n));
     r->offset += n;
     return n;
 }
@@ -71,13 +73,13 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(data));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const std::string& bytes, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes, std::string* error) {
     const std::string what = "cannot decode audio clip " + name + ": ";
     if (bytes.empty()) {
         SetError(error, what + "no data");
         return nullptr;
     }
-    MemoryReader reader{&bytes};
+    MemoryReader reader{bytes};
     SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &reader));
@@ -113,6 +115,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const std::string
         return nullptr;
     }
     return std::make_shared<AudioClip>(std::move(name), info.channels, info.samplerate, std::move(data));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromEncoded(std::string name, std::string_view bytes) {
+    std::string error;
+    auto clip = Decode(std::move(name), bytes, &error);
+    if (!clip) Debug::LogError("AudioClip: " + error);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string* error) {
