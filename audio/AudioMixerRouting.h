@@ -11,13 +11,14 @@
 namespace GameLogic {
 
 class AudioMixerRouting {
-public:
+  public:
     static constexpr const char* MIXER_ASSET = "GameAudioMixer";
 
     // Loads the mixer asset; when it is a mixer with a group matching `resName`, sets the
     // source's output group to the first match, else leaves the source as it was. The load's
     // reference is given back before returning. A null source does nothing.
-    static void SetAudioMixer(const std::string& resName, const std::shared_ptr<engine::AudioSource>& audioSource);
+    static void SetAudioMixer(const std::string& resName,
+                              const std::shared_ptr<engine::AudioSource>& audioSource);
 };
 
 }  // namespace GameLogic

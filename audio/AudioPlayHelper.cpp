@@ -30,8 +30,8 @@ std::shared_ptr<engine::AudioSource> AudioPlayHelper::GetAvaliableAudioSource() 
     return CreateAudioSource();
 }
 
-std::shared_ptr<engine::AudioSource> AudioPlayHelper::StartOnFreeSource(std::shared_ptr<engine::AudioClip> clip,
-                                                                        float volume, const engine::Vector3* offset) {
+std::shared_ptr<engine::AudioSource> AudioPlayHelper::StartOnFreeSource(
+    std::shared_ptr<engine::AudioClip> clip, float volume, const engine::Vector3* offset) {
     if (!clip) return nullptr;
     auto source = GetAvaliableAudioSource();
     if (!source) return nullptr;
@@ -46,7 +46,8 @@ void AudioPlayHelper::PlayAudio(std::shared_ptr<engine::AudioClip> clip, float v
     StartOnFreeSource(std::move(clip), volume, nullptr);
 }
 
-void AudioPlayHelper::PlayAudio(std::shared_ptr<engine::AudioClip> clip, float volume, engine::Vector3 offset) {
+void AudioPlayHelper::PlayAudio(std::shared_ptr<engine::AudioClip> clip, float volume,
+                                engine::Vector3 offset) {
     StartOnFreeSource(std::move(clip), volume, &offset);
 }
 

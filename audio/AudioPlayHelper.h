@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Vector3.h"
 
 namespace GameLogic {
 
 class AudioPlayHelper : public engine::Behaviour {
-public:
+  public:
     void GenAudioSources(int count);
     // A new source on a new child at local position zero, not looping, not playing on start.
     std::shared_ptr<engine::AudioSource> CreateAudioSource();
@@ -34,9 +34,9 @@ public:
 
     const char* TypeName() const override { return "AudioPlayHelper"; }
 
-private:
-    std::shared_ptr<engine::AudioSource> StartOnFreeSource(std::shared_ptr<engine::AudioClip> clip, float volume,
-                                                           const engine::Vector3* offset);
+  private:
+    std::shared_ptr<engine::AudioSource> StartOnFreeSource(std::shared_ptr<engine::AudioClip> clip,
+                                                           float volume, const engine::Vector3* offset);
 };
 
 }  // namespace GameLogic

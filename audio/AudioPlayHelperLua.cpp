@@ -16,7 +16,8 @@ void RegisterAudioPlayHelperBindings(lua::State& state) {
         .AddMethod("CreateAudioSource", &AudioPlayHelper::CreateAudioSource)
         .AddMethod("GetAvaliableAudioSource", &AudioPlayHelper::GetAvaliableAudioSource)
         .AddMethod(
-            "PlayAudio", [](AudioPlayHelper& h, Clip clip, float volume) { h.PlayAudio(std::move(clip), volume); },
+            "PlayAudio",
+            [](AudioPlayHelper& h, Clip clip, float volume) { h.PlayAudio(std::move(clip), volume); },
             [](AudioPlayHelper& h, Clip clip, float volume, engine::Vector3 offset) {
                 h.PlayAudio(std::move(clip), volume, offset);
             })

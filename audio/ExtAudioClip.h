@@ -11,7 +11,7 @@
 namespace GameLogic {
 
 class ExtAudioClip {
-public:
+  public:
     // Points the handle at a clip (null allowed).
     void Init(std::shared_ptr<engine::AudioClip> clip) { audioClip = std::move(clip); }
     // Gives back the load reference: UnLoadAsset with the clip's name; nothing without a clip.

@@ -13,7 +13,8 @@ void RegisterExtAudioClipBindings(lua::State& state) {
         .AddConstructor<>()
         .AddField("audioClip", &ExtAudioClip::audioClip)
         .AddProperty("name", &ExtAudioClip::name)
-        .AddMethod("Init", [](ExtAudioClip& c, std::shared_ptr<engine::AudioClip> clip) { c.Init(std::move(clip)); })
+        .AddMethod("Init",
+                   [](ExtAudioClip& c, std::shared_ptr<engine::AudioClip> clip) { c.Init(std::move(clip)); })
         .AddMethod("UnLoad", &ExtAudioClip::UnLoad)
         .EndClass()
         .EndNamespace();

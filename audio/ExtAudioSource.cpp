@@ -33,12 +33,18 @@ void ExtAudioSource::Stop() {
     if (audioSource) audioSource->Stop();
 }
 
-bool ExtAudioSource::isPlaying() const { return audioSource && audioSource->isPlaying(); }
-float ExtAudioSource::volume() const { return audioSource ? audioSource->volume() : 0.0f; }
+bool ExtAudioSource::isPlaying() const {
+    return audioSource && audioSource->isPlaying();
+}
+float ExtAudioSource::volume() const {
+    return audioSource ? audioSource->volume() : 0.0f;
+}
 void ExtAudioSource::set_volume(float volume) {
     if (audioSource) audioSource->set_volume(volume);
 }
-bool ExtAudioSource::loop() const { return audioSource && audioSource->loop; }
+bool ExtAudioSource::loop() const {
+    return audioSource && audioSource->loop;
+}
 void ExtAudioSource::set_loop(bool loop) {
     if (audioSource) audioSource->loop = loop;
 }

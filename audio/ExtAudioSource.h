@@ -12,7 +12,7 @@
 namespace GameLogic {
 
 class ExtAudioSource : public engine::Behaviour {
-public:
+  public:
     // Plays the engine source's current clip.
     void Play();
     // Remembers `clip` and plays its engine clip on the source.
@@ -33,7 +33,7 @@ public:
 
     const char* TypeName() const override { return "ExtAudioSource"; }
 
-protected:
+  protected:
     void Awake() override;
 };
 

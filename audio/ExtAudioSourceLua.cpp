@@ -18,7 +18,8 @@ void RegisterExtAudioSourceBindings(lua::State& state) {
         .AddMethod(
             "Play", [](ExtAudioSource& s) { s.Play(); },
             [](ExtAudioSource& s, std::shared_ptr<ExtAudioClip> clip) { s.Play(std::move(clip)); })
-        .AddMethod("PlayOneShot", [](ExtAudioSource& s, std::shared_ptr<ExtAudioClip> clip) { s.PlayOneShot(std::move(clip)); })
+        .AddMethod("PlayOneShot", [](ExtAudioSource& s,
+                                     std::shared_ptr<ExtAudioClip> clip) { s.PlayOneShot(std::move(clip)); })
         .AddMethod("Stop", &ExtAudioSource::Stop)
         .EndClass()
         .EndNamespace();

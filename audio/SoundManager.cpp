@@ -15,7 +15,9 @@ namespace GameLogic {
 
 namespace {
 
-float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 // A fade step that lands within float rounding of silence is silence, so fifty steps of 0.02
 // take full volume to exactly 0.
@@ -31,11 +33,14 @@ float Raised(float volume, float target) {
 }
 
 // Hands a load reference back when the manager that asked for it is gone.
-void GiveBack(const std::string& name) { ResourcesManager::Instance()->UnLoadAsset(name); }
+void GiveBack(const std::string& name) {
+    ResourcesManager::Instance()->UnLoadAsset(name);
+}
 
 }  // namespace
 
-SoundManager::SoundManager() : audioClipPool({}, [](const std::shared_ptr<ExtAudioClip>& c) { c->UnLoad(); }) {}
+SoundManager::SoundManager()
+    : audioClipPool({}, [](const std::shared_ptr<ExtAudioClip>& c) { c->UnLoad(); }) {}
 
 void SoundManager::Awake() {
     Init();
@@ -95,8 +100,10 @@ void SoundManager::PlayMusic(const std::string& name) {
         ResourcesManager::Instance()->LoadAssetAsync<engine::AudioClip>(
             name, [self](const std::string& loaded, std::shared_ptr<engine::AudioClip> clip) {
                 auto manager = self.lock();
-                if (engine::IsAlive(manager)) manager->OnMusicLoaded(loaded, std::move(clip));
-                else if (clip) GiveBack(loaded);
+                if (engine::IsAlive(manager))
+                    manager->OnMusicLoaded(loaded, std::move(clip));
+                else if (clip)
+                    GiveBack(loaded);
             });
     } catch (const std::exception& e) {
         GameCore::BaseLogger::LogError(engine::Value("PlayMusic error:" + std::string(e.what())));
@@ -119,8 +126,10 @@ void SoundManager::PlayAudio(const std::string& name) {
     ResourcesManager::Instance()->LoadAssetAsync<engine::AudioClip>(
         name, [self](const std::string& loaded, std::shared_ptr<engine::AudioClip> clip) {
             auto manager = self.lock();
-            if (engine::IsAlive(manager)) manager->OnEffectLoaded(loaded, std::move(clip));
-            else if (clip) GiveBack(loaded);
+            if (engine::IsAlive(manager))
+                manager->OnEffectLoaded(loaded, std::move(clip));
+            else if (clip)
+                GiveBack(loaded);
         });
 }
 
@@ -161,7 +170,9 @@ void SoundManager::StopAllAudio() {
     }
 }
 
-void SoundManager::Update() { MusicStep(); }
+void SoundManager::Update() {
+    MusicStep();
+}
 
 void SoundManager::MusicStep() {
     if (!audioSource) return;

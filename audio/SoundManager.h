@@ -18,7 +18,7 @@
 namespace GameLogic {
 
 class SoundManager : public GameCore::BehaviourSingleton<SoundManager> {
-public:
+  public:
     // Volume change of the music per frame while fading.
     static constexpr float STEP = 0.02f;
     static constexpr const char* IsPlayMusicKey = "IsPlayMusicKey";
@@ -73,11 +73,11 @@ public:
 
     const char* TypeName() const override { return "SoundManager"; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void OnMusicLoaded(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
     void OnEffectLoaded(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
 };

@@ -15,8 +15,12 @@ void RegisterSoundManagerBindings(lua::State& state) {
         .AddMethod("PlayMusic", &SoundManager::PlayMusic)
         .AddMethod("PlayAudio", &SoundManager::PlayAudio)
         .AddMethod("StopAllAudio", &SoundManager::StopAllAudio)
-        .AddMethod("GetClip", [](SoundManager& m, std::shared_ptr<engine::AudioClip> clip) { return m.GetClip(std::move(clip)); })
-        .AddMethod("ReleaseClip", [](SoundManager& m, std::shared_ptr<ExtAudioClip> clip) { m.ReleaseClip(clip); })
+        .AddMethod("GetClip",
+                   [](SoundManager& m, std::shared_ptr<engine::AudioClip> clip) {
+                       return m.GetClip(std::move(clip));
+                   })
+        .AddMethod("ReleaseClip",
+                   [](SoundManager& m, std::shared_ptr<ExtAudioClip> clip) { m.ReleaseClip(clip); })
         .AddMethod("GetAudioSoure", &SoundManager::GetAudioSoure)
         .AddMethod("Init", &SoundManager::Init)
         .AddProperty("MusicVolume", &SoundManager::MusicVolume, &SoundManager::set_MusicVolume)

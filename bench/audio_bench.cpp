@@ -20,9 +20,9 @@
 
 #include "app/BehaviourSingleton.h"
 #include "audio/SoundManager.h"
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoftwareMixer.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -45,7 +45,8 @@ struct Voices {
         for (int v = 0; v < kVoices; ++v) {
             std::vector<float> data(static_cast<size_t>(kRate) * 2 * 2);
             for (int i = 0; i < kRate * 2; ++i) {
-                const float s = 0.02f * static_cast<float>(std::sin(2 * std::numbers::pi * (200 + 17 * v) * i / kRate));
+                const float s =
+                    0.02f * static_cast<float>(std::sin(2 * std::numbers::pi * (200 + 17 * v) * i / kRate));
                 data[2 * i] = s;
                 data[2 * i + 1] = -s;
             }
@@ -91,7 +92,8 @@ void CheckMixersAgree() {
         PlainMix(b.voices, y.data(), kBlock);
     }
     double worst = 0;
-    for (size_t i = 0; i < x.size(); ++i) worst = std::max(worst, static_cast<double>(std::fabs(x[i] - y[i])));
+    for (size_t i = 0; i < x.size(); ++i)
+        worst = std::max(worst, static_cast<double>(std::fabs(x[i] - y[i])));
     if (worst > 1e-5) Fail("the mixer and the plain loop disagree");
 }
 
@@ -179,7 +181,8 @@ void BM_MusicStep5Players(benchmark::State& state) {
         if (++frames % 120 == 0) sound->isPlayMusic = !sound->isPlayMusic;
         sound->MusicStep();
     }
-    if (sound->audioSource->volume() < 0 || sound->audioSource->volume() > 1) Fail("music volume out of range");
+    if (sound->audioSource->volume() < 0 || sound->audioSource->volume() > 1)
+        Fail("music volume out of range");
     state.SetItemsProcessed(state.iterations());
     engine::Engine::Reset();
 }

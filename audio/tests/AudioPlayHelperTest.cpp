@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/AudioPlayHelper.h"
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/GameObject.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::shared_ptr<AudioClip> Clip(double seconds) {
 }
 
 class AudioPlayHelperTest : public audiotest::AudioTest {
-protected:
+  protected:
     void SetUp() override {
         AudioTest::SetUp();
         helper_ = engine::GameObject::Create("SceneSounds")->AddComponent<AudioPlayHelper>();

@@ -25,7 +25,7 @@ namespace soundtest {
 constexpr double kFrame = 1.0 / 60;
 
 class SoundTest : public restest::ResourcesTest {
-protected:
+  protected:
     void SetUp() override {
         engine::AudioSystem::Install();
         ResourcesTest::SetUp();
@@ -55,13 +55,18 @@ protected:
             return audiotest::Encode(scratch_ / file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, r,
                                      audiotest::Tone(seconds, r, 1, hz, 0.5f));
         };
-        PublishContent({{"audio/music", {}, {{"MusicA.wav", wav("a.wav", 2.0, 420)}, {"MusicB.wav", wav("b.wav", 2.0, 630)}}},
-                        {"audio/effects", {}, {{"Click.wav", wav("c.wav", 0.05, 2100)},
-                                               {"Long.wav", wav("l.wav", 3.0, 840)},
-                                               {"Broken.wav", "RIFF....WAVEnot really"}}},
-                        {"audio/mixer", {}, {{"GameAudioMixer.mixer", R"({"groups": [{"name": "Master", "children": [
+        PublishContent(
+            {{"audio/music",
+              {},
+              {{"MusicA.wav", wav("a.wav", 2.0, 420)}, {"MusicB.wav", wav("b.wav", 2.0, 630)}}},
+             {"audio/effects",
+              {},
+              {{"Click.wav", wav("c.wav", 0.05, 2100)},
+               {"Long.wav", wav("l.wav", 3.0, 840)},
+               {"Broken.wav", "RIFF....WAVEnot really"}}},
+             {"audio/mixer", {}, {{"GameAudioMixer.mixer", R"({"groups": [{"name": "Master", "children": [
                               {"name": "Music", "volume": 0.5}, {"name": "Effects"}]}]})"}}}},
-                       package());
+            package());
     }
 
     static GameLogic::SoundManager& Sound() { return *GameLogic::SoundManager::Instance(); }
@@ -81,7 +86,9 @@ protected:
         return n;
     }
     static float MusicVolumeNow() { return Sound().audioSource->volume(); }
-    static std::string MusicName() { return Sound().audioSource->clip ? Sound().audioSource->clip->name() : ""; }
+    static std::string MusicName() {
+        return Sound().audioSource->clip ? Sound().audioSource->clip->name() : "";
+    }
 
     bool savedMode_ = false;
     std::string savedData_, savedStream_;

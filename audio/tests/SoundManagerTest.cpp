@@ -17,7 +17,7 @@ using GameLogic::SoundManager;
 using soundtest::kFrame;
 
 class SoundManagerTest : public soundtest::SoundTest {
-protected:
+  protected:
     // Requests a track and steps until it is the one playing at the music volume.
     void PlayMusicToSteady(const std::string& name) {
         Sound().PlayMusic(name);
@@ -34,7 +34,8 @@ protected:
     }
     static int CountPlayingNamed(const std::string& name) {
         int n = 0;
-        for (const auto& p : Sound().audioSources) n += p->isPlaying() && p->clip && p->clip->name() == name ? 1 : 0;
+        for (const auto& p : Sound().audioSources)
+            n += p->isPlaying() && p->clip && p->clip->name() == name ? 1 : 0;
         return n;
     }
     static int CountPlaying() {
@@ -62,7 +63,9 @@ TEST_F(SoundManagerTest, StoredSwitchesAndVolumesAreRestored) {
         float musicVolume, effectVolume;
         bool expectMusic, expectEffects;
     };
-    const Case cases[] = {{1, 1, 1.0f, 1.0f, true, true}, {0, 1, 0.3f, 0.7f, false, true}, {1, 0, 0.0f, 0.5f, true, false},
+    const Case cases[] = {{1, 1, 1.0f, 1.0f, true, true},
+                          {0, 1, 0.3f, 0.7f, false, true},
+                          {1, 0, 0.0f, 0.5f, true, false},
                           {7, 0, 2.0f, -1.0f, false, false}};
     for (const auto& c : cases) {
         ResetWorld();

@@ -19,7 +19,7 @@ using soundtest::kFrame;
 constexpr int R = engine::AudioSystem::OUTPUT_RATE;
 
 class SoundRoutingTest : public soundtest::SoundTest {
-protected:
+  protected:
     void SetUp() override {
         SoundTest::SetUp();
         GameLogic::Util::audioMixerRouter.Install(&GameLogic::AudioMixerRouting::SetAudioMixer);

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioListener : public Behaviour {
-public:
+  public:
     ~AudioListener() override;
 
     // Master gain, 0..1 (set clamps; not-a-number ignored).
@@ -19,7 +19,7 @@ public:
 
     const char* TypeName() const override { return "AudioListener"; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -13,7 +13,8 @@ namespace {
 constexpr int kMaxDepth = 16;
 
 std::shared_ptr<AudioMixerGroup> ReadGroup(const nlohmann::json& j, const std::string& where, int depth) {
-    if (depth > kMaxDepth) throw std::runtime_error(where + ": groups nested deeper than " + std::to_string(kMaxDepth));
+    if (depth > kMaxDepth)
+        throw std::runtime_error(where + ": groups nested deeper than " + std::to_string(kMaxDepth));
     if (!j.is_object()) throw std::runtime_error(where + ": a group is an object");
     auto name = j.find("name");
     if (name == j.end() || !name->is_string() || name->get<std::string>().empty() ||
@@ -40,17 +41,19 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string name, const std::strin
         if (!doc.is_object() || groups == doc.end() || !groups->is_array())
             throw std::runtime_error("a mixer is an object with a \"groups\" array");
         // Builds a level of the tree under `parent` (null for the top).
-        std::function<void(const nlohmann::json&, AudioMixerGroup*, std::vector<std::shared_ptr<AudioMixerGroup>>&,
-                           const std::string&, int)>
+        std::function<void(const nlohmann::json&, AudioMixerGroup*,
+                           std::vector<std::shared_ptr<AudioMixerGroup>>&, const std::string&, int)>
             readLevel = [&](const nlohmann::json& list, AudioMixerGroup* parent,
-                            std::vector<std::shared_ptr<AudioMixerGroup>>& out, const std::string& where, int depth) {
+                            std::vector<std::shared_ptr<AudioMixerGroup>>& out, const std::string& where,
+                            int depth) {
                 for (size_t i = 0; i < list.size(); ++i) {
                     const std::string at = where + "[" + std::to_string(i) + "]";
                     auto group = ReadGroup(list[i], at, depth);
                     group->parent_ = parent;
                     group->mixer_ = mixer;
                     if (auto children = list[i].find("children"); children != list[i].end()) {
-                        if (!children->is_array()) throw std::runtime_error(at + ": \"children\" must be an array");
+                        if (!children->is_array())
+                            throw std::runtime_error(at + ": \"children\" must be an array");
                         readLevel(*children, group.get(), group->children_, at + ".children", depth + 1);
                     }
                     out.push_back(std::move(group));

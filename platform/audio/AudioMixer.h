@@ -17,7 +17,7 @@
 namespace engine {
 
 class AudioMixer : public Object {
-public:
+  public:
     // Parses the document; null and a message in *error (when given) when it is not JSON of
     // the shape above.
     static std::shared_ptr<AudioMixer> Parse(std::string name, const std::string& text, std::string* error);
@@ -32,7 +32,7 @@ public:
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return groups_; }
     const char* TypeName() const override { return "AudioMixer"; }
 
-private:
+  private:
     std::vector<std::shared_ptr<AudioMixerGroup>> groups_;  // the top groups
 };
 

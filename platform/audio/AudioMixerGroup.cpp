@@ -6,9 +6,13 @@
 
 namespace engine {
 
-AudioMixerGroup::AudioMixerGroup(std::string name, float volume) : Object(std::move(name)) { set_volume(volume); }
+AudioMixerGroup::AudioMixerGroup(std::string name, float volume) : Object(std::move(name)) {
+    set_volume(volume);
+}
 
-void AudioMixerGroup::set_volume(float volume) { volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
+void AudioMixerGroup::set_volume(float volume) {
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
 
 float AudioMixerGroup::effectiveVolume() const {
     float gain = volume_;
@@ -16,6 +20,8 @@ float AudioMixerGroup::effectiveVolume() const {
     return gain;
 }
 
-std::string AudioMixerGroup::path() const { return parent_ ? parent_->path() + "/" + name() : name(); }
+std::string AudioMixerGroup::path() const {
+    return parent_ ? parent_->path() + "/" + name() : name();
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 class AudioMixer;
 
 class AudioMixerGroup : public Object {
-public:
+  public:
     AudioMixerGroup(std::string name, float volume);
 
     // The group's own gain, 0..1 (set clamps).
@@ -30,7 +30,7 @@ public:
     std::shared_ptr<AudioMixer> audioMixer() const { return mixer_.lock(); }
     const char* TypeName() const override { return "AudioMixerGroup"; }
 
-private:
+  private:
     friend class AudioMixer;
     float volume_;
     AudioMixerGroup* parent_ = nullptr;  // owned by the mixer with this group

@@ -15,8 +15,9 @@ void RegisterAudioMixerBindings(lua::State& state) {
         .AddProperty("audioMixer", &AudioMixerGroup::audioMixer)
         .EndClass()
         .BeginClass<AudioMixer, Object>("AudioMixer")
-        .AddMethod("FindMatchingGroups",
-                   [](const AudioMixer& m, const std::string& subPath) { return m.FindMatchingGroups(subPath); })
+        .AddMethod(
+            "FindMatchingGroups",
+            [](const AudioMixer& m, const std::string& subPath) { return m.FindMatchingGroups(subPath); })
         .EndClass()
         .EndNamespace();
 }

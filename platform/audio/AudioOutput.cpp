@@ -13,7 +13,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(const std::string& choice, int ra
     if (choice == "device") {
         std::string why;
         if (auto device = DeviceAudioOutput::Open(rate, &why)) return device;
-        if (notice) *notice = "no sound device could be opened (" + why + "); the sound goes to the null output";
+        if (notice)
+            *notice = "no sound device could be opened (" + why + "); the sound goes to the null output";
         return std::make_unique<NullAudioOutput>();
     }
     if (error) *error = "unknown audio output '" + choice + "' (null, wav:FILE or device)";

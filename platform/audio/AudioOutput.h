@@ -15,7 +15,7 @@
 namespace engine {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // Takes `frames` stereo frames (2 * frames floats).
     virtual void Write(const float* interleaved, int64_t frames) = 0;

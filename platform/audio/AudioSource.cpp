@@ -30,7 +30,9 @@ void AudioSource::set_spatialBlend(float blend) {
     if (!std::isnan(blend)) spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);
 }
 
-bool AudioSource::isPlaying() const { return (main_ && !paused_) || !oneShots_.empty(); }
+bool AudioSource::isPlaying() const {
+    return (main_ && !paused_) || !oneShots_.empty();
+}
 
 float AudioSource::time() const {
     if (!main_ || !main_->clip) return 0.0f;
@@ -42,7 +44,9 @@ void AudioSource::set_time(float seconds) {
     set_timeSamples(static_cast<int64_t>(std::max(0.0f, seconds) * static_cast<float>(clip_->frequency())));
 }
 
-int64_t AudioSource::timeSamples() const { return main_ ? static_cast<int64_t>(main_->position) : 0; }
+int64_t AudioSource::timeSamples() const {
+    return main_ ? static_cast<int64_t>(main_->position) : 0;
+}
 
 void AudioSource::set_timeSamples(int64_t frames) {
     if (!clip_) return;
@@ -50,7 +54,8 @@ void AudioSource::set_timeSamples(int64_t frames) {
         main_ = Voice{clip_};
         paused_ = true;  // seeking a stopped source keeps it silent until Play
     }
-    main_->position = static_cast<double>(std::clamp<int64_t>(frames, 0, std::max<int64_t>(clip_->samples() - 1, 0)));
+    main_->position =
+        static_cast<double>(std::clamp<int64_t>(frames, 0, std::max<int64_t>(clip_->samples() - 1, 0)));
 }
 
 bool AudioSource::CanPlay(const char* what) const {
@@ -101,7 +106,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();

@@ -10,14 +10,14 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
 
 namespace engine {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     AudioSource() = default;
     ~AudioSource() override;
 
@@ -60,12 +60,12 @@ public:
 
     const char* TypeName() const override { return "AudioSource"; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     friend struct AudioSourceMixing;  // the audio system's mixing steps
     struct Voice {

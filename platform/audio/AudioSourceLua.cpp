@@ -30,8 +30,11 @@ void RegisterAudioSourceBindings(lua::State& state) {
         .AddMethod("Pause", &AudioSource::Pause)
         .AddMethod("UnPause", &AudioSource::UnPause)
         .AddMethod(
-            "PlayOneShot", [](AudioSource& s, std::shared_ptr<AudioClip> clip) { s.PlayOneShot(std::move(clip)); },
-            [](AudioSource& s, std::shared_ptr<AudioClip> clip, float scale) { s.PlayOneShot(std::move(clip), scale); })
+            "PlayOneShot",
+            [](AudioSource& s, std::shared_ptr<AudioClip> clip) { s.PlayOneShot(std::move(clip)); },
+            [](AudioSource& s, std::shared_ptr<AudioClip> clip, float scale) {
+                s.PlayOneShot(std::move(clip), scale);
+            })
         .EndClass()
         .EndNamespace();
 }

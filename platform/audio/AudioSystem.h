@@ -19,7 +19,7 @@ class AudioListener;
 class AudioSource;
 
 class AudioSystem {
-public:
+  public:
     static constexpr int OUTPUT_RATE = 44100;
 
     // Asset kinds, component types and the frame clock; idempotent.
@@ -43,7 +43,7 @@ public:
     static bool listenerPaused();
     static void set_listenerPaused(bool paused);
 
-private:
+  private:
     friend class AudioSource;
     friend class AudioListener;
     static void Register(AudioSource* source);

@@ -28,7 +28,9 @@ std::unique_ptr<DeviceAudioOutput> DeviceAudioOutput::Open(int rate, std::string
     return std::unique_ptr<DeviceAudioOutput>(new DeviceAudioOutput(device, rate));
 }
 
-DeviceAudioOutput::~DeviceAudioOutput() { Close(); }
+DeviceAudioOutput::~DeviceAudioOutput() {
+    Close();
+}
 
 void DeviceAudioOutput::Close() {
     if (device_ == 0) return;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class DeviceAudioOutput : public AudioOutput {
-public:
+  public:
     // Null with *error (SDL's reason) when there is no device to open.
     static std::unique_ptr<DeviceAudioOutput> Open(int rate, std::string* error);
     ~DeviceAudioOutput() override;
@@ -22,7 +22,7 @@ public:
     bool Finish(std::string* error) override;
     std::string Describe() const override { return "device"; }
 
-private:
+  private:
     DeviceAudioOutput(uint32_t device, int rate) : device_(device), rate_(rate) {}
     void Close();
 

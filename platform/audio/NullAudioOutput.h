@@ -10,13 +10,13 @@
 namespace engine {
 
 class NullAudioOutput : public AudioOutput {
-public:
+  public:
     void Write(const float*, int64_t frames) override { framesWritten_ += frames; }
     bool Finish(std::string*) override { return true; }
     std::string Describe() const override { return "null"; }
     int64_t framesWritten() const { return framesWritten_; }
 
-private:
+  private:
     int64_t framesWritten_ = 0;
 };
 

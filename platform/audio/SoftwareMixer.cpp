@@ -63,8 +63,10 @@ void MixSameRate(MixVoice& v, float* out, int64_t frames, const Ramp& ramp) {
         pos += run;
     }
     if (!v.finished && pos >= v.frames) {
-        if (v.loop) pos = 0;
-        else v.finished = true;
+        if (v.loop)
+            pos = 0;
+        else
+            v.finished = true;
     }
     v.position = static_cast<double>(pos);
 }
@@ -100,8 +102,10 @@ void MixResampled(MixVoice& v, float* out, int64_t frames, const Ramp& ramp, dou
         pos += step;
     }
     if (!v.finished && pos >= length) {
-        if (v.loop) pos = std::fmod(pos, length);
-        else v.finished = true;
+        if (v.loop)
+            pos = std::fmod(pos, length);
+        else
+            v.finished = true;
     }
     v.position = pos;
 }

@@ -25,7 +25,7 @@ struct MixVoice {
 };
 
 class SoftwareMixer {
-public:
+  public:
     explicit SoftwareMixer(int outputRate) : rate_(outputRate) {}
 
     int outputRate() const { return rate_; }
@@ -34,7 +34,7 @@ public:
     // voice's rate over the block.
     void Mix(std::span<MixVoice> voices, float* out, int64_t frames) const;
 
-private:
+  private:
     int rate_;
 };
 

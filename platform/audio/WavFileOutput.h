@@ -13,7 +13,7 @@
 namespace engine {
 
 class WavFileOutput : public AudioOutput {
-public:
+  public:
     // Null with *error when the temporary file cannot be created.
     static std::unique_ptr<WavFileOutput> Create(const std::string& path, int rate, std::string* error);
     ~WavFileOutput() override;
@@ -23,7 +23,7 @@ public:
     std::string Describe() const override { return "wav:" + path_; }
     int64_t framesWritten() const { return framesWritten_; }
 
-private:
+  private:
     struct File;
     WavFileOutput(std::string path, std::string temporary, std::unique_ptr<File> file);
 

@@ -24,7 +24,9 @@ struct MemoryReader {
     sf_count_t offset = 0;
 };
 
-sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryReader*>(user)->bytes.size()); }
+sf_count_t Length(void* user) {
+    return static_cast<sf_count_t>(static_cast<MemoryReader*>(user)->bytes.size());
+}
 
 sf_count_t Seek(sf_count_t offset, int whence, void* user) {
     auto* r = static_cast<MemoryReader*>(user);
@@ -43,9 +45,13 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
     return n;
 }
 
-sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+sf_count_t Write(const void*, sf_count_t, void*) {
+    return 0;
+}
 
-sf_count_t Tell(void* user) { return static_cast<MemoryReader*>(user)->offset; }
+sf_count_t Tell(void* user) {
+    return static_cast<MemoryReader*>(user)->offset;
+}
 
 struct SndfileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -68,7 +74,8 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frames_(channels > 0 ? static_cast<int64_t>(data.size()) / channels : 0),
       data_(std::make_shared<const std::vector<float>>(std::move(data))) {}
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> data) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<float> data) {
     if (!ValidShape(channels, frequency) || data.size() % static_cast<size_t>(channels) != 0) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(data));
 }
@@ -88,8 +95,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view 
         return nullptr;
     }
     if (!ValidShape(info.channels, info.samplerate)) {
-        SetError(error, what + std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
-                            " Hz is not supported");
+        SetError(error, what + std::to_string(info.channels) + " channels at " +
+                            std::to_string(info.samplerate) + " Hz is not supported");
         return nullptr;
     }
     // Read in blocks to the end: some formats do not know their length up front.

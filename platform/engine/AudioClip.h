@@ -16,7 +16,7 @@
 namespace engine {
 
 class AudioClip : public Object {
-public:
+  public:
     // Longest clip accepted, in samples of all channels together (30 minutes of 48 kHz
     // stereo): a corrupt header cannot make us allocate without bound.
     static constexpr int64_t MAX_SAMPLES = int64_t{48000} * 60 * 30 * 2;
@@ -31,7 +31,8 @@ public:
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path, std::string* error);
     // A clip made from samples (interleaved, `channels` per frame); null when the shape is
     // wrong (channels 1..8, frequency 1..384000, whole frames).
-    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<float> data);
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
+                                             std::vector<float> data);
 
     AudioClip(std::string name, int channels, int frequency, std::vector<float> data);
 
@@ -44,7 +45,7 @@ public:
     const std::vector<float>& data() const { return *data_; }
     const char* TypeName() const override { return "AudioClip"; }
 
-private:
+  private:
     int channels_;
     int frequency_;
     int64_t frames_;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/engine/AssetFactory.h"
+#include "platform/engine/AudioClip.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -38,8 +38,8 @@ TEST(AudioClipTest, DecodesTheFormatsClipsShipInWithTheirRealShape) {
         EXPECT_EQ(clip->samples(), static_cast<int64_t>(tone.size()) / c.channels);
         EXPECT_NEAR(clip->length(), c.seconds, 1e-9);
         // Lossy Ogg Vorbis keeps the tone's level, not its exact samples.
-        EXPECT_NEAR(clip->data()[static_cast<size_t>(c.channels) * 25], tone[static_cast<size_t>(c.channels) * 25],
-                    c.format & SF_FORMAT_VORBIS ? 0.05 : 1e-4);
+        EXPECT_NEAR(clip->data()[static_cast<size_t>(c.channels) * 25],
+                    tone[static_cast<size_t>(c.channels) * 25], c.format & SF_FORMAT_VORBIS ? 0.05 : 1e-4);
     }
 }
 

@@ -33,7 +33,8 @@ TEST(AudioMixerTest, GroupsAreFoundByTheirPathOrItsTail) {
         {"", {"Master", "Master/Music", "Master/Effects", "Master/Effects/UI", "Voice"}},
         {"Nothing", {}},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(Paths(mixer->FindMatchingGroups(path)), expected) << path;
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(Paths(mixer->FindMatchingGroups(path)), expected) << path;
 }
 
 TEST(AudioMixerTest, AGroupIsScaledByTheGroupsAboveIt) {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/GameObject.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::shared_ptr<AudioClip> ToneClip(double seconds, int rate = AudioSystem::OUTP
 }
 
 class AudioSourceTest : public audiotest::AudioTest {
-protected:
+  protected:
     std::shared_ptr<AudioSource> NewSource() {
         return engine::GameObject::Create("Speaker")->AddComponent<AudioSource>();
     }

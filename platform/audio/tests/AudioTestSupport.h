@@ -27,7 +27,9 @@ struct Sound {
     int rate = 0;
     std::vector<float> data;
     int64_t frames() const { return channels ? static_cast<int64_t>(data.size()) / channels : 0; }
-    float at(int64_t frame, int channel) const { return data[static_cast<size_t>(frame * channels + channel)]; }
+    float at(int64_t frame, int channel) const {
+        return data[static_cast<size_t>(frame * channels + channel)];
+    }
 };
 
 // `seconds` of a sine at `hz`, amplitude `amplitude`, the same on every channel.
@@ -37,7 +39,8 @@ inline std::vector<float> Tone(double seconds, int rate, int channels, double hz
     for (int64_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
             data[static_cast<size_t>(i * channels + c)] =
-                amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+                amplitude *
+                static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
     return data;
 }
 
@@ -89,7 +92,7 @@ inline float Peak(const Sound& s, int64_t from, int64_t to) {
 // A fresh engine per test (EngineTest: the log it wrote) with the audio system installed and
 // the null output.
 class AudioTest : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         engine::AudioSystem::Install();
         EngineTest::SetUp();

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFileOutput.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -25,7 +25,7 @@ using engine::Engine;
 constexpr int R = AudioSystem::OUTPUT_RATE;
 
 class MixerOutputTest : public audiotest::AudioTest {
-protected:
+  protected:
     void StartWav() {
         std::string error;
         auto wav = engine::WavFileOutput::Create(folder_.P("session.wav"), R, &error);
@@ -68,7 +68,8 @@ TEST_F(MixerOutputTest, TheWavHoldsTheWholeSessionWithSilenceWhereNothingPlays) 
     EXPECT_NEAR(audiotest::Rms(wav, start, end, 0), 0.5 / std::sqrt(2.0), 1e-3);
     EXPECT_NEAR(audiotest::Rms(wav, start, end, 1), 0.5 / std::sqrt(2.0), 1e-3);
     // Full volume, same rate: the clip's samples come out unchanged, from the frame it started.
-    for (int64_t i : {int64_t{0}, int64_t{1}, int64_t{1234}, end - start - 1}) EXPECT_EQ(wav.at(start + i, 0), tone[i]);
+    for (int64_t i : {int64_t{0}, int64_t{1}, int64_t{1234}, end - start - 1})
+        EXPECT_EQ(wav.at(start + i, 0), tone[i]);
 }
 
 TEST_F(MixerOutputTest, AFadeOutFallsOneStepPerFrameWithoutJumps) {
@@ -128,7 +129,8 @@ TEST_F(MixerOutputTest, ALoopIsSeamless) {
 
 TEST_F(MixerOutputTest, GainsFollowVolumeGroupMuteAndPlace) {
     auto mixer = engine::AudioMixer::Parse(
-        "GameAudioMixer", R"({"groups": [{"name": "Master", "volume": 0.5, "children": [{"name": "Music", "volume": 0.5}]}]})",
+        "GameAudioMixer",
+        R"({"groups": [{"name": "Master", "volume": 0.5, "children": [{"name": "Music", "volume": 0.5}]}]})",
         nullptr);
     ASSERT_TRUE(mixer);
     struct Case {
@@ -176,7 +178,8 @@ TEST_F(MixerOutputTest, VoicesAddUpAndAClipAtAnotherRateLastsItsLength) {
     auto a = NewSource("a");
     auto b = NewSource("b");
     a->set_clip(Constant(0.25f, R));
-    b->set_clip(AudioClip::Create("slow", 1, R / 2, std::vector<float>(R / 4, 0.125f)));  // 0.5 s at 22.05 kHz
+    b->set_clip(
+        AudioClip::Create("slow", 1, R / 2, std::vector<float>(R / 4, 0.125f)));  // 0.5 s at 22.05 kHz
     a->Play();
     b->Play();
     Engine::StepFrames(12, 0.1);
