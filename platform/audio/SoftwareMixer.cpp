@@ -115,6 +115,7 @@ void MixResampled(MixVoice& v, float* out, int64_t frames, const Ramp& ramp, dou
 void SoftwareMixer::Mix(std::span<MixVoice> voices, float* out, int64_t frames) const {
     if (frames <= 0) return;
     std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
+    if (voices.empty()) return;  // silence: nothing to add or hold
     for (auto& v : voices) {
         if (v.finished || !v.samples || v.frames <= 0 || v.channels < 1 || v.frequency <= 0) {
             v.finished = true;
