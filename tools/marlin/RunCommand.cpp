@@ -105,6 +105,16 @@ std::optional<std::string> ParseInput(const RunOptions& options, InputScript& in
     return std::nullopt;
 }
 
+// A device that could not be opened, or one that cannot keep up with the virtual clock.
+void WarnAboutSound(const RunOptions& options, const std::string& notice) {
+    if (!notice.empty()) {
+        engine::Debug::LogWarning("marlin run: --audio device: " + notice);
+    } else if (options.audio == "device" && options.limits.fast) {
+        engine::Debug::LogWarning("marlin run: --audio device with --fast: the game runs ahead of the device, "
+                                  "so the device hears only the latest half second at a time");
+    }
+}
+
 // Completes the sound output (a WAV file goes into place) and says where the sound went.
 void FinishSound() {
     const std::string output = engine::AudioSystem::output().Describe();
@@ -167,7 +177,7 @@ int Run(const RunOptions& options) {
         ConfigureApplication(options, *platform);
         BuildStartScene();
         ApplyFrameRate(options.limits.fps);
-        if (!audioNotice.empty()) engine::Debug::LogWarning("marlin run: --audio device: " + audioNotice);
+        WarnAboutSound(options, audioNotice);
         engine::AudioSystem::SetOutput(std::move(audio));
         input.Install();
         if (options.output.Level() == Verbosity::Verbose)
