@@ -76,6 +76,19 @@ TEST(AudioClipTest, BundleEntriesBecomeClipsByTheirExtension) {
     EXPECT_NE(error.find("cannot decode audio clip Bad"), std::string::npos) << error;
 }
 
+TEST(AudioClipTest, FilesDecodeUnderTheirOwnNameAndMissingOnesAreRefused) {
+    marlin::testing::ScratchFolder folder;
+    audiotest::Encode(folder / "Fanfare.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 48000,
+                      audiotest::Tone(0.25, 48000, 2, 330));
+    std::string error;
+    auto clip = AudioClip::LoadFromFile(folder.P("Fanfare.flac"), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->name(), "Fanfare");
+    EXPECT_EQ(clip->samples(), 12000);
+    EXPECT_FALSE(AudioClip::LoadFromFile(folder.P("Missing.ogg"), &error));
+    EXPECT_NE(error.find("cannot decode audio clip Missing: cannot open"), std::string::npos) << error;
+}
+
 TEST(AudioClipTest, MadeClipsKeepWholeFramesOnly) {
     EXPECT_TRUE(AudioClip::Create("ok", 2, 44100, std::vector<float>(10)));
     EXPECT_FALSE(AudioClip::Create("odd", 2, 44100, std::vector<float>(11)));
