@@ -85,6 +85,7 @@ private:
     static void InstallScriptSeams();
     static void InstallStartSeams();
     static void InstallSoundSeams();
+    static void InstallPlatformSeams();
 
 protected:
     void OnApplicationFocus(bool hasFocus) override;
