@@ -101,7 +101,8 @@ TEST_F(SoundManagerTest, VolumesAreClampedAndStored) {
 // Fade lengths in frames: a step of 0.02 per frame.
 TEST_F(SoundManagerTest, MusicFadesInOneStepPerFrameUpToTheMusicVolume) {
     const std::pair<float, int> cases[] = {{1.0f, 50}, {0.5f, 25}, {0.3f, 15}, {0.01f, 1}};
-    for (const auto& [target, frames] : cases) {
+    for (const auto& [musicVolume, frames] : cases) {
+        const float target = musicVolume;  // a plain copy the lambdas below can capture
         SCOPED_TRACE(target);
         ResetWorld();
         PlayerPrefs::SetFilePath((data() / "playerprefs.json").string());
