@@ -10,5 +10,6 @@ namespace marlin_cli {
 void AddRunCommand(CLI::App& cli);
 void AddPublishCommand(CLI::App& cli);
 void AddScriptCommand(CLI::App& cli);
+void AddServeCommand(CLI::App& cli);
 
 }  // namespace marlin_cli

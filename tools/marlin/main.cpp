@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     marlin_cli::AddRunCommand(cli);
     marlin_cli::AddPublishCommand(cli);
     marlin_cli::AddScriptCommand(cli);
+    marlin_cli::AddServeCommand(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
