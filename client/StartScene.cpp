@@ -6,8 +6,6 @@
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
-#include "hotupdate/GuildUpdateManager.h"
-#include "hotupdate/UpdateManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -24,11 +22,6 @@ void BuildStartScene() {
     const std::string& streaming = engine::Application::streamingAssetsPath();
     if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
     App::InstallSeams();
-    // Bundle loads ask the background download whether a missing bundle is on its way.
-    GuildUpdateManager::InstallBundleDownloadQueries();
-    UpdateManager::SetStartUpAction([] {
-        if (auto app = App::Instance()) app->StartUp();
-    });
     DeploymentSettings::LoadFromPackage();
     // Pointer and key input reach the UI through the event system, for the whole run.
     auto eventSystem = engine::GameObject::Create("EventSystem");

@@ -202,6 +202,8 @@ void ResourceDownloadManager::MoveTargetTasksAfterThird(const std::vector<std::s
 
 void ResourceDownloadManager::Reset() {
     if (downloadRequestList.empty()) return;
+    GameCore::BaseLogger::LogFormat("[ResourceDownloadManager] Reset: {0} queued downloads abandoned",
+                                    static_cast<int64_t>(downloadRequestList.size()));
     isPauseDownload = true;
     auto queued = std::move(downloadRequestList);
     downloadRequestList.clear();

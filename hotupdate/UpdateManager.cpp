@@ -42,19 +42,12 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
     return value ^ 0xFFFFFFFFull;
 }
 
-namespace {
-std::function<void()>& StartUpAction() {
-    static std::function<void()> action;
-    return action;
-}
-}  // namespace
-
-void UpdateManager::SetStartUpAction(std::function<void()> action) { StartUpAction() = std::move(action); }
+GameCore::Seam<void()> UpdateManager::startUpAction{"UpdateManager.startUpAction"};
 
 void UpdateManager::StartUp() {
     // Placeholder for the update screen: no resource update runs yet, only the hand-over.
     engine::Debug::Log("[UpdateManager] StartUp: update screen (stand-in)");
-    UpdateHandOver::Begin(StartUpAction());
+    UpdateHandOver::Begin([] { startUpAction(); });
 }
 
 }  // namespace GameLogic

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "app/Seam.h"
 #include "app/Singleton.h"
 
 namespace GameLogic {
@@ -26,9 +27,9 @@ public:
     // Until the screen exists, start-up waits for the SDK, preloads the global resources and
     // hands over (UpdateHandOver).
     void StartUp();
-    // The application start the screen hands over to; the composition root installs it,
+    // Seam: the application start the screen hands over to; the composition root installs it,
     // since the application object sits above this layer.
-    static void SetStartUpAction(std::function<void()> action);
+    static GameCore::Seam<void()> startUpAction;
 
 private:
     std::once_flag tableBuilt_;

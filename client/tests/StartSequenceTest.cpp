@@ -11,6 +11,8 @@
 #include "client/GameStart.h"
 #include "client/StartScene.h"
 #include "app/tests/CoreTestFixture.h"
+#include "hotupdate/ResourceDownloadManager.h"
+#include "hotupdate/UpdateManager.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -56,7 +58,7 @@ protected:
 
     // Records script calls by name; replaces the Lua manager's caller for the test.
     void RecordScriptCalls() {
-        GameLogic::Util::SetScriptCaller([this](const std::string& name, const engine::ValueArray& args) {
+        GameLogic::Util::scriptCaller.Install([this](const std::string& name, const engine::ValueArray& args) {
             scriptCalls.push_back(name + (args.empty() ? "" : "(" + GameCore::CompositeFormat::ToText(args[0]) + ")"));
         });
     }
@@ -112,7 +114,7 @@ TEST_F(StartSequenceTest, DeviceEntryCases) {
 }
 
 TEST_F(StartSequenceTest, EditorAlwaysStartsAndWarnsWithoutPlatformContent) {
-    engine::Application::set_platform(engine::RuntimePlatform::LinuxEditor);
+    engine::Application::set_platform(engine::Platform::LinuxEditor);
     AppConst::bundleMode = true;
     AppConst::isUpdate = true;
     StartEntry();
@@ -136,12 +138,16 @@ TEST_F(StartSequenceTest, ManagersComeIntoBeingOnFirstAccess) {
     EXPECT_EQ(App::NetWorkMgr(), network);
     EXPECT_EQ(App::Instance()->gameObject()->name(), "App");
     EXPECT_EQ(App::ConfigMgr(), GameLogic::ConfigManager::Instance());
-    EXPECT_EQ(App::UpdateMgr(), App::UpdateMgr());
+    ASSERT_NE(App::UpdateMgr(), nullptr);
+    EXPECT_EQ(App::UpdateMgr(), GameLogic::UpdateManager::Instance());
 }
 
 TEST_F(StartSequenceTest, RestartTearsDownAtTheEndOfTheFrameAndShowsTheUpdateScreenAgain) {
     auto app = App::Instance();
+    auto downloads = ResUpdate::ResourceDownloadManager::Instance();
+    downloads->StartDownload("a.bundle", "http://127.0.0.1:9/", "", nullptr, nullptr);  // queued, not started
     app->ReStart();
+    EXPECT_FALSE(downloads->isHaveDown());
     EXPECT_EQ(CountLogs(LogType::Log, "[ResourceDownloadManager] Reset"), 1);
     EXPECT_EQ(CountLogs(LogType::Log, "[NetworkManager] Reset"), 0);
     engine::Engine::Step(0.02);

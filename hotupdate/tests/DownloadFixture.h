@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -18,6 +17,8 @@
 #include "app/XXHash64.h"
 #include "hotupdate/ThreadDownloader.h"
 #include "platform/engine/Debug.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tools/serve/ResourceServer.h"
 
 namespace download_testing {
@@ -37,15 +38,8 @@ inline std::string Content(size_t size, unsigned seed = 1) {
     return s;
 }
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+inline std::string ReadFile(const fs::path& path) { return marlin::testing::TestFiles::Read(path); }
+inline void WriteFile(const fs::path& path, const std::string& bytes) { marlin::testing::TestFiles::Write(path, bytes); }
 
 inline std::string FileDigest(const fs::path& path) {
     return XXHash64::ToHex(XXHash64::ComputeFile(path.string(), ResUpdate::ThreadDownloader::DEFAULT_BUFFER_SIZE));
@@ -109,8 +103,7 @@ protected:
         sub = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : sub)
             if (c == '/') c = '_';
-        dir = fs::path(MARLIN_BINARY_DIR) / "test-tmp" / ("download-" + std::to_string(::getpid()) + "-" + sub);
-        fs::remove_all(dir);
+        dir = scratch.path();
         fs::create_directories(dir / "data");
         fs::remove_all(ServedRoot() / sub);
         fs::create_directories(ServedRoot() / sub);
@@ -132,7 +125,6 @@ protected:
         ResUpdate::ThreadDownloader::SetRetryDelayScale(1.0);
         GameCore::BaseLogger::isDebug = false;
         std::error_code ec;
-        fs::remove_all(dir, ec);
         fs::remove_all(ServedRoot() / sub, ec);
     }
 
@@ -160,6 +152,7 @@ protected:
         return requests;
     }
 
+    marlin::testing::ScratchFolder scratch;
     std::string sub;
     fs::path dir;
     marlin_serve::ResourceServer* server = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace GameLogic {
 namespace {
@@ -21,24 +22,20 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         GameCore::ResetBehaviourSingletons();
-        dir = fs::path(MARLIN_BINARY_DIR) / "test-tmp" /
-              ("handover-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         engine::Application::set_persistentDataPath((dir / "data").string());
         engine::Application::set_streamingAssetsPath((dir / "package").string());
         AppConst::ResetToStartValues();
-        UpdateManager::SetStartUpAction([this] { ++startUps; });
+        UpdateManager::startUpAction.Install([this] { ++startUps; });
     }
     void TearDown() override {
-        UpdateManager::SetStartUpAction(nullptr);
+        UpdateManager::startUpAction.Install(nullptr);
         engine::Engine::Reset();
         GameCore::ResetBehaviourSingletons();
-        fs::remove_all(dir);
     }
     void Frames(int n) { engine::Engine::StepFrames(n, 0.05); }
 
-    fs::path dir;
+    marlin::testing::ScratchFolder scratch_;
+    const fs::path& dir = scratch_.path();
     int startUps = 0;
 };
 

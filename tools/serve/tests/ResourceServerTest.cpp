@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/http/HttpClient.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -15,21 +16,16 @@ namespace fs = std::filesystem;
 class ResourceServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(MARLIN_BINARY_DIR) / "test-tmp" /
-               ("serve-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "v1");
+        root = scratch / "root";
         for (int i = 0; i < 1000; ++i) body += static_cast<char>('a' + i % 26);
-        std::ofstream(root / "v1" / "a.bin", std::ios::binary) << body;
-        std::ofstream(root.parent_path() / "secret.txt") << "outside";
+        marlin::testing::TestFiles::Write(root / "v1" / "a.bin", body);
+        marlin::testing::TestFiles::Write(scratch / "secret.txt", "outside");
         server = std::make_unique<marlin_serve::ResourceServer>(root.string());
         ASSERT_TRUE(server->Start());
     }
     void TearDown() override {
         client.reset();  // closes its kept-alive connections, so the server stops at once
         server->Stop();
-        fs::remove_all(root);
     }
     std::shared_ptr<http::Transfer> Get(const std::string& path, const std::string& range = "") {
         http::Request r;
@@ -40,6 +36,7 @@ protected:
         return t;
     }
 
+    marlin::testing::ScratchFolder scratch;
     fs::path root;
     std::string body;
     std::unique_ptr<marlin_serve::ResourceServer> server;
