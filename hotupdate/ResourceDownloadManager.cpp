@@ -29,20 +29,21 @@ ResourceDownloadManager::ResourceDownloadManager()
 // Running attempts end with their downloaders (each aborts and joins its thread).
 ResourceDownloadManager::~ResourceDownloadManager() = default;
 
-bool ResourceDownloadManager::PrepareEnqueue(const std::string& file, const std::string& saveDirectory,
-                                             std::string* savePath,
-                                             const ThreadDownloader::FinishAction& finishAction) {
-    if (FindInDownLoadList(file) >= 0) return false;
+void ResourceDownloadManager::Enqueue(const std::string& file, const std::string& saveDirectory,
+                                      const ThreadDownloader::FinishAction& finishAction,
+                                      const std::function<void(ThreadDownloader&, const std::string&)>& configure) {
+    if (FindInDownLoadList(file) >= 0) return;
     if (finishedRequest.erase(file) > 0 && IsDebug()) GameCore::BaseLogger::LogFormat("Re download file: {0}.", file);
     std::string error;
     auto resolved = GameCore::SafePath::ResolveInside(UpdateConfigs::PersistentDataPath, saveDirectory + file, &error);
     if (!resolved) {
         GameCore::BaseLogger::LogError("[ResourceDownloadManager] refused download " + file + ": " + error);
         refused_.emplace_back(file, finishAction);
-        return false;
+        return;
     }
-    *savePath = *resolved;
-    return true;
+    auto downloader = downloadRequestPool.Get();
+    configure(*downloader, *resolved);
+    downloadRequestList.push_back(std::move(downloader));
 }
 
 void ResourceDownloadManager::StartDownload(const std::string& file, const std::string& url,
@@ -50,11 +51,9 @@ void ResourceDownloadManager::StartDownload(const std::string& file, const std::
                                             ThreadDownloader::ProgressAction progressAction,
                                             ThreadDownloader::FinishAction finishAction,
                                             const std::string& postContent) {
-    std::string savePath;
-    if (!PrepareEnqueue(file, saveDirectory, &savePath, finishAction)) return;
-    auto downloader = downloadRequestPool.Get();
-    downloader->Init(file, url, savePath, std::move(progressAction), std::move(finishAction), postContent);
-    downloadRequestList.push_back(std::move(downloader));
+    Enqueue(file, saveDirectory, finishAction, [&](ThreadDownloader& d, const std::string& savePath) {
+        d.Init(file, url, savePath, std::move(progressAction), std::move(finishAction), postContent);
+    });
 }
 
 void ResourceDownloadManager::StartDownload(const std::string& file, const std::string& url,
@@ -62,11 +61,9 @@ void ResourceDownloadManager::StartDownload(const std::string& file, const std::
                                             ThreadDownloader::ProgressAction progressAction,
                                             ThreadDownloader::FinishAction finishAction,
                                             const std::string& postContent) {
-    std::string savePath;
-    if (!PrepareEnqueue(file, saveDirectory, &savePath, finishAction)) return;
-    auto downloader = downloadRequestPool.Get();
-    downloader->Init(file, url, savePath, size, crc, std::move(progressAction), std::move(finishAction), postContent);
-    downloadRequestList.push_back(std::move(downloader));
+    Enqueue(file, saveDirectory, finishAction, [&](ThreadDownloader& d, const std::string& savePath) {
+        d.Init(file, url, savePath, size, crc, std::move(progressAction), std::move(finishAction), postContent);
+    });
 }
 
 int ResourceDownloadManager::FindInDownLoadList(const std::string& file) const {

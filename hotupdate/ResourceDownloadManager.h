@@ -10,6 +10,7 @@
 // their worker threads write them; only the Finished test and the progress copy depend on them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,8 +78,11 @@ protected:
 private:
     using DownloaderPtr = std::shared_ptr<ThreadDownloader>;
 
-    bool PrepareEnqueue(const std::string& file, const std::string& saveDirectory, std::string* savePath,
-                        const ThreadDownloader::FinishAction& finishAction);
+    // Appends a pooled downloader for the file unless it is queued already or its name is refused;
+    // `configure` gives it the request and the resolved target path.
+    void Enqueue(const std::string& file, const std::string& saveDirectory,
+                 const ThreadDownloader::FinishAction& finishAction,
+                 const std::function<void(ThreadDownloader&, const std::string&)>& configure);
     void UpdateCurNetworkStatus();
     void ClearDownloadRequestList();
     void ProcessDownloadList();
