@@ -25,6 +25,8 @@ namespace ResUpdate {
 class ResourceDownloadManager : public GameCore::BehaviourSingleton<ResourceDownloadManager> {
 public:
     static constexpr int MAX_DOWNLOAD_THREADS_COUNT = 3;
+    using ProgressAction = ThreadDownloader::ProgressAction;
+    using FinishAction = ThreadDownloader::FinishAction;
 
     ResourceDownloadManager();
     ~ResourceDownloadManager() override;

@@ -147,9 +147,19 @@ bool ThreadDownloader::Start() {
         attempt_ = attempt;
         // The thread before last has ended (it started the current one and returned); the
         // current one may be the caller, so it is only retired here.
+        std::thread started;
+        try {
+            started = std::thread([this, attempt] { Download(attempt); });
+        } catch (const std::system_error& e) {
+            errorMsg_ = "download exception";
+            GameCore::BaseLogger::LogError("[ThreadDownloader] cannot start a download thread for " + retryFileName +
+                                           ": " + e.what());
+            downLoadState_.store(DownloadState::Finished, std::memory_order_release);
+            return false;
+        }
         toJoin = std::move(retired_);
         retired_ = std::move(thread_);
-        thread_ = std::thread([this, attempt] { Download(attempt); });
+        thread_ = std::move(started);
     }
     if (toJoin.joinable()) toJoin.join();
     return true;

@@ -66,7 +66,8 @@ public:
     // retryLeft = retryCount, no attempt made yet, not aborted; then Start().
     void ResetTryCountAndStart(int retryCount);
     // Starts an attempt on a new thread. Refused (false) after Abort until the next
-    // ResetTryCountAndStart.
+    // ResetTryCountAndStart, and when no thread can be created (the download then ends as
+    // failed, "download exception").
     bool Start();
     // Stops the running attempt: cancels its transfer and wakes a retry delay. The attempt then
     // ends as a failure that is not retried. Any thread; idempotent.
