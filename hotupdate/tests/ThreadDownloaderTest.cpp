@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
 
 #include "hotupdate/ContentRange.h"
 #include "hotupdate/tests/DownloadFixture.h"
+#include "platform/http/tests/LocalHttpServer.h"
 
 namespace {
 
@@ -258,6 +260,45 @@ TEST_F(ThreadDownloaderTest, MissingBufferFailsEveryAttempt) {
     d->ResetTryCountAndStart(0);
     ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
     EXPECT_EQ(d->errorMsg(), "buffer not initialized");
+    EXPECT_FALSE(fs::exists(DataPath("a.bin")));
+}
+
+TEST_F(ThreadDownloaderTest, FormBodyIsPostedUrlEncoded) {
+    const std::string bytes = Serve("answer.bin", 3000);
+    auto d = std::make_shared<ThreadDownloader>();
+    d->Init();
+    d->Init("answer.bin", Url(), DataPath("answer.bin"), nullptr, nullptr, "a=1&b=two");
+    d->ResetTryCountAndStart(3);
+    ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+    EXPECT_TRUE(d->isSuccess()) << d->errorMsg();
+    EXPECT_TRUE(ReadFile(DataPath("answer.bin")) == bytes);
+    const auto lines = Requests();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("POST ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("body=application/x-www-form-urlencoded;charset=UTF-8:a=1&b=two"), std::string::npos)
+        << lines[0];
+}
+
+// HTTPS downloads get the platform's standard certificate check: a self-signed server is refused.
+TEST_F(ThreadDownloaderTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
+    auto keys = testing_http::MakeSelfSigned();
+    testing_http::LocalHttpServer tls(*keys);
+    std::atomic<int> served{0};
+    tls.server().Get("/a.bin", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("secret", "application/octet-stream");
+    });
+    ASSERT_TRUE(tls.Start());
+    ASSERT_TRUE(std::regex_match(tls.Url("/", "https"), ThreadDownloader::httpsReg()));
+    auto d = std::make_shared<ThreadDownloader>();
+    d->Init();
+    d->Init("a.bin", tls.Url("/", "https"), DataPath("a.bin"), nullptr, nullptr);
+    d->ResetTryCountAndStart(1);
+    ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+    EXPECT_FALSE(d->isSuccess());
+    EXPECT_EQ(d->errorMsg(), "response callback exception: ConnectionError");
+    EXPECT_EQ(d->attemptsStarted(), 2);
+    EXPECT_EQ(served, 0);
     EXPECT_FALSE(fs::exists(DataPath("a.bin")));
 }
 

@@ -78,10 +78,13 @@ bool ResourceServer::Start(int port) {
     server_->set_keep_alive_timeout(5);
     server_->set_keep_alive_max_count(100000);
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+    // A download with a form body posts it; the answer is the same file.
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         std::string line = req.method + " " + req.path + " " + std::to_string(res.status);
         const std::string range = req.get_header_value("Range");
         if (!range.empty()) line += " range=" + range;
+        if (!req.body.empty()) line += " body=" + req.get_header_value("Content-Type") + ":" + req.body;
         Log(line);
     });
     if (port == 0) {

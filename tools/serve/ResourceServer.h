@@ -1,5 +1,5 @@
 #pragma once
-// Serves a published resource tree over HTTP/1.1 on 127.0.0.1: GET and HEAD of the files under
+// Serves a published resource tree over HTTP/1.1 on 127.0.0.1: GET, HEAD and POST of the files under
 // the root, single byte ranges (206 with Content-Range, 416 past the end), keep-alive, and the
 // faults of ServeFaults. Paths that would leave the root are answered 404. One line per request
 // goes to the line sink. Start and Stop from one thread; SetFaults and the counters from any.
