@@ -100,7 +100,8 @@ protected:
     void SetUp() override {
         server = &SharedServer();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        sub = std::string(info->test_suite_name()) + "." + info->name();
+        static int run = 0;  // a fresh folder per run, so repeated runs count their own requests
+        sub = std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(++run);
         for (char& c : sub)
             if (c == '/') c = '_';
         dir = scratch.path();

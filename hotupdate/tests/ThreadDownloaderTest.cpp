@@ -80,6 +80,8 @@ const FaultCase kCases[] = {
     {"StalePartialCaughtByDigest", true, nullptr, Partial::WrongPrefix, false, "crc verify failed", 1, ""},
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class ThreadDownloaderFaultTest : public DownloadFixture, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ThreadDownloaderFaultTest, EndsInTheExpectedStateWithTheRightFilesOnDisk) {
@@ -239,7 +241,7 @@ TEST_F(ThreadDownloaderTest, AbortEndsTheAttemptWithoutRetryAndTheObjectIsReusab
 }
 
 TEST_F(ThreadDownloaderTest, ResetDuringTheRetryDelayStopsWithoutAnotherAttempt) {
-    ThreadDownloader::SetRetryDelayScale(1.0);  // a real 100-200 ms back-off, woken by the reset
+    ThreadDownloader::SetRetryDelayScale(10.0);  // a 1-2 s back-off, cut short by the reset
     ServeFaults faults;
     faults.statuses.push_back({"gone.bin", 404, -1});
     SetFaults(faults);
