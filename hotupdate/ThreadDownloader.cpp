@@ -41,6 +41,26 @@ void SyncParentDirectory(const std::string& path) {
     ::close(fd);
 }
 
+// The list name as a URL path: "/" separates segments, unreserved characters stay, everything
+// else is percent-encoded (a "#", "?" or space in a name must not change the request).
+std::string EncodeFilePath(const std::string& name) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(name.size());
+    for (unsigned char c : name) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~' || c == '/';
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -323,7 +343,7 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
 // that is already the whole expected size or more (nothing to ask for: start over).
 void ThreadDownloader::PrepareDestination(Attempt& attempt) {
     attempt.fileName = retryFileName;
-    attempt.requestUrl = retryUrl + retryFileName;
+    attempt.requestUrl = retryUrl + EncodeFilePath(retryFileName);
     attempt.savePath = retrySavePath;
     attempt.tmpPath = retrySavePath + TMP_SUFFIX;
     attempt.expectedSize = retryFileSize;

@@ -265,6 +265,20 @@ TEST_F(ThreadDownloaderTest, MissingBufferFailsEveryAttempt) {
     EXPECT_FALSE(fs::exists(DataPath("a.bin")));
 }
 
+TEST_F(ThreadDownloaderTest, NamesWithReservedCharactersAreRequestedAsThemselves) {
+    for (const std::string name : {"dir/a b#1.bin", "dir/c?d=1.bin", "dir/\xE4\xB8\xAD.bin", "dir/100%.bin"}) {
+        const std::string bytes = Serve(name, 2000, static_cast<unsigned>(name.size()));
+        auto d = std::make_shared<ThreadDownloader>();
+        d->Init();
+        d->Init(name, Url(), DataPath(name), static_cast<int64_t>(bytes.size()), FileDigest(ServedFile(name)), nullptr,
+                nullptr);
+        d->ResetTryCountAndStart(0);
+        ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+        EXPECT_TRUE(d->isSuccess()) << name << ": " << d->errorMsg();
+        EXPECT_TRUE(ReadFile(DataPath(name)) == bytes) << name;
+    }
+}
+
 TEST_F(ThreadDownloaderTest, FormBodyIsPostedUrlEncoded) {
     const std::string bytes = Serve("answer.bin", 3000);
     auto d = std::make_shared<ThreadDownloader>();
