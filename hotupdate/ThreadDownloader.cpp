@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "app/BaseLogger.h"
 #include "app/XXHash64.h"
-#include "hotupdate/ContentRange.h"
+#include "hotupdate/ThreadDownloaderAttempt.h"
 #include "platform/http/HttpClient.h"
 
 namespace fs = std::filesystem;
@@ -19,18 +17,12 @@ namespace ResUpdate {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using downloader_detail::Clock;
+using downloader_detail::IsDebug;
+using downloader_detail::NowNs;
 
 std::atomic<int64_t> waitTimeMs{ThreadDownloader::MAX_WAIT_TIME};
 std::atomic<double> retryDelayScale{1.0};
-
-constexpr const char* TMP_SUFFIX = ".tmp";
-
-int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-bool IsDebug() { return GameCore::BaseLogger::isDebug.load(std::memory_order_relaxed); }
 
 // Syncs the directory holding `path`, so a rename into it survives a power cut.
 void SyncParentDirectory(const std::string& path) {
@@ -41,73 +33,7 @@ void SyncParentDirectory(const std::string& path) {
     ::close(fd);
 }
 
-// The list name as a URL path: "/" separates segments, unreserved characters stay, everything
-// else is percent-encoded (a "#", "?" or space in a name must not change the request).
-std::string EncodeFilePath(const std::string& name) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(name.size());
-    for (unsigned char c : name) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~' || c == '/';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
-
-// One attempt: what it asks for, and the state its HTTP callbacks share with its thread. The
-// callbacks run on the HTTP client's worker and write these fields; the attempt's thread reads
-// them only after the transfer completed (which orders the two), apart from the atomics.
-struct ThreadDownloader::Attempt {
-    std::string requestUrl;
-    std::string fileName;
-    std::string savePath;
-    std::string tmpPath;
-    int64_t expectedSize = 0;
-    std::string crc;
-    std::string postContent;
-    DownLoadType type = DownLoadType::NewFile;
-    int64_t offset = 0;  // bytes already in the partial file, asked for by the range request
-    Clock::time_point startTime;
-
-    std::shared_ptr<http::Transfer> transfer;
-    int fd = -1;
-    size_t buffered = 0;
-    int64_t received = 0;
-    int64_t announced = -1;
-    bool headAccepted = false;
-    bool discardPartial = false;  // the partial file cannot be resumed: drop it when the attempt ends
-    std::string failure;          // set by the callbacks; becomes errorMsg
-    std::atomic<bool> headSeen{false};
-    std::atomic<int64_t> lastActivityNs{0};
-
-    void CloseFile() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    ~Attempt() { CloseFile(); }
-};
 
 std::mutex ThreadDownloader::randomMutex_;
 std::mt19937 ThreadDownloader::_random{std::random_device{}()};
@@ -337,228 +263,6 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
         }
     }
     FinishDownload(*attempt, ok);
-}
-
-// Every attempt writes into the partial file. A resumed one continues from its length unless
-// that is already the whole expected size or more (nothing to ask for: start over).
-void ThreadDownloader::PrepareDestination(Attempt& attempt) {
-    attempt.fileName = retryFileName;
-    attempt.requestUrl = retryUrl + EncodeFilePath(retryFileName);
-    attempt.savePath = retrySavePath;
-    attempt.tmpPath = retrySavePath + TMP_SUFFIX;
-    attempt.expectedSize = retryFileSize;
-    attempt.crc = retryFileCRC;
-    attempt.postContent = retryPostContent;
-    attempt.type = downLoadType();
-    {
-        std::lock_guard lock(_lockObj);
-        fileLocalCache_ = attempt.tmpPath;
-    }
-    std::error_code ec;
-    int64_t length = 0;
-    if (attempt.type == DownLoadType::CacheResumeFile) {
-        auto size = fs::file_size(attempt.tmpPath, ec);
-        length = ec ? 0 : static_cast<int64_t>(size);
-        if (attempt.expectedSize > 0 && length >= attempt.expectedSize) {
-            DebugWarning("Partial file " + attempt.tmpPath + " holds " + std::to_string(length) +
-                         " bytes of " + std::to_string(attempt.expectedSize) + "; starting over");
-            fs::remove(attempt.tmpPath, ec);
-            length = 0;
-        }
-    } else {
-        fs::remove(attempt.tmpPath, ec);
-    }
-    attempt.offset = length;
-    localBytes_.store(length);
-}
-
-bool ThreadDownloader::OpenDestination(Attempt& attempt, bool truncate) {
-    std::error_code ec;
-    const fs::path parent = fs::path(attempt.tmpPath).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
-    attempt.fd = ::open(attempt.tmpPath.c_str(), flags, 0644);
-    if (attempt.fd < 0) {
-        DebugWarning("Failed to force open file stream: " + attempt.tmpPath + ", error " + std::strerror(errno) + "!");
-        return false;
-    }
-    return true;
-}
-
-// The response head, on the HTTP client's worker: status and range rules, the size check,
-// then the destination. False stops the transfer.
-bool ThreadDownloader::OnResponseHead(Attempt& attempt, const http::ResponseHead& head) {
-    attempt.headSeen.store(true);
-    attempt.lastActivityNs.store(NowNs());
-    if (readBuffer.size() != DEFAULT_BUFFER_SIZE) {
-        GameCore::BaseLogger::LogError("[ThreadDownloader] CRITICAL: readBuffer is null! Init() not called?");
-        attempt.failure = "buffer not initialized";
-        return false;
-    }
-    if (IsAborted()) {
-        attempt.failure = "request is null (aborted?)";
-        return false;
-    }
-    speed_.store(0);
-    const int64_t offsetBefore = attempt.offset;
-    if (!AcceptStatus(attempt, head)) return false;
-    attempt.announced = head.contentLength;
-    totalBytes_.store(head.contentLength);
-    if (attempt.expectedSize != 0 && attempt.offset + head.contentLength != attempt.expectedSize) {
-        DebugWarning("Http file invalid File " + attempt.fileName + " size " + std::to_string(head.contentLength) +
-                     ", expected " + std::to_string(attempt.expectedSize) + "!");
-        attempt.failure = "size verify failed";
-        return false;
-    }
-    if (!OpenDestination(attempt, attempt.offset == 0 || attempt.offset != offsetBefore)) {
-        attempt.failure = "open file error";
-        return false;
-    }
-    attempt.headAccepted = true;
-    return true;
-}
-
-// 200 and 206 only. A 206 must continue exactly where the partial file ends and run to the
-// expected end; a 200 to a range request is the whole file, so the partial file starts over.
-bool ThreadDownloader::AcceptStatus(Attempt& attempt, const http::ResponseHead& head) {
-    const bool ranged = attempt.type == DownLoadType::CacheResumeFile;
-    if (head.status == 200) {
-        if (attempt.offset > 0) {
-            DebugWarning("Range ignored for " + attempt.fileName + " (200 to a request from byte " +
-                         std::to_string(attempt.offset) + "); starting over");
-            attempt.offset = 0;
-            localBytes_.store(0);
-        }
-        return true;
-    }
-    if (head.status == 206 && ranged) {
-        const auto range = ContentRange::Parse(head.Find("Content-Range"));
-        const int64_t expectedTotal = attempt.expectedSize > 0 ? attempt.expectedSize : (range ? range->total : -1);
-        if (range && range->first == attempt.offset && range->last + 1 == range->total &&
-            range->total == expectedTotal &&
-            (head.contentLength < 0 || head.contentLength == range->last - range->first + 1))
-            return true;
-        DebugWarning("Http file invalid File " + attempt.fileName + " Content-Range '" + head.Find("Content-Range") +
-                     "' for a request from byte " + std::to_string(attempt.offset));
-        attempt.failure = "size verify failed";
-        return false;
-    }
-    if (head.status == 416) attempt.discardPartial = true;  // the partial file lies past the end
-    DebugWarning("ResCallback exception. message: " + head.statusLine + ", stack: " + attempt.requestUrl);
-    attempt.failure = std::string("response callback exception: ") + http::ResultName(http::Result::ProtocolError);
-    return false;
-}
-
-// Body bytes, on the HTTP client's worker: never more than announced, gathered in the read
-// buffer and written through to the partial file.
-bool ThreadDownloader::OnBody(Attempt& attempt, const char* data, size_t size) {
-    if (IsAborted()) {
-        attempt.failure = "request is null (aborted?)";
-        return false;
-    }
-    if (attempt.announced >= 0 && attempt.received + static_cast<int64_t>(size) > attempt.announced) {
-        DebugWarning("Http file invalid File " + attempt.fileName + ": body longer than its " +
-                     std::to_string(attempt.announced) + " bytes");
-        attempt.failure = "size verify failed";
-        return false;
-    }
-    if (attempt.buffered + size > readBuffer.size() && !FlushBuffer(attempt)) return false;
-    if (size >= readBuffer.size()) {
-        if (!WriteAll(attempt.fd, data, size)) {
-            attempt.failure = "write file error";
-            return false;
-        }
-    } else {
-        std::memcpy(readBuffer.data() + attempt.buffered, data, size);
-        attempt.buffered += size;
-    }
-    attempt.received += static_cast<int64_t>(size);
-    bytesSize_.store(attempt.received, std::memory_order_relaxed);
-    attempt.lastActivityNs.store(NowNs(), std::memory_order_relaxed);
-    const double elapsed = std::chrono::duration<double>(Clock::now() - attempt.startTime).count();
-    if (elapsed > 0.0001) speed_.store(static_cast<float>(static_cast<double>(attempt.received / 1024) / elapsed));
-    return true;
-}
-
-bool ThreadDownloader::FlushBuffer(Attempt& attempt) {
-    if (attempt.buffered == 0) return true;
-    if (!WriteAll(attempt.fd, readBuffer.data(), attempt.buffered)) {
-        attempt.failure = "write file error";
-        DebugWarning("ReadCallBack EndRead exception. message: write " + attempt.tmpPath + ": " + std::strerror(errno) + ".");
-        return false;
-    }
-    attempt.buffered = 0;
-    return true;
-}
-
-// Waits for the transfer, each step bounded: the response head, then every stretch without a
-// body byte. A step that runs out cancels the transfer. True when it completed by itself.
-bool ThreadDownloader::WaitForTransfer(Attempt& attempt) {
-    auto& transfer = *attempt.transfer;
-    const int64_t waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(WaitTime()).count();
-    std::chrono::nanoseconds slice(waitNs);
-    while (!transfer.Wait(std::chrono::duration_cast<std::chrono::milliseconds>(slice) + std::chrono::milliseconds(1))) {
-        if (IsAborted()) {
-            transfer.Cancel();
-            transfer.Wait(std::chrono::hours(1));
-            return false;
-        }
-        const int64_t idle = NowNs() - attempt.lastActivityNs.load(std::memory_order_relaxed);
-        if (idle >= waitNs) {
-            const bool reading = attempt.headSeen.load();
-            SetError(reading ? "read timeout" : "response timeout");
-            if (reading) DebugWarning("Failed to download file " + attempt.fileName + ", BeginRead timeout!");
-            transfer.Cancel();
-            transfer.Wait(std::chrono::hours(1));
-            return false;
-        }
-        slice = std::chrono::nanoseconds(waitNs - idle);
-    }
-    return true;
-}
-
-// The verdict on a completed transfer: the body must be exactly as long as announced and on
-// disk, whatever the HTTP client reported.
-bool ThreadDownloader::JudgeTransfer(Attempt& attempt) {
-    const auto& transfer = *attempt.transfer;
-    if (IsAborted()) {
-        SetError("request is null (aborted?)");
-        return false;
-    }
-    if (!attempt.failure.empty()) {
-        SetError(attempt.failure);
-        return false;
-    }
-    const http::Result result = transfer.result();
-    if (result != http::Result::Success) {
-        if (attempt.headSeen.load()) {
-            SetError("read bytes exception");
-            DebugWarning("ReadCallBack EndRead exception. message: " + transfer.error() + ".");
-        } else {
-            SetError(std::string("response callback exception: ") + http::ResultName(result));
-            DebugWarning("ResCallback exception. message: " + transfer.error() + ", stack: " + attempt.requestUrl);
-        }
-        return false;
-    }
-    if (!attempt.headAccepted) {
-        SetError("response is null");
-        return false;
-    }
-    if (!FlushBuffer(attempt)) {
-        SetError(attempt.failure);
-        return false;
-    }
-    if (attempt.received != attempt.announced) {
-        DebugWarning("Http file invalid File " + attempt.fileName + " received " + std::to_string(attempt.received) +
-                     " of " + std::to_string(attempt.announced) + " bytes");
-        SetError("size verify failed");
-        return false;
-    }
-    if (::fdatasync(attempt.fd) != 0) {
-        SetError("write file error");
-        return false;
-    }
-    return true;
 }
 
 // Ends an attempt, once: a second report of the same attempt changes nothing. A failure with
