@@ -225,7 +225,8 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
         PrepareDestination(*attempt);
         http::Request request;
         request.url = attempt->requestUrl;
-        if (attempt->type == DownLoadType::CacheResumeFile)
+        // Only a partial file is resumed: "bytes=0-" would get an empty file answered 416.
+        if (attempt->type == DownLoadType::CacheResumeFile && attempt->offset > 0)
             request.headers.emplace_back("Range", "bytes=" + std::to_string(attempt->offset) + "-");
         if (!attempt->postContent.empty()) {
             request.method = http::Method::Post;
@@ -322,23 +323,16 @@ void ThreadDownloader::SleepUnlessAborted(std::chrono::milliseconds delay) {
     abortedCv_.wait_for(lock, delay, [this] { return IsAborted(); });
 }
 
-// Moves the verified partial file into place. The digest, when one is expected, is checked
-// first; a mismatch deletes the partial file and is not retried.
+// Moves the verified partial file into place. The digest, when one is expected, was computed
+// over the partial file's blocks as they were written; a mismatch deletes the partial file and
+// is not retried.
 bool ThreadDownloader::CompleteFile(Attempt& attempt) {
-    if (!attempt.crc.empty() && attempt.type == DownLoadType::CacheResumeFile) {
-        std::string digest;
-        try {
-            digest = XXHash64::ToHex(XXHash64::ComputeFile(attempt.tmpPath, DEFAULT_BUFFER_SIZE));
-        } catch (const std::exception& e) {
-            DebugWarning("Finish download crc check failed " + attempt.fileName + ": " + e.what());
-        }
-        if (digest != attempt.crc) {
-            std::error_code ec;
-            fs::remove(attempt.tmpPath, ec);
-            SetError("crc verify failed");
-            DebugWarning("Finish download crc check failed " + attempt.fileName);
-            return false;
-        }
+    if (attempt.hashing && XXHash64::ToHex(attempt.digestSeed) != attempt.crc) {
+        std::error_code ec;
+        fs::remove(attempt.tmpPath, ec);
+        SetError("crc verify failed");
+        DebugWarning("Finish download crc check failed " + attempt.fileName);
+        return false;
     }
     std::error_code ec;
     const fs::path parent = fs::path(attempt.savePath).parent_path();

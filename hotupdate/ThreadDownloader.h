@@ -123,7 +123,9 @@ private:
     bool OnResponseHead(Attempt& attempt, const http::ResponseHead& head);
     bool AcceptStatus(Attempt& attempt, const http::ResponseHead& head);
     bool OnBody(Attempt& attempt, const char* data, size_t size);
+    bool HashPartialFile(Attempt& attempt, int64_t length);
     bool FlushBuffer(Attempt& attempt);
+    bool CompleteBlock(Attempt& attempt);
     bool WaitForTransfer(Attempt& attempt);
     bool JudgeTransfer(Attempt& attempt);
     void FinishDownload(Attempt& attempt, bool tmpSuccess);
@@ -168,7 +170,7 @@ private:
     std::atomic<DownLoadType> downLoadType_{DownLoadType::NewFile};
     std::atomic<bool> isSuccess_{false};
 
-    std::vector<char> readBuffer;  // DEFAULT_BUFFER_SIZE bytes once Init() ran; body bytes gather here
+    std::vector<char> readBuffer;  // DEFAULT_BUFFER_SIZE bytes once Init() ran; the file's current block
 
     mutable std::mutex _lockObj;  // guards: errorMsg_, fileLocalCache_, attempt_, thread_, retired_,
                                   // and orders _isAborted against starting attempts

@@ -45,7 +45,13 @@ struct ThreadDownloader::Attempt {
 
     std::shared_ptr<http::Transfer> transfer;
     int fd = -1;
-    size_t buffered = 0;
+    // The read buffer holds the file's current 65,536-byte block (blocks start at multiples of
+    // the buffer size, as the file digest reads them): blockFill bytes of it are known, the
+    // first blockWritten of those are on disk already.
+    size_t blockFill = 0;
+    size_t blockWritten = 0;
+    bool hashing = false;     // a digest is expected: it is computed block by block as the body arrives
+    uint64_t digestSeed = 0;  // the file digest's chain over the blocks completed so far
     int64_t received = 0;
     int64_t announced = -1;
     bool headAccepted = false;

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "app/XXHash64.h"
 #include "hotupdate/ContentRange.h"
 #include "hotupdate/ThreadDownloader.h"
 #include "hotupdate/ThreadDownloaderAttempt.h"
@@ -88,8 +90,42 @@ void ThreadDownloader::PrepareDestination(Attempt& attempt) {
     } else {
         fs::remove(attempt.tmpPath, ec);
     }
+    attempt.hashing = !attempt.crc.empty() && attempt.type == DownLoadType::CacheResumeFile;
+    if (attempt.hashing && length > 0 && !HashPartialFile(attempt, length)) {
+        DebugWarning("Partial file " + attempt.tmpPath + " cannot be read; starting over");
+        fs::remove(attempt.tmpPath, ec);
+        length = 0;
+    }
     attempt.offset = length;
+    attempt.blockFill = attempt.blockWritten = static_cast<size_t>(length % static_cast<int64_t>(DEFAULT_BUFFER_SIZE));
     localBytes_.store(length);
+}
+
+// Chains the digest over the partial file's whole blocks and loads its last, partial block
+// into the read buffer, so the digest can go on with the body. False when it cannot be read.
+bool ThreadDownloader::HashPartialFile(Attempt& attempt, int64_t length) {
+    if (readBuffer.size() != DEFAULT_BUFFER_SIZE) return true;  // the response step reports the missing buffer
+    const int fd = ::open(attempt.tmpPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    auto* block = reinterpret_cast<uint8_t*>(readBuffer.data());
+    int64_t done = 0;
+    bool ok = true;
+    while (ok && done < length) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(DEFAULT_BUFFER_SIZE, length - done));
+        size_t filled = 0;
+        while (filled < want) {
+            const ssize_t n = ::pread(fd, block + filled, want - filled, done + static_cast<int64_t>(filled));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            filled += static_cast<size_t>(n);
+        }
+        ok = filled == want;
+        done += static_cast<int64_t>(filled);
+        if (ok && want == DEFAULT_BUFFER_SIZE)
+            attempt.digestSeed = XXHash64::ComputeBlock({block, want}, 0, want, attempt.digestSeed);
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool ThreadDownloader::OpenDestination(Attempt& attempt, bool truncate) {
@@ -147,6 +183,8 @@ bool ThreadDownloader::AcceptStatus(Attempt& attempt, const http::ResponseHead& 
             DebugWarning("Range ignored for " + attempt.fileName + " (200 to a request from byte " +
                          std::to_string(attempt.offset) + "); starting over");
             attempt.offset = 0;
+            attempt.blockFill = attempt.blockWritten = 0;
+            attempt.digestSeed = 0;
             localBytes_.store(0);
         }
         return true;
@@ -182,15 +220,12 @@ bool ThreadDownloader::OnBody(Attempt& attempt, const char* data, size_t size) {
         attempt.failure = "size verify failed";
         return false;
     }
-    if (attempt.buffered + size > readBuffer.size() && !FlushBuffer(attempt)) return false;
-    if (size >= readBuffer.size()) {
-        if (!WriteAll(attempt.fd, data, size)) {
-            attempt.failure = "write file error";
-            return false;
-        }
-    } else {
-        std::memcpy(readBuffer.data() + attempt.buffered, data, size);
-        attempt.buffered += size;
+    for (size_t used = 0; used < size;) {
+        const size_t n = std::min(size - used, readBuffer.size() - attempt.blockFill);
+        std::memcpy(readBuffer.data() + attempt.blockFill, data + used, n);
+        attempt.blockFill += n;
+        used += n;
+        if (attempt.blockFill == readBuffer.size() && !CompleteBlock(attempt)) return false;
     }
     attempt.received += static_cast<int64_t>(size);
     bytesSize_.store(attempt.received, std::memory_order_relaxed);
@@ -200,14 +235,26 @@ bool ThreadDownloader::OnBody(Attempt& attempt, const char* data, size_t size) {
     return true;
 }
 
+// Writes the known bytes of the current block that are not on disk yet.
 bool ThreadDownloader::FlushBuffer(Attempt& attempt) {
-    if (attempt.buffered == 0) return true;
-    if (!WriteAll(attempt.fd, readBuffer.data(), attempt.buffered)) {
+    if (attempt.blockWritten == attempt.blockFill) return true;
+    if (!WriteAll(attempt.fd, readBuffer.data() + attempt.blockWritten, attempt.blockFill - attempt.blockWritten)) {
         attempt.failure = "write file error";
         DebugWarning("ReadCallBack EndRead exception. message: write " + attempt.tmpPath + ": " + std::strerror(errno) + ".");
         return false;
     }
-    attempt.buffered = 0;
+    attempt.blockWritten = attempt.blockFill;
+    return true;
+}
+
+// A full block: onto disk, into the digest, and the buffer starts the next one.
+bool ThreadDownloader::CompleteBlock(Attempt& attempt) {
+    if (!FlushBuffer(attempt)) return false;
+    if (attempt.hashing) {
+        attempt.digestSeed = XXHash64::ComputeBlock({reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill},
+                                                    0, attempt.blockFill, attempt.digestSeed);
+    }
+    attempt.blockFill = attempt.blockWritten = 0;
     return true;
 }
 
@@ -273,6 +320,10 @@ bool ThreadDownloader::JudgeTransfer(Attempt& attempt) {
                      " of " + std::to_string(attempt.announced) + " bytes");
         SetError("size verify failed");
         return false;
+    }
+    if (attempt.hashing && attempt.blockFill > 0) {
+        attempt.digestSeed = XXHash64::ComputeBlock({reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill},
+                                                    0, attempt.blockFill, attempt.digestSeed);
     }
     if (::fdatasync(attempt.fd) != 0) {
         SetError("write file error");

@@ -40,7 +40,7 @@ void Drop(ServeFaults& f) {
 
 const FaultCase kCases[] = {
     {"Plain", false, nullptr, Partial::None, true, "", 1, ""},
-    {"Verified", true, nullptr, Partial::None, true, "", 1, "range=bytes=0-"},
+    {"Verified", true, nullptr, Partial::None, true, "", 1, ""},
     {"DropMidBodyThenResume", true, Drop, Partial::None, true, "", 2, "range=bytes=100000-"},
     {"PlainDropRetriesIntoPartialFile", false, Drop, Partial::None, true, "", 2, "range=bytes=100000-"},
     {"NotFoundEveryAttempt", true, [](ServeFaults& f) { f.statuses.push_back({"pack/a.bundle", 404, -1}); },
@@ -69,13 +69,12 @@ const FaultCase kCases[] = {
     {"ContentLengthShort", true, [](ServeFaults& f) { f.contentLengthDelta = -10; }, Partial::None, false,
      "size verify failed", 4, ""},
     // The cut-short first attempt leaves the whole real body in the partial file; the retry asks
-    // past its end (416: the partial file is dropped), and the fresh ranges after it announce a
-    // length that disagrees with their Content-Range.
+    // past its end (416: the partial file is dropped), the next one is cut short again, and so on.
     {"PlainContentLengthLong", false, [](ServeFaults& f) { f.contentLengthDelta = 10; }, Partial::None, false,
-     "size verify failed", 4, "range=bytes=0-"},
+     "response callback exception: ProtocolError", 4, "range=bytes=307200-"},
     {"CorruptBodyIsNotRetried", true, [](ServeFaults& f) { f.corruptBody = true; }, Partial::None, false,
      "crc verify failed", 1, ""},
-    {"PartialLongerThanFileStartsOver", true, nullptr, Partial::Longer, true, "", 1, "range=bytes=0-"},
+    {"PartialLongerThanFileStartsOver", true, nullptr, Partial::Longer, true, "", 1, ""},
     {"PartialResumed", true, nullptr, Partial::Prefix, true, "", 1, "range=bytes=100000-"},
     {"StalePartialCaughtByDigest", true, nullptr, Partial::WrongPrefix, false, "crc verify failed", 1, ""},
 };
@@ -166,6 +165,31 @@ TEST_F(ThreadDownloaderTest, EachRetryWaitsItsBasePlusJitterBelowTheBase) {
         EXPECT_LT(jitter, bases[i]);
         EXPECT_EQ(std::stoi(m[2]), bases[i] + jitter);
         EXPECT_EQ(std::stoi(m[5]), 2 - i);
+    }
+}
+
+// The digest is chained over 65,536-byte blocks as the body arrives; partial files that end on,
+// before or after a block boundary, and files of whole blocks, give the file's digest.
+TEST_F(ThreadDownloaderTest, DigestOfResumedFilesMatchesTheFileDigest) {
+    const size_t block = ThreadDownloader::DEFAULT_BUFFER_SIZE;
+    struct Case {
+        size_t size, partial;
+    } cases[] = {{4 * block, 0},         {4 * block, 2 * block},     {4 * block, 2 * block - 1},
+                 {4 * block, 2 * block + 1}, {4 * block + 7, 4 * block}, {10, 3},
+                 {0, 0},                 {block, block - 1}};
+    int i = 0;
+    for (const auto& c : cases) {
+        const std::string name = "d" + std::to_string(i++) + ".bin";
+        const std::string bytes = Serve(name, c.size, static_cast<unsigned>(i));
+        WriteFile(DataPath(name) + ".tmp", bytes.substr(0, c.partial));
+        auto d = std::make_shared<ThreadDownloader>();
+        d->Init();
+        d->Init(name, Url(), DataPath(name), static_cast<int64_t>(c.size), FileDigest(ServedFile(name)), nullptr,
+                nullptr);
+        d->ResetTryCountAndStart(0);
+        ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+        EXPECT_TRUE(d->isSuccess()) << c.size << "/" << c.partial << ": " << d->errorMsg();
+        EXPECT_TRUE(ReadFile(DataPath(name)) == bytes) << c.size << "/" << c.partial;
     }
 }
 

@@ -223,6 +223,10 @@ void ResourceServer::ServeFile(const httplib::Request& req, httplib::Response& r
     res.set_header("Accept-Ranges", "bytes");
     const int64_t length = last - first + 1;
     const int64_t announced = std::max<int64_t>(0, length + (plan.faulty ? plan.faults.contentLengthDelta : 0));
+    if (announced == 0) {  // the library sends no Content-Length for an empty provider
+        res.set_content("", "application/octet-stream");
+        return;
+    }
     res.set_content_provider(static_cast<size_t>(announced), "application/octet-stream",
                              [this, handle, first, length, plan](size_t offset, size_t, httplib::DataSink& sink) {
                                  return SendBody(handle->fd, first, length, plan, static_cast<int64_t>(offset), sink);
