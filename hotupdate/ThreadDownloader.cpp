@@ -220,6 +220,12 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
     totalBytes_.store(0);
     downLoadState_.store(DownloadState::Loading, std::memory_order_release);
 
+    // The transfer's callbacks use the attempt: it must have completed before the attempt ends.
+    auto stopTransfer = [&attempt] {
+        if (!attempt->transfer) return;
+        attempt->transfer->Cancel();
+        attempt->transfer->Wait(std::chrono::hours(1));
+    };
     bool ok = false;
     try {
         PrepareDestination(*attempt);
@@ -251,17 +257,11 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
         SetError("web exception");
         DebugWarning("BeginGetResponse web exception. message: " + std::string(e.what()) +
                      ", status: " + std::to_string(e.code().value()) + ".");
-        if (attempt->transfer) {
-            attempt->transfer->Cancel();
-            attempt->transfer->Wait(std::chrono::hours(1));
-        }
+        stopTransfer();
     } catch (const std::exception& e) {
         SetError("download exception");
         DebugWarning("BeginGetResponse exception. source: ThreadDownloader, message: " + std::string(e.what()) + ".");
-        if (attempt->transfer) {
-            attempt->transfer->Cancel();
-            attempt->transfer->Wait(std::chrono::hours(1));
-        }
+        stopTransfer();
     }
     FinishDownload(*attempt, ok);
 }
