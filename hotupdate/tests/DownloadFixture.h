@@ -148,6 +148,18 @@ protected:
         server->SetFaults(std::move(faults));
     }
     std::string DataPath(const std::string& name) const { return (dir / "data" / name).string(); }
+    // A downloader as the pool hands it out (its buffer allocated).
+    static std::shared_ptr<ResUpdate::ThreadDownloader> NewDownloader() {
+        auto d = std::make_shared<ResUpdate::ThreadDownloader>();
+        d->Init();
+        return d;
+    }
+    // Every request for the file is answered 404.
+    void AlwaysNotFound(const std::string& name) {
+        marlin_serve::ServeFaults faults;
+        faults.statuses.push_back({name, 404, -1});
+        SetFaults(faults);
+    }
     std::vector<std::string> Requests() {
         std::lock_guard lock(requestsMutex);
         return requests;

@@ -141,9 +141,7 @@ TEST_F(ResourceDownloadManagerTest, TheSameFileIsQueuedOnceAndAFinishedOneIsDown
 }
 
 TEST_F(ResourceDownloadManagerTest, FailedDownloadIsRecordedAsFalse) {
-    ServeFaults faults;
-    faults.statuses.push_back({"missing.bin", 404, -1});
-    SetFaults(faults);
+    AlwaysNotFound("missing.bin");
     Enqueue("missing.bin");
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_TRUE(manager->IsFinishDownload("missing.bin"));

@@ -97,8 +97,7 @@ TEST_P(ThreadDownloaderFaultTest, EndsInTheExpectedStateWithTheRightFilesOnDisk)
     if (c.faults) c.faults(faults);
     SetFaults(faults);
 
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    auto d = NewDownloader();
     if (c.verified) {
         d->Init(name, Url(), target, static_cast<int64_t>(bytes.size()), FileDigest(ServedFile(name)), nullptr,
                 nullptr);
@@ -141,11 +140,8 @@ TEST(ThreadDownloaderRules, RetryDelayGrowsAndFallsBackToFiveSeconds) {
 
 TEST_F(ThreadDownloaderTest, EachRetryWaitsItsBasePlusJitterBelowTheBase) {
     LogLines log;
-    ServeFaults faults;
-    faults.statuses.push_back({"gone.bin", 404, -1});
-    SetFaults(faults);
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    AlwaysNotFound("gone.bin");
+    auto d = NewDownloader();
     d->Init("gone.bin", Url(), DataPath("gone.bin"), nullptr, nullptr);
     d->ResetTryCountAndStart(3);
     ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
@@ -182,8 +178,7 @@ TEST_F(ThreadDownloaderTest, DigestOfResumedFilesMatchesTheFileDigest) {
         const std::string name = "d" + std::to_string(i++) + ".bin";
         const std::string bytes = Serve(name, c.size, static_cast<unsigned>(i));
         WriteFile(DataPath(name) + ".tmp", bytes.substr(0, c.partial));
-        auto d = std::make_shared<ThreadDownloader>();
-        d->Init();
+        auto d = NewDownloader();
         d->Init(name, Url(), DataPath(name), static_cast<int64_t>(c.size), FileDigest(ServedFile(name)), nullptr,
                 nullptr);
         d->ResetTryCountAndStart(0);
@@ -197,8 +192,7 @@ TEST_F(ThreadDownloaderTest, WrongExpectedSizeFailsBeforeWritingAnything) {
     const std::string bytes = Serve("a.bin", FILE_SIZE);
     const std::string target = DataPath("a.bin");
     WriteFile(target + ".tmp", bytes.substr(0, CUT));
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    auto d = NewDownloader();
     d->Init("a.bin", Url(), target, static_cast<int64_t>(FILE_SIZE + 1), "", nullptr, nullptr);
     d->ResetTryCountAndStart(0);
     ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
@@ -213,8 +207,7 @@ TEST_F(ThreadDownloaderTest, ResumedProgressCountsTheBytesAlreadyOnDisk) {
     const std::string target = DataPath("a.bin");
     WriteFile(target + ".tmp", bytes.substr(0, CUT));
     std::vector<ResUpdate::DownLoadProgress> seen;
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    auto d = NewDownloader();
     d->Init("a.bin", Url(), target, static_cast<int64_t>(FILE_SIZE), "",
             [&](const std::string& name, const ResUpdate::DownLoadProgress& p) {
                 EXPECT_EQ(name, "a.bin");
@@ -237,8 +230,7 @@ TEST_F(ThreadDownloaderTest, AbortEndsTheAttemptWithoutRetryAndTheObjectIsReusab
     faults.throttleBytesPerSecond = 20000;
     SetFaults(faults);
     bool finished = false;
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    auto d = NewDownloader();
     d->Init("slow.bin", Url(), DataPath("slow.bin"), nullptr, [&](const std::string&, bool ok) { finished = !ok; });
     d->ResetTryCountAndStart(3);
     ASSERT_TRUE(Eventually([&] { return d->bytesSize() > 0; }));
@@ -266,11 +258,8 @@ TEST_F(ThreadDownloaderTest, AbortEndsTheAttemptWithoutRetryAndTheObjectIsReusab
 
 TEST_F(ThreadDownloaderTest, ResetDuringTheRetryDelayStopsWithoutAnotherAttempt) {
     ThreadDownloader::SetRetryDelayScale(10.0);  // a 1-2 s back-off, cut short by the reset
-    ServeFaults faults;
-    faults.statuses.push_back({"gone.bin", 404, -1});
-    SetFaults(faults);
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    AlwaysNotFound("gone.bin");
+    auto d = NewDownloader();
     d->Init("gone.bin", Url(), DataPath("gone.bin"), nullptr, nullptr);
     d->ResetTryCountAndStart(3);
     ASSERT_TRUE(Eventually([&] { return d->currentRetryAttempt() == 1; }));
@@ -292,8 +281,7 @@ TEST_F(ThreadDownloaderTest, MissingBufferFailsEveryAttempt) {
 TEST_F(ThreadDownloaderTest, NamesWithReservedCharactersAreRequestedAsThemselves) {
     for (const std::string name : {"dir/a b#1.bin", "dir/c?d=1.bin", "dir/\xE4\xB8\xAD.bin", "dir/100%.bin"}) {
         const std::string bytes = Serve(name, 2000, static_cast<unsigned>(name.size()));
-        auto d = std::make_shared<ThreadDownloader>();
-        d->Init();
+        auto d = NewDownloader();
         d->Init(name, Url(), DataPath(name), static_cast<int64_t>(bytes.size()), FileDigest(ServedFile(name)), nullptr,
                 nullptr);
         d->ResetTryCountAndStart(0);
@@ -305,8 +293,7 @@ TEST_F(ThreadDownloaderTest, NamesWithReservedCharactersAreRequestedAsThemselves
 
 TEST_F(ThreadDownloaderTest, FormBodyIsPostedUrlEncoded) {
     const std::string bytes = Serve("answer.bin", 3000);
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    auto d = NewDownloader();
     d->Init("answer.bin", Url(), DataPath("answer.bin"), nullptr, nullptr, "a=1&b=two");
     d->ResetTryCountAndStart(3);
     ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
@@ -330,8 +317,7 @@ TEST_F(ThreadDownloaderTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
     });
     ASSERT_TRUE(tls.Start());
     ASSERT_TRUE(std::regex_match(tls.Url("/", "https"), ThreadDownloader::httpsReg()));
-    auto d = std::make_shared<ThreadDownloader>();
-    d->Init();
+    auto d = NewDownloader();
     d->Init("a.bin", tls.Url("/", "https"), DataPath("a.bin"), nullptr, nullptr);
     d->ResetTryCountAndStart(1);
     ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
