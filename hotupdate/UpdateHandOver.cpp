@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/StartUpWaits.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -24,12 +25,18 @@ void UpdateHandOver::Start() { StartCoroutine(Run()); }
 
 engine::Routine UpdateHandOver::Run() {
     engine::Debug::Log("[UpdateManager] waiting for the platform SDK (gameStart = 2)");
-    co_await engine::WaitUntil{[] { return engine::PlayerPrefs::GetInt("gameStart") == GAME_START_READY; }};
+    {
+        ScopedStartUpWait wait("the platform SDK's initialisation answer (stored preference gameStart = 2)");
+        co_await engine::WaitUntil{[] { return engine::PlayerPrefs::GetInt("gameStart") == GAME_START_READY; }};
+    }
 
     auto preload = std::make_shared<GlobalResLoader>();
     bool preloaded = false;
     preload->LoadGlobalRes([&preloaded] { preloaded = true; });
-    co_await engine::WaitUntil{[&] { return preloaded || preload->IsLoadFinish(); }};
+    {
+        ScopedStartUpWait wait("the global resources to preload (InitResConfig)");
+        co_await engine::WaitUntil{[&] { return preloaded || preload->IsLoadFinish(); }};
+    }
     engine::Debug::Log("[UpdateManager] global resources preloaded");
 
     co_await engine::WaitForSeconds{HAND_OVER_DELAY};

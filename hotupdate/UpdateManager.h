@@ -1,7 +1,7 @@
 #pragma once
 // The update screen's owner (plain singleton) and the numeric CRC-32 variant that signs the
 // screen's requests. Main thread only, except GetCRC32Table/GetCRC32Str, which any thread may
-// call (the table is built once and only read afterwards).
+// call (the table is filled once and only read afterwards).
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace GameLogic {
 
 class UpdateManager : public GameCore::Singleton<UpdateManager> {
 public:
-    // The reflected 0xEDB88320 table, built bit by bit on first use.
+    // The reflected 0xEDB88320 table, copied from the shared CRC-32 on first use.
     std::array<uint64_t, 256> Crc32Table{};
 
     void GetCRC32Table();

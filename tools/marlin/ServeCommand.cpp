@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -13,6 +12,8 @@
 #include <vector>
 
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/ExitStatus.h"
+#include "tools/marlin/OutputOptions.h"
 #include "tools/serve/ResourceServer.h"
 
 namespace marlin_cli {
@@ -26,6 +27,7 @@ struct ServeOptions {
     int64_t delayMs = 0;
     int64_t stallMs = 0;
     marlin_serve::ServeFaults faults;
+    OutputOptions output;
 };
 
 // "PATH=CODE" or "PATH=CODExTIMES".
@@ -53,16 +55,11 @@ std::optional<marlin_serve::StatusRule> ParseStatusRule(const std::string& text)
 }
 
 int RunServe(ServeOptions& options) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(options.root, ec)) {
-        std::fprintf(stderr, "marlin serve: %s is not a directory\n", options.root.c_str());
-        return 1;
-    }
     for (const auto& text : options.statuses) {
         auto rule = ParseStatusRule(text);
         if (!rule) {
             std::fprintf(stderr, "marlin serve: --status wants PATH=CODE or PATH=CODExTIMES, got '%s'\n", text.c_str());
-            return 2;
+            return EXIT_USAGE;
         }
         options.faults.statuses.push_back(*rule);
     }
@@ -77,13 +74,15 @@ int RunServe(ServeOptions& options) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     marlin_serve::ResourceServer server(options.root, options.faults);
-    server.SetLineSink([](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    if (options.output.Level() != Verbosity::Quiet) {
+        server.SetLineSink([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    }
     if (!server.Start(options.port)) {
         std::fprintf(stderr, "marlin serve: cannot listen on 127.0.0.1:%d\n", options.port);
-        return 1;
+        return EXIT_JOB_FAILED;
     }
     std::printf("listening %s root %s\n", server.BaseUrl().c_str(), options.root.c_str());
     std::fflush(stdout);
@@ -91,15 +90,17 @@ int RunServe(ServeOptions& options) {
     sigwait(&signals, &received);
     server.Stop();
     std::printf("stopped (%d requests)\n", server.TotalRequests());
-    return 0;
+    return EXIT_SUCCESS_STATUS;
 }
 
 }  // namespace
 
-void AddServeCommand(CLI::App& cli) {
+CLI::App* AddServeCommand(CLI::App& cli) {
     auto options = std::make_shared<ServeOptions>();
     auto* serve = cli.add_subcommand("serve", "Serve a published resource tree on 127.0.0.1 over HTTP with byte ranges");
-    serve->add_option("--root", options->root, "Folder to serve (the output of marlin publish)")->required();
+    serve->add_option("--root", options->root, "Folder to serve (the output of marlin publish)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     serve->add_option("--port", options->port, "Port to bind (0: any free port; the bound one is printed)")
         ->check(CLI::Range(0, 65535));
     serve->add_option("--drop-after", options->faults.dropAfterBytes, "Close the connection after N body bytes");
@@ -115,10 +116,14 @@ void AddServeCommand(CLI::App& cli) {
     serve->add_option("--fault-times", options->faults.times, "Apply the body faults to the first N requests only");
     serve->add_option("--status", options->statuses,
                       "Answer PATH with CODE (PATH=CODE, or PATH=CODExTIMES for the first TIMES requests)");
+    AddOutputOptions(*serve, options->output);
+    serve->footer("The first line printed is 'listening http://127.0.0.1:<port>/ root <DIR>'; then one line\n"
+                  "per request (none with -q). SIGINT or SIGTERM stops the server.");
     serve->callback([options] {
         const int status = RunServe(*options);
         if (status != 0) throw CLI::RuntimeError(status);
     });
+    return serve;
 }
 
 }  // namespace marlin_cli

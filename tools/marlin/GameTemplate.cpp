@@ -1,0 +1,168 @@
+#include "tools/marlin/GameTemplate.h"
+
+namespace marlin_cli {
+
+namespace {
+
+constexpr const char* README = R"text(# A Marlin game
+
+Made by `marlin new`. From the folder above this one:
+
+    marlin publish --content GAME --out GAME-package
+    marlin run --package GAME-package --data GAME-data --fast --timeout 60 --fail-on-error
+
+- `publish.json` says which content files form which bundle, where the settings and the
+  scripts are, and whether the scripts ship loose or in a bundle.
+- `content/` holds the assets (prefabs, text and data assets) the game loads by name.
+- `scripts/` holds the Lua scripts: `Main.lua` runs first, then `Logic/Game.lua`
+  (`Game.Initialize`) and `Logic/SocketManager.lua`.
+- `settings/gameSetting.txt` holds the build switches, `settings/deploy.json` the values of
+  one deployment (its keys were made for this game; replace them with your own).
+
+The formats are described in the Marlin README and tools/publish/README.md.
+)text";
+
+constexpr const char* MANIFEST = R"text({
+  "_comment": "Which files form which bundle, and where the settings and scripts come from. Format: tools/publish/README.md",
+  "settings": "settings",
+  "scripts": { "folder": "scripts", "mode": "loose" },
+  "global": ["Welcome"],
+  "bundles": [
+    {
+      "name": "ui/main",
+      "assets": [
+        { "name": "MainPanel", "file": "content/ui/MainPanel.prefab" }
+      ]
+    },
+    {
+      "name": "config/text",
+      "assets": [
+        { "name": "Welcome", "file": "content/config/Welcome.txt" }
+      ]
+    }
+  ]
+}
+)text";
+
+constexpr const char* PREFAB = R"text({
+  "name": "MainPanel",
+  "components": [ { "type": "Canvas" } ],
+  "children": [
+    { "name": "Title", "components": [ { "type": "Text", "fields": { "text": "A new Marlin game" } } ] },
+    { "name": "Start", "components": [ { "type": "Image" }, { "type": "Button" } ] }
+  ]
+}
+)text";
+
+constexpr const char* WELCOME = "Welcome to a new Marlin game.";
+
+constexpr const char* MAIN_LUA = R"text(-- The framework runs this file first, then its global Main(); afterwards it loads
+-- Logic/Game and Logic/SocketManager and calls Game.Initialize.
+
+function Main()
+  print("[Main] scripts started")
+end
+
+-- Script errors arrive here once the framework has registered its error route.
+function __G__TRACKBACK__(msg, stack)
+  print("[Lua error] " .. tostring(msg) .. "\n" .. tostring(stack))
+end
+)text";
+
+constexpr const char* GAME_LUA = R"text(-- The game's top-level module: the framework calls Game.Initialize once the scripts are
+-- loaded, and the focus, pause and quit notices below.
+Game = {}
+
+function Game.Initialize()
+  print("[Game] Initialize")
+  local welcome = ResourcesManager.Instance:LoadAsset("Welcome")
+  print("[Game] " .. welcome.text)
+  -- The panel comes out of its bundle by logical name; a LuaBehaviour drives the module
+  -- named like its object (Logic/MainPanel).
+  local prefab = ResourcesManager.Instance:LoadAsset("MainPanel")
+  local panel = GameObject.Instantiate(prefab)
+  panel.name = "MainPanel"
+  require("Logic/MainPanel")
+  panel:AddComponent("LuaBehaviour")
+  -- A first game: show the panel for two seconds of game time, then quit. Replace this with
+  -- your own way out.
+  coroutine.start(function()
+    coroutine.wait(2)
+    print("[Game] done")
+    Application.Quit()
+  end)
+end
+
+function Game.OnApplicationFocus(hasFocus) end
+function Game.OnApplicationPause(paused) end
+
+function Game.OnApplicationQuit()
+  print("[Game] OnApplicationQuit")
+end
+
+return Game
+)text";
+
+constexpr const char* SOCKET_LUA = R"text(-- The game's socket layer: the framework calls Start when the network starts and Unload when
+-- it shuts down. Connect to your servers from here.
+SocketManager = {}
+
+function SocketManager.Start() end
+function SocketManager.Unload() end
+
+return SocketManager
+)text";
+
+constexpr const char* PANEL_LUA = R"text(-- Drives the MainPanel object through its LuaBehaviour: Awake and Start are called by name
+-- (the object's name, then the function).
+MainPanel = {}
+
+function MainPanel.Awake(gameObject)
+  MainPanel.gameObject = gameObject
+  local behaviour = gameObject:GetComponent("LuaBehaviour")
+  local start = gameObject.transform:Find("Start").gameObject
+  behaviour:AddClick(start, function() print("[MainPanel] Start pressed") end)
+  print("[MainPanel] Awake")
+end
+
+function MainPanel.Start() end
+
+return MainPanel
+)text";
+
+constexpr const char* SETTINGS = R"text({
+  "isDebug": false,
+  "logLevel": "Info",
+  "bundleMode": true,
+  "isUpdate": false,
+  "isGuide": false,
+  "isOpenGM": false,
+  "isSDK": false,
+  "isSDKLogin": false,
+  "luaBundleMode": false,
+  "isOpenTLog": false,
+  "isOpenBLog": false,
+  "originLan": 0,
+  "isRecordGuild": false,
+  "isOpenLog": false
+}
+)text";
+
+}  // namespace
+
+const std::vector<TemplateFile>& GameTemplateFiles() {
+    static const std::vector<TemplateFile> files = {
+        {"README.md", README},
+        {"publish.json", MANIFEST},
+        {"content/ui/MainPanel.prefab", PREFAB},
+        {"content/config/Welcome.txt", WELCOME},
+        {"scripts/Main.lua", MAIN_LUA},
+        {"scripts/Logic/Game.lua", GAME_LUA},
+        {"scripts/Logic/SocketManager.lua", SOCKET_LUA},
+        {"scripts/Logic/MainPanel.lua", PANEL_LUA},
+        {"settings/gameSetting.txt", SETTINGS},
+    };
+    return files;
+}
+
+}  // namespace marlin_cli
