@@ -16,9 +16,9 @@ namespace {
 
 bool IsDebug() { return GameCore::BaseLogger::isDebug.load(std::memory_order_relaxed); }
 
-constexpr int NOT_REACHABLE = 0;
-constexpr int CARRIER_DATA = 1;
-constexpr int LOCAL_AREA = 2;
+// The reachability values the queue keeps: 0 none, 1 carrier data, 2 local-area network.
+constexpr int CARRIER_DATA = static_cast<int>(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+constexpr int LOCAL_AREA = static_cast<int>(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 
 }  // namespace
 
