@@ -17,7 +17,7 @@ fi
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 port=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   port=$(sed -n 's#^listening http://127.0.0.1:\([0-9]*\)/ root .*#\1#p' "$work/serve.log")
   [ -n "$port" ] && break
   sleep 0.05

@@ -3,12 +3,13 @@
 // network problems the downloader must survive.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/marlin/Commands.h"
@@ -19,6 +20,8 @@
 namespace marlin_cli {
 
 namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
 
 struct ServeOptions {
     std::string root;
@@ -66,12 +69,13 @@ int RunServe(ServeOptions& options) {
     options.faults.delay = std::chrono::milliseconds(options.delayMs);
     options.faults.stallFor = std::chrono::milliseconds(options.stallMs);
 
-    // Interrupts are taken by one waiting thread, so the server stops cleanly.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // SIGINT and SIGTERM only raise a flag, whichever thread takes them; the main thread then
+    // stops the server cleanly.
+    struct sigaction action {};
+    action.sa_handler = [](int) { stopRequested = 1; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 
     marlin_serve::ResourceServer server(options.root, options.faults);
     if (options.output.Level() != Verbosity::Quiet) {
@@ -86,8 +90,7 @@ int RunServe(ServeOptions& options) {
     }
     std::printf("listening %s root %s\n", server.BaseUrl().c_str(), options.root.c_str());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&signals, &received);
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     server.Stop();
     std::printf("stopped (%d requests)\n", server.TotalRequests());
     return EXIT_SUCCESS_STATUS;
