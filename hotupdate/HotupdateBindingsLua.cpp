@@ -8,6 +8,7 @@ void RegisterHotupdateLibrary(lua::State& state) {
     RegisterVersionManagerBindings(state);
     RegisterResUpdateProgressBindings(state);
     RegisterGuildUpdateManagerBindings(state);
+    RegisterDownLoadProgressBindings(state);
 }
 
 }  // namespace GameLogic
