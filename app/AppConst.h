@@ -89,6 +89,11 @@ public:
     // Deployment secrets: read-only to everyone but the deployment settings loader; never logged.
     static const std::string& AppKey();
     static const std::string& PrivateKey();
+    // The salt that ends the signed text of the configuration requests (23 printable ASCII
+    // characters, shared with the configuration service): a deployment secret, never logged.
+    static const std::string& SigningSalt();
+    // Endpoint of the package check (the update configuration's GameVersionUrl): a deployment value.
+    static const std::string& GameVersionUrl();
 
     static inline std::string LoginUrl;
     static inline std::string LogoutUrl;
@@ -123,6 +128,8 @@ private:
     friend class DeploymentSettings;
     static inline std::string appKey_;
     static inline std::string privateKey_;
+    static inline std::string signingSalt_;
+    static inline std::string gameVersionUrl_;
 };
 
 }  // namespace GameLogic

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WebRequest.h"
+#include "sdk/SdkCustomEvent.h"
 #include "platform/engine/ui/EventSystem.h"
 
 namespace GameLogic {
@@ -29,6 +30,8 @@ void BuildStartScene() {
     UpdateManager::SetStartUpAction([] {
         if (auto app = App::Instance()) app->StartUp();
     });
+    // The update screen's analytics events go through the SDK.
+    UpdateManager::SetCustomEventAction([](const std::string& name) { SDK::SdkCustomEvent::CustomEvent(name); });
     DeploymentSettings::LoadFromPackage();
     // Pointer and key input reach the UI through the event system, for the whole run.
     auto eventSystem = engine::GameObject::Create("EventSystem");

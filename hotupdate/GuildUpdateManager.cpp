@@ -19,6 +19,10 @@ std::string GuildUpdateManager::getABFullPath(const std::string& fileName) const
     return fileName.empty() ? fileName : AppConst::PersistentDataPath + fileName;
 }
 
+void GuildUpdateManager::UpdateEnd(int updateType) {
+    engine::Debug::LogWarning("GuildUpdateManager updateType = " + std::to_string(updateType));
+}
+
 void GuildUpdateManager::AddBundle(const std::string& bundlePath) {
     if (bundlePath.empty() || std::find(bundleMap.begin(), bundleMap.end(), bundlePath) != bundleMap.end()) return;
     bundleMap.push_back(bundlePath);

@@ -27,11 +27,17 @@ public:
     void AddBundle(const std::string& bundlePath);
     const std::vector<std::string>& LoadedBundles() const { return bundleMap; }
 
+    // Temporary declarations, replaced by the flow work: nobody asks for the complete download
+    // yet, and the end of a download phase is only noted in the log.
+    bool oldUserUpdate() const { return _oldUserUpdate; }
+    void UpdateEnd(int updateType);
+
     // Seam: resources/ cannot include this layer, so start-up installs these queries into
     // ResMgr::BundleDownloadQueries (until then the loader assumes nothing is pending).
     static void InstallBundleDownloadQueries();
 
 private:
+    bool _oldUserUpdate = false;
     std::vector<std::string> bundleMap;  // bundles loaded during this run, first load first
 };
 

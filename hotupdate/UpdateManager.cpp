@@ -1,8 +1,24 @@
 #include "hotupdate/UpdateManager.h"
 
-#include "hotupdate/UpdateHandOver.h"
+#include <filesystem>
+#include <string>
+#include <utility>
 
+#include "app/AppConst.h"
+#include "app/XDebug.h"
+#include "hotupdate/RequestSigner.h"
+#include "hotupdate/SLanguageMoreLanguageMgr.h"
+#include "hotupdate/SliderCtrl.h"
+#include "hotupdate/UpdateConfigs.h"
+#include "hotupdate/UpdateMsgBox.h"
+#include "hotupdate/UpdatePanel.h"
+#include "hotupdate/VersionManager.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/TextAsset.h"
 
 namespace GameLogic {
 
@@ -16,6 +32,34 @@ uint8_t NextAsciiByte(std::string_view text, size_t& i) {
     size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     for (size_t k = 0; k < extra && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++k) ++i;
     return '?';
+}
+
+std::function<void()>& StartUpAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+std::function<void(const std::string&)>& CustomEventAction() {
+    static std::function<void(const std::string&)> action;
+    return action;
+}
+
+UpdateManager::ResourceUpdateStarter& ResourceUpdateStarterSlot() {
+    static UpdateManager::ResourceUpdateStarter starter;
+    return starter;
+}
+
+// The screen bundle's path: the data directory's copy when there is one, else the package's.
+std::string UpdatePanelBundlePath() {
+    const std::string relative = std::string(UpdateManager::UPDATE_PANEL_BUNDLE) + AppConst::ExtName;
+    const std::string downloaded = AppConst::PersistentDataPath + relative;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(downloaded, ec)) return downloaded;
+    return AppConst::StreamPath + relative;
+}
+
+void LogMissing(const std::string& what) {
+    XDebug::Log::error(engine::ValueArray{engine::Value(what + " 不存在，请检查")});
 }
 
 }  // namespace
@@ -42,19 +86,80 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
     return value ^ 0xFFFFFFFFull;
 }
 
-namespace {
-std::function<void()>& StartUpAction() {
-    static std::function<void()> action;
-    return action;
-}
-}  // namespace
-
 void UpdateManager::SetStartUpAction(std::function<void()> action) { StartUpAction() = std::move(action); }
 
+void UpdateManager::RunStartUp() {
+    // A copy: the start may install a new action (a restart).
+    if (auto start = StartUpAction()) start();
+}
+
+void UpdateManager::SetCustomEventAction(std::function<void(const std::string&)> action) {
+    CustomEventAction() = std::move(action);
+}
+
+void UpdateManager::CustomEvent(const std::string& name) {
+    if (auto report = CustomEventAction()) report(name);
+}
+
+void UpdateManager::RegisterScreenComponents() {
+    engine::ComponentRegistry::Register<UpdatePanel>("UpdatePanel");
+    engine::ComponentRegistry::Register<UpdateMsgBox>("UpdateMsgBox");
+    engine::ComponentRegistry::Register<SliderCtrl>("SliderCtrl");
+}
+
 void UpdateManager::StartUp() {
-    // Placeholder for the update screen: no resource update runs yet, only the hand-over.
-    engine::Debug::Log("[UpdateManager] StartUp: update screen (stand-in)");
-    UpdateHandOver::Begin(StartUpAction());
+    engine::Debug::Log("[UpdateManager] StartUp");
+    ResUpdate::UpdateConfigs::StreamPath = AppConst::StreamPath;
+    ResUpdate::UpdateConfigs::PersistentDataPath = AppConst::PersistentDataPath;
+    ResUpdate::UpdateConfigs::GameVersionUrl = AppConst::GameVersionUrl();
+    CreateUpdatePanel();
+}
+
+void UpdateManager::CreateUpdatePanel() {
+    if (!AppConst::bundleMode) return;
+    // Before the bundle is read: its template names the screen's component types.
+    RegisterScreenComponents();
+    const std::string path = UpdatePanelBundlePath();
+    if (!bundle) bundle = engine::AssetBundle::LoadFromFile(path, 0, AppConst::EncyptBytesLength);
+    if (!bundle) {
+        LogMissing(path);
+        return;
+    }
+    if (auto language = bundle->LoadAsset<engine::TextAsset>(LANGUAGE_ASSET))
+        SLanguageMoreLanguageMgr::Instance()->InitLanguagedictionary(language->text());
+    auto prefab = bundle->LoadAsset<engine::Prefab>(UPDATE_PANEL_ASSET);
+    if (!prefab) {
+        LogMissing(path + ":" + UPDATE_PANEL_ASSET);
+        return;
+    }
+    engine::GameObject::Instantiate(*prefab);
+}
+
+void UpdateManager::SetResourceUpdateStarter(ResourceUpdateStarter starter) {
+    ResourceUpdateStarterSlot() = std::move(starter);
+}
+
+void UpdateManager::UpdateResources(ResUpdate::ResourcesUpdateAction listener) {
+    if (auto starter = ResourceUpdateStarterSlot()) {
+        starter(VersionManager::Instance()->GetLocalVersion(), std::move(listener));
+        return;
+    }
+    auto update = ResUpdate::ResourcesUpdateManager::Instance();
+    if (!update) return;
+    update->BeginUpdate(VersionManager::Instance()->GetLocalVersion(), std::move(listener));
+}
+
+void UpdateManager::UnLoadUpdateAsset() {
+    if (!bundle) return;
+    bundle->Unload(true);
+    bundle.reset();
+}
+
+std::string UpdateManager::PostServerInfo() {
+    SignedBody body = RequestSigner::ScreenConfigBody(RequestSigner::NowSeconds());
+    engine::Debug::Log(std::string("sign===") + RequestSigner::MASKED_SIGN);
+    engine::Debug::Log("url===" + body.loggedJson);
+    return std::move(body.json);
 }
 
 }  // namespace GameLogic

@@ -105,6 +105,8 @@ TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
                               {"CommonStrings.txt", "ui/CommonStrings.txt"}}},
         {"ui/login.bundle", {{"LoginPanel.prefab", "ui/login/LoginPanel.prefab"},
                              {"LoginTips.txt", "ui/login/LoginTips.txt"}}},
+        {"lz4/updatepanel.bundle", {{"Language.json", "update/Language.json"},
+                                    {"UpdatePanel.prefab", "update/UpdatePanel.prefab"}}},
         {"config/game.bundle", {{"GameRules.json", "config/GameRules.json"}}},
     };
     for (const auto& [bundle, assets] : expected) {
@@ -116,7 +118,7 @@ TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
         }
     }
     EXPECT_EQ(report.bundles.size(), expected.size() + 2);  // + global list, + table
-    EXPECT_EQ(report.assetCount, 7u);
+    EXPECT_EQ(report.assetCount, 9u);
     uint64_t total = 0;
     for (const auto& b : report.bundles) total += fs::file_size(out / b.fileName);
     EXPECT_EQ(report.totalBytes, total);
@@ -153,7 +155,8 @@ TEST_F(SamplePublish, TableIndexesEveryAssetAndTheDependencyChain) {
     auto table = ResMgr::ResourcePathConfig::FromJson(entries.at("ResourcePathConfig.asset"), &error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->resAbNameList,
-              (std::vector<std::string>{"shared/base", "ui/common", "ui/login", "config/game", "initresconfig"}));
+              (std::vector<std::string>{"shared/base", "ui/common", "ui/login", "lz4/updatepanel", "config/game",
+                                        "initresconfig"}));
     EXPECT_EQ(table->GetABName("LoginPanel"), "ui/login.bundle");
     EXPECT_EQ(table->GetABName("CommonStrings"), "ui/common.bundle");  // named after its file
     EXPECT_EQ(table->GetABName("InitResConfig"), "initresconfig.bundle");
@@ -162,7 +165,7 @@ TEST_F(SamplePublish, TableIndexesEveryAssetAndTheDependencyChain) {
     EXPECT_EQ(table->GetAllDependencies("ui/login.bundle"), std::vector<std::string>{"ui/common.bundle"});
     EXPECT_EQ(table->GetAllDependencies("ui/common.bundle"), std::vector<std::string>{"shared/base.bundle"});
     EXPECT_TRUE(table->GetAllDependencies("shared/base.bundle").empty());
-    EXPECT_EQ(table->resInfoList.size(), 7u);
+    EXPECT_EQ(table->resInfoList.size(), 9u);
     EXPECT_EQ(table->ToJson(), entries.at("ResourcePathConfig.asset"));  // stored exactly as written
 }
 
