@@ -105,6 +105,7 @@ bool UpdateMsgBox::IsShown() const {
 
 std::vector<UpdateMsgBox::ShownButton> UpdateMsgBox::ShownButtons() const {
     std::vector<ShownButton> shown;
+    if (!IsShown()) return shown;
     const std::pair<const std::shared_ptr<engine::Button>*, const std::shared_ptr<engine::Text>*> parts[] = {
         {&buttonL, &buttonLText}, {&buttonR, &buttonRText}, {&buttonC, &buttonCText}};
     for (int index = 0; index < 3; ++index) {

@@ -44,6 +44,7 @@ public:
         std::string label;
     };
     bool IsShown() const;
+    // The buttons shown, left to right (none while the box is hidden).
     std::vector<ShownButton> ShownButtons() const;
     std::string Message() const;
     std::string Title() const;
