@@ -10,19 +10,16 @@
 
 #include "platform/engine/Value.h"
 
-namespace ResUpdate {
-class ResUpdateProgress;
-}
-
 namespace GameLogic {
 
 class ConvertUtil {
 public:
     // The value's default text ("" for null).
     static std::string ObjToString(const engine::Value& o);
-    // The progress record a value carries, or null. A template so that this layer needs only
-    // the declaration; the hot update, which defines the type, instantiates it.
-    template <class Progress = ResUpdate::ResUpdateProgress>
+    // The progress record a value carries, or null. The record is a hot-update type, which the
+    // core may not name: the hot update, which defines it, names it at the call
+    // (ObjToUpdateProgress<ResUpdate::ResUpdateProgress>(o)).
+    template <class Progress>
     static std::shared_ptr<Progress> ObjToUpdateProgress(const engine::Value& o) {
         return o.AsRef().template As<Progress>();
     }

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/AtomicFileWriter.h"
+
 namespace fs = std::filesystem;
 
 namespace GameCore {
@@ -20,52 +22,13 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// Owns a temporary file until it has been renamed into place; removes it otherwise.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) : path_(target + ".tmp-XXXXXX") {
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        if (fd_ < 0) ThrowErrno("create temporary file for " + target);
-        ::fchmod(fd_, 0644);  // mkstemp's 0600 would make the renamed file private
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+void ThrowIfFailed(const engine::AtomicFileWriter& writer) {
+    if (writer.failed()) throw std::system_error(writer.error(), writer.what());
+}
 
-    void Write(const char* data, size_t size) {
-        while (size > 0) {
-            ssize_t n = ::write(fd_, data, size);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ThrowErrno("write " + path_);
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
-    // Flushes to disk, closes and renames over `target`.
-    void CommitTo(const std::string& target) {
-        if (::fsync(fd_) != 0) ThrowErrno("flush " + path_);
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) ThrowErrno("close " + path_);
-        if (::rename(path_.c_str(), target.c_str()) != 0) ThrowErrno("rename " + path_ + " to " + target);
-        committed_ = true;
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
-void WriteWhole(const std::string& path, const char* data, size_t size) {
-    TempFile temp(path);
-    temp.Write(data, size);
-    temp.CommitTo(path);
+void WriteWhole(const std::string& path, std::string_view bytes) {
+    std::string what;
+    if (auto ec = engine::AtomicFileWriter::WriteFile(path, bytes, &what)) throw std::system_error(ec, what);
 }
 
 void CopyThroughTemp(const std::string& in, const std::string& out) {
@@ -75,7 +38,8 @@ void CopyThroughTemp(const std::string& in, const std::string& out) {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{src};
-    TempFile temp(out);
+    engine::AtomicFileWriter temp(out);
+    ThrowIfFailed(temp);
     std::vector<char> buffer(65536);
     for (;;) {
         ssize_t n = ::read(src, buffer.data(), buffer.size());
@@ -84,9 +48,11 @@ void CopyThroughTemp(const std::string& in, const std::string& out) {
             ThrowErrno("read " + in);
         }
         if (n == 0) break;
-        temp.Write(buffer.data(), static_cast<size_t>(n));
+        temp.Append(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        ThrowIfFailed(temp);
     }
-    temp.CommitTo(out);
+    temp.Commit();
+    ThrowIfFailed(temp);
 }
 
 }  // namespace
@@ -105,7 +71,7 @@ void FileUtils::CreateDirectory(const std::string& path) { fs::create_directorie
 
 void FileUtils::WriteAllText(const std::string& path, std::string_view text) {
     CreateParentDirectory(path);
-    WriteWhole(path, text.data(), text.size());
+    WriteWhole(path, text);
 }
 
 void FileUtils::WriteAllBytes(const std::string& path, std::string_view bytes) { WriteAllText(path, bytes); }

@@ -8,18 +8,13 @@
 namespace GameLogic {
 namespace {
 
-std::function<void()>& DestroyHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
-
 bool SameCallable(const engine::CallablePtr& a, const engine::CallablePtr& b) {
     return a == b || (a && b && a->Equals(*b));
 }
 
 }  // namespace
 
-void GameManager::SetDestroyHandler(std::function<void()> handler) { DestroyHandler() = std::move(handler); }
+GameCore::Seam<void()> GameManager::destroyHandler{"GameManager.destroyHandler"};
 
 void GameManager::AddUpdateEvent(engine::CallablePtr callback) {
     if (!callback) return;
@@ -51,7 +46,7 @@ void GameManager::Update() {
 
 void GameManager::OnDestroy() {
     BehaviourSingleton<GameManager>::OnDestroy();
-    if (DestroyHandler()) DestroyHandler()();
+    destroyHandler();
 }
 
 }  // namespace GameLogic

@@ -3,13 +3,14 @@
 // per-frame callbacks (UpdateAction) and keeps the logged-in user's id for the scripts. It also
 // hosts the framework's own waiting routines (packaged-version reads).
 // Seam: when destroyed it must unload the socket layer and close the Lua state, which live in
-// higher layers; the composition root installs that tear-down with SetDestroyHandler.
+// higher layers; the composition root installs that tear-down in destroyHandler.
 // Main thread only.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Seam.h"
 #include "app/BehaviourSingleton.h"
 #include "platform/engine/Value.h"
 
@@ -32,8 +33,8 @@ public:
     void Restart() {}
     void Reset() {}
 
-    // Called when the game manager is destroyed (the socket and Lua tear-down); one slot.
-    static void SetDestroyHandler(std::function<void()> handler);
+    // Seam: called when the game manager is destroyed (the socket and Lua tear-down).
+    static GameCore::Seam<void()> destroyHandler;
 
     const char* TypeName() const override { return "GameManager"; }
 

@@ -18,16 +18,6 @@
 namespace GameLogic {
 namespace {
 
-std::function<std::optional<std::string>()>& ChannelTypeSource() {
-    static std::function<std::optional<std::string>()> source;
-    return source;
-}
-
-std::function<void()>& DebugConsoleStarter() {
-    static std::function<void()> start;
-    return start;
-}
-
 std::optional<bool> ParseBool(std::string_view text) {
     text = engine::TrimSpace(text);
     if (engine::EqualsIgnoreCase(text, "true")) return true;
@@ -58,11 +48,8 @@ void LogSetting(std::string_view key, const engine::Value& value) {
 
 }  // namespace
 
-void GameSettings::SetChannelTypeSource(std::function<std::optional<std::string>()> source) {
-    ChannelTypeSource() = std::move(source);
-}
-
-void GameSettings::SetDebugConsoleStarter(std::function<void()> start) { DebugConsoleStarter() = std::move(start); }
+GameCore::Seam<std::optional<std::string>()> GameSettings::channelTypeSource{"GameSettings.channelTypeSource"};
+GameCore::Seam<void()> GameSettings::debugConsoleStarter{"GameSettings.debugConsoleStarter"};
 
 void GameSettings::Awake() {
     InitGameSetting();
@@ -112,7 +99,7 @@ void GameSettings::ReadKeys(const engine::ValueObject& table) {
 
     ApplyChannelType();
     engine::Application::set_targetFrameRate(AppConst::GameFrameRate);
-    if (settingInfo.isOpenGM && GetBool(table, "isOpenLog") && DebugConsoleStarter()) DebugConsoleStarter()();
+    if (settingInfo.isOpenGM && GetBool(table, "isOpenLog")) debugConsoleStarter();
 }
 
 void GameSettings::UpdateGameSetting() {
@@ -134,7 +121,7 @@ void GameSettings::UpdateGameSetting() {
 }
 
 void GameSettings::ApplyChannelType() {
-    if (ChannelTypeSource()) AppConst::ChannelType = ChannelTypeSource()();
+    if (channelTypeSource.IsFilled()) AppConst::ChannelType = channelTypeSource();
 }
 
 bool GameSettings::GetBool(const engine::ValueObject& table, std::string_view key) {

@@ -4,7 +4,7 @@
 // copies settingInfo into AppConst and the logger, so while it lives the record is the source
 // of truth for those switches.
 // Seams: the SDK channel name and the in-game debug console belong to higher layers; they are
-// reached through SetChannelTypeSource and SetDebugConsoleStarter, installed at start-up.
+// reached through the seams channelTypeSource and debugConsoleStarter, installed at start-up.
 // Main thread only.
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Seam.h"
 #include "app/SettingInfo.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Value.h"
@@ -35,10 +36,10 @@ public:
     static int32_t GetInt(const engine::ValueObject& table, std::string_view key);
     static std::string GetString(const engine::ValueObject& table, std::string_view key);
 
-    // The SDK channel configuration's channel name (nullopt: none); unset leaves ChannelType.
-    static void SetChannelTypeSource(std::function<std::optional<std::string>()> source);
-    // Opens the in-game debug console; unset does nothing.
-    static void SetDebugConsoleStarter(std::function<void()> start);
+    // Seam: the SDK channel configuration's channel name (nullopt: none); empty leaves ChannelType.
+    static GameCore::Seam<std::optional<std::string>()> channelTypeSource;
+    // Seam: opens the in-game debug console; empty does nothing.
+    static GameCore::Seam<void()> debugConsoleStarter;
 
     const char* TypeName() const override { return "GameSettings"; }
 

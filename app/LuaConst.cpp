@@ -4,7 +4,7 @@
 
 void LuaConst::ResetToStartValues() {
     luaDir = engine::Application::dataPath() + "/Lua";
-    toluaDir = engine::Application::dataPath() + "/ToLua/Lua";
+    bridgeLuaDir = engine::Application::dataPath() + "/BridgeLua";
     osDir = "Android";
     luaResDir = engine::Application::persistentDataPath() + "/" + osDir + "/Lua";
     zbsDir = luaResDir + "/mobdebug/";

@@ -8,7 +8,7 @@
 class LuaConst {
 public:
     static inline std::string luaDir;     // engine data path + "/Lua": editor scripts
-    static inline std::string toluaDir;   // engine data path + "/ToLua/Lua": the bridge's own scripts
+    static inline std::string bridgeLuaDir;  // engine data path + "/BridgeLua": the bridge's own scripts
     static inline std::string osDir = "Android";
     static inline std::string luaResDir;  // persistent-data path + "/Android/Lua": downloaded scripts
     static inline std::string zbsDir;     // luaResDir + "/mobdebug/"

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Seam.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
 
@@ -64,10 +65,10 @@ public:
     // Standard Base64 of the bytes; the input unchanged if encoding fails.
     static std::string Base64Encode(std::string_view source);
     // ---- Script calls by name (UtilCallMethod.cpp) ---------------------------------------------
-    // Seam: the Lua manager lives above app/, so it installs the caller at start-up; while none
-    // is installed CallMethod does nothing. Main thread.
-    using ScriptCaller = std::function<void(const std::string& name, const engine::ValueArray& args)>;
-    static void SetScriptCaller(ScriptCaller caller);
+    // Seam: calls a script function by its dotted name ("Game.Initialize"). The Lua manager
+    // lives above app/, so the composition root installs it; every by-name script call of the
+    // framework goes through it, and while it is empty they do nothing. Main thread.
+    static GameCore::Seam<void(const std::string& name, const engine::ValueArray& args)> scriptCaller;
     // Calls the script function module + "." + func with the arguments.
     static void CallMethod(std::string_view module, std::string_view func, const engine::ValueArray& args = {});
 
@@ -120,8 +121,8 @@ public:
     // 0 outside the editor; in the editor -1 without packaged content, -2 without generated
     // bindings, else 0.
     static int CheckRuntimeFile();
-    // Seam: the Lua state's full collection is installed by the scripting layer.
-    static void SetScriptCollector(std::function<void()> collect);
+    // Seam: the Lua state's full collection, installed by the composition root.
+    static GameCore::Seam<void()> scriptCollector;
     static void ClearMemory();
     static void OpenUrl(std::string_view url);
     static void OpenBrowser(std::string_view url);

@@ -5,20 +5,12 @@
 #include "app/Util.h"
 
 namespace GameLogic {
-namespace {
 
-Util::ScriptCaller& Caller() {
-    static Util::ScriptCaller caller;
-    return caller;
-}
-
-}  // namespace
-
-void Util::SetScriptCaller(ScriptCaller caller) { Caller() = std::move(caller); }
+GameCore::Seam<void(const std::string& name, const engine::ValueArray& args)> Util::scriptCaller{"Util.scriptCaller"};
 
 void Util::CallMethod(std::string_view module, std::string_view func, const engine::ValueArray& args) {
-    if (!Caller()) return;
-    Caller()(std::string(module) + "." + std::string(func), args);
+    if (!scriptCaller.IsFilled()) return;
+    scriptCaller(std::string(module) + "." + std::string(func), args);
 }
 
 }  // namespace GameLogic

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Application;
-using engine::RuntimePlatform;
+using engine::Platform;
 
 constexpr const char* PLATFORM_FOLDER = "Android";
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
@@ -29,8 +29,8 @@ enum class PathKind { Android, IOS, Editor, Desktop };
 
 PathKind CurrentKind() {
     switch (Application::platform()) {
-        case RuntimePlatform::Android: return PathKind::Android;
-        case RuntimePlatform::IPhonePlayer: return PathKind::IOS;
+        case Platform::Android: return PathKind::Android;
+        case Platform::IOS: return PathKind::IOS;
         default: return Application::isEditor() ? PathKind::Editor : PathKind::Desktop;
     }
 }
@@ -44,7 +44,7 @@ std::string LowerAppName() {
 std::string PackagedPlatformFolder() { return Application::streamingAssetsPath() + "/" + PLATFORM_FOLDER + "/"; }
 
 std::string DesktopDataPath() {
-    if (Application::platform() == RuntimePlatform::OSXEditor) {
+    if (Application::platform() == Platform::MacEditor) {
         const std::string& data = Application::dataPath();
         const size_t slash = data.rfind('/');
         const std::string parent = slash == std::string::npos ? std::string() : data.substr(0, slash + 1);
@@ -84,11 +84,6 @@ std::optional<std::string> InsideDataPath(std::string_view name, const char* ope
     auto resolved = GameCore::SafePath::ResolveInside(Util::DataPath(), name, &error);
     if (!resolved) engine::Debug::LogError(std::string(operation) + ": " + error);
     return resolved;
-}
-
-std::function<void()>& ScriptCollector() {
-    static std::function<void()> collect;
-    return collect;
 }
 
 }  // namespace
@@ -203,10 +198,10 @@ int Util::CheckRuntimeFile() {
     return 0;
 }
 
-void Util::SetScriptCollector(std::function<void()> collect) { ScriptCollector() = std::move(collect); }
+GameCore::Seam<void()> Util::scriptCollector{"Util.scriptCollector"};
 
 void Util::ClearMemory() {
-    if (ScriptCollector()) ScriptCollector()();
+    scriptCollector();
     // Placeholder: unloading engine assets nobody references is not offered by the headless
     // engine yet, and native code has no managed heap to collect.
 }

@@ -1,15 +1,20 @@
 #include "client/App.h"
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/ConfigManager.h"
 #include "app/GameManager.h"
+#include "app/GameSettings.h"
 #include "app/ObjectPoolManager.h"
 #include "app/Util.h"
 #include "client/ClientBindingsLua.h"
 #include "diagnostics/BuglySdkManager.h"
 #include "diagnostics/SendLogToServer.h"
 #include "hotupdate/GuildUpdateManager.h"
+#include "hotupdate/HotupdateBindingsLua.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
@@ -17,10 +22,12 @@
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
 #include "resources/AssetBundleManager.h"
+#include "resources/ResourcesBindingsLua.h"
 #include "resources/ResourcesManager.h"
 #include "scripting/BindingRegistry.h"
 #include "scripting/LuaManager.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SdkCustomEvent.h"
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
@@ -48,16 +55,54 @@ GameLogic::VersionManager* App::VersionMgr() { return GameLogic::VersionManager:
 GameLogic::ConfigManager* App::ConfigMgr() { return GameLogic::ConfigManager::Instance(); }
 
 void App::InstallSeams() {
-    // The binding registry sits below the composition root; App's own binding joins it here.
-    GameLogic::BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
-    // Script calls by name and the script collection are wired by the Lua manager itself
-    // (LuaManager::InstallSeams); until it exists they do nothing.
-    GameLogic::LuaManager::InstallSeams();
+    AddBindingRegistrars();
+    InstallScriptSeams();
+    InstallStartSeams();
     // At tear-down only managers that still exist are told to stop.
-    GameLogic::GameManager::SetDestroyHandler([] {
+    GameLogic::GameManager::destroyHandler.Install([] {
         if (auto network = GameLogic::NetworkManager::Existing()) network->Unload();
         if (auto lua = GameLogic::LuaManager::Existing()) lua->Close();
     });
+}
+
+void App::AddBindingRegistrars() {
+    // The registry binds the engine, the core and scripting itself; the subsystems above it
+    // and the root join here, so scripting links none of them.
+    using GameLogic::BindingRegistry;
+    BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
+    BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
+}
+
+void App::InstallScriptSeams() {
+    // The lower layers reach the scripts only while a Lua manager exists; before and after,
+    // their calls do nothing.
+    using GameLogic::LuaManager;
+    GameLogic::Util::scriptCaller.Install([](const std::string& name, const engine::ValueArray& args) {
+        if (auto manager = LuaManager::Existing()) manager->CallFunction(name, args);
+    });
+    GameLogic::Util::scriptCollector.Install([] {
+        if (auto manager = LuaManager::Existing()) manager->LuaGC();
+    });
+    GameLogic::BuglySdkManager::errorHandlerSetter.Install([](GameLogic::BuglySdkManager::ErrorHandler handler) {
+        if (auto manager = LuaManager::Existing()) manager->SetErrorCallback(std::move(handler));
+    });
+}
+
+void App::InstallStartSeams() {
+    // Bundle loads ask the background download whether a missing bundle is on its way.
+    GameLogic::GuildUpdateManager::InstallBundleDownloadQueries();
+    GameLogic::UpdateManager::startUpAction.Install([] {
+        if (auto app = App::Instance()) app->StartUp();
+    });
+    // The update screen's analytics events go through the SDK.
+    GameLogic::UpdateManager::customEvent.Install([](const std::string& name) { SDK::SdkCustomEvent::CustomEvent(name); });
+    // Placeholder: the SDK channel configuration (its channel file) is not built yet, so there
+    // is no channel and AppConst.ChannelType stays null.
+    GameLogic::GameSettings::channelTypeSource.Install([]() -> std::optional<std::string> { return std::nullopt; });
+    // Placeholder: the in-game debug console is not built yet; asking for it says so.
+    GameLogic::GameSettings::debugConsoleStarter.Install(
+        [] { engine::Debug::LogWarning("[GameSettings] the in-game debug console is not built yet"); });
 }
 
 void App::Awake() { InstallSeams(); }

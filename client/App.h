@@ -53,8 +53,10 @@ public:
     static GameLogic::VersionManager* VersionMgr();
     static GameLogic::ConfigManager* ConfigMgr();
 
-    // Wires the lower layers' hook slots to the managers above them: script calls by name,
-    // the Lua collection of ClearMemory, and the game manager's tear-down.
+    // Fills every seam the lower layers leave open (script calls by name, the Lua collection,
+    // the crash reporter's error route, the update screen's hand-over, the settings' channel
+    // and debug console, the game manager's tear-down) and adds the binding registrars of the
+    // subsystems above scripting. Idempotent; main thread.
     static void InstallSeams();
 
     // Reads the configuration file and the packaged version record.
@@ -76,6 +78,13 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    static void AddBindingRegistrars();
+    static void InstallScriptSeams();
+    static void InstallStartSeams();
+
+protected:
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -6,13 +6,10 @@
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
-#include "hotupdate/GuildUpdateManager.h"
-#include "hotupdate/UpdateManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WebRequest.h"
-#include "sdk/SdkCustomEvent.h"
 #include "platform/engine/ui/EventSystem.h"
 
 namespace GameLogic {
@@ -25,13 +22,6 @@ void BuildStartScene() {
     const std::string& streaming = engine::Application::streamingAssetsPath();
     if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
     App::InstallSeams();
-    // Bundle loads ask the background download whether a missing bundle is on its way.
-    GuildUpdateManager::InstallBundleDownloadQueries();
-    UpdateManager::SetStartUpAction([] {
-        if (auto app = App::Instance()) app->StartUp();
-    });
-    // The update screen's analytics events go through the SDK.
-    UpdateManager::SetCustomEventAction([](const std::string& name) { SDK::SdkCustomEvent::CustomEvent(name); });
     DeploymentSettings::LoadFromPackage();
     // Pointer and key input reach the UI through the event system, for the whole run.
     auto eventSystem = engine::GameObject::Create("EventSystem");

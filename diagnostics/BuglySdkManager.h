@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/BehaviourSingleton.h"
+#include "app/Seam.h"
 #include "platform/engine/Value.h"
 
 namespace GameLogic {
@@ -14,16 +15,13 @@ namespace GameLogic {
 class BuglySdkManager : public GameCore::BehaviourSingleton<BuglySdkManager> {
 public:
     using ErrorHandler = std::function<void(const std::string& message, const std::string& stack)>;
-    // Seam: the Lua manager sits above diagnostics, so the scripting layer installs how an
-    // error handler is set on the bridge and how a global script function is called.
-    struct ScriptBridge {
-        std::function<void(ErrorHandler handler)> setErrorHandler;
-        std::function<void(const std::string& name, const engine::ValueArray& args)> callFunction;
-    };
-    static void SetScriptBridge(ScriptBridge bridge);
+    // Seam: the Lua manager sits above diagnostics, so the composition root installs how the
+    // error handler of the Lua state is set. The handler calls the scripts through the one
+    // by-name script call (Util::scriptCaller).
+    static GameCore::Seam<void(ErrorHandler handler)> errorHandlerSetter;
 
-    // From now on every Lua error calls __G__TRACKBACK__(message, stack) through the Lua
-    // manager's by-name call. Nothing without an installed bridge.
+    // From now on every Lua error calls __G__TRACKBACK__(message, stack) through the by-name
+    // script call. Nothing while errorHandlerSetter is empty.
     void registerErroFun();
     const char* TypeName() const override { return "BuglySdkManager"; }
 };

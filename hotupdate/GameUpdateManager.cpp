@@ -63,9 +63,9 @@ engine::Routine GameUpdateManager::GetAppConfigs() {
 
 void GameUpdateManager::UpdateApp() {
     const auto platform = engine::Application::platform();
-    if (platform == engine::RuntimePlatform::IPhonePlayer) {
+    if (platform == engine::Platform::IOS) {
         engine::Application::Quit();
-    } else if (platform != engine::RuntimePlatform::Android) {
+    } else if (platform != engine::Platform::Android) {
         SetUpdateState(true, GameUpdateState::Success);
     }
 }

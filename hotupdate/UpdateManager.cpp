@@ -34,21 +34,6 @@ uint8_t NextAsciiByte(std::string_view text, size_t& i) {
     return '?';
 }
 
-std::function<void()>& StartUpAction() {
-    static std::function<void()> action;
-    return action;
-}
-
-std::function<void(const std::string&)>& CustomEventAction() {
-    static std::function<void(const std::string&)> action;
-    return action;
-}
-
-UpdateManager::ResourceUpdateStarter& ResourceUpdateStarterSlot() {
-    static UpdateManager::ResourceUpdateStarter starter;
-    return starter;
-}
-
 // The screen bundle's path: the data directory's copy when there is one, else the package's.
 std::string UpdatePanelBundlePath() {
     const std::string relative = std::string(UpdateManager::UPDATE_PANEL_BUNDLE) + AppConst::ExtName;
@@ -86,20 +71,15 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
     return value ^ 0xFFFFFFFFull;
 }
 
-void UpdateManager::SetStartUpAction(std::function<void()> action) { StartUpAction() = std::move(action); }
-
-void UpdateManager::RunStartUp() {
-    // A copy: the start may install a new action (a restart).
-    if (auto start = StartUpAction()) start();
-}
-
-void UpdateManager::SetCustomEventAction(std::function<void(const std::string&)> action) {
-    CustomEventAction() = std::move(action);
-}
-
-void UpdateManager::CustomEvent(const std::string& name) {
-    if (auto report = CustomEventAction()) report(name);
-}
+GameCore::Seam<void()> UpdateManager::startUpAction{"UpdateManager.startUpAction"};
+GameCore::Seam<void(const std::string&)> UpdateManager::customEvent{"UpdateManager.customEvent"};
+GameCore::Seam<void(std::optional<std::string>, ResUpdate::ResourcesUpdateAction)>
+    UpdateManager::resourceUpdateStarter{"UpdateManager.resourceUpdateStarter",
+                                         [](std::optional<std::string> localVersion,
+                                            ResUpdate::ResourcesUpdateAction listener) {
+                                             if (auto update = ResUpdate::ResourcesUpdateManager::Instance())
+                                                 update->BeginUpdate(std::move(localVersion), std::move(listener));
+                                         }};
 
 void UpdateManager::RegisterScreenComponents() {
     engine::ComponentRegistry::Register<UpdatePanel>("UpdatePanel");
@@ -135,18 +115,8 @@ void UpdateManager::CreateUpdatePanel() {
     engine::GameObject::Instantiate(*prefab);
 }
 
-void UpdateManager::SetResourceUpdateStarter(ResourceUpdateStarter starter) {
-    ResourceUpdateStarterSlot() = std::move(starter);
-}
-
 void UpdateManager::UpdateResources(ResUpdate::ResourcesUpdateAction listener) {
-    if (auto starter = ResourceUpdateStarterSlot()) {
-        starter(VersionManager::Instance()->GetLocalVersion(), std::move(listener));
-        return;
-    }
-    auto update = ResUpdate::ResourcesUpdateManager::Instance();
-    if (!update) return;
-    update->BeginUpdate(VersionManager::Instance()->GetLocalVersion(), std::move(listener));
+    resourceUpdateStarter(VersionManager::Instance()->GetLocalVersion(), std::move(listener));
 }
 
 void UpdateManager::UnLoadUpdateAsset() {

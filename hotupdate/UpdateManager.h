@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Seam.h"
 #include "app/Singleton.h"
 #include "hotupdate/ResourcesUpdateManager.h"
 
@@ -55,18 +56,13 @@ public:
 
     // Seam: the application start the screen hands over to; the composition root installs it,
     // since the application object sits above this layer.
-    static void SetStartUpAction(std::function<void()> action);
-    static void RunStartUp();
-    // Seam: the SDK's analytics events (the SDK sits above this layer); until installed the
-    // events are dropped.
-    static void SetCustomEventAction(std::function<void(const std::string&)> action);
-    static void CustomEvent(const std::string& name);
-
-    // What UpdateResources starts: the resource update by default; the screen's tests put
-    // themselves in its place to play the update's part (null restores the default).
-    using ResourceUpdateStarter =
-        std::function<void(std::optional<std::string> localVersion, ResUpdate::ResourcesUpdateAction listener)>;
-    static void SetResourceUpdateStarter(ResourceUpdateStarter starter);
+    static GameCore::Seam<void()> startUpAction;
+    // Seam: the SDK's analytics events (the SDK sits above this layer).
+    static GameCore::Seam<void(const std::string&)> customEvent;
+    // Seam: what UpdateResources starts, the resource update unless something else is
+    // installed (the screen's tests put themselves in its place to play the update's part).
+    static GameCore::Seam<void(std::optional<std::string> localVersion, ResUpdate::ResourcesUpdateAction listener)>
+        resourceUpdateStarter;
 
     // The screen's component types, so its template object can name them.
     static void RegisterScreenComponents();

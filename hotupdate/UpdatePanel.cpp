@@ -236,7 +236,7 @@ void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpda
             if (auto progress = ObjectOf<ResUpdate::ResUpdateProgress>(param)) OnResUpdateProgress(*progress);
             break;
         case ResourcesUpdateState::UpdateResourcesFailed:
-            UpdateManager::CustomEvent(EVENT_UPDATE_FAILED);
+            UpdateManager::customEvent(EVENT_UPDATE_FAILED);
             ShowRetry(more_language::DOWNlOAD_RESOURCES_FILE_FAILED_CONFIRM_WIFI, &UpdatePanel::BeginUpdatePlatform);
             break;
         case ResourcesUpdateState::Success:
@@ -244,7 +244,7 @@ void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpda
             if (auto result = ObjectOf<ResUpdate::VersionPar>(param)) VersionManager::Instance()->SaveVersion(*result);
             OnUpdateFinish();
             updateType = 2;
-            UpdateManager::CustomEvent(EVENT_UPDATE_FINISHED);
+            UpdateManager::customEvent(EVENT_UPDATE_FINISHED);
             break;
         case ResourcesUpdateState::OldPackageNeedChange:
             if (msgBox) msgBox->Show(Text(more_language::DOWNLOAD_NEWEST_APP));
@@ -258,7 +258,7 @@ void UpdatePanel::StartConfirmedDownload(const engine::Value& param, ResourcesUp
     auto begin = [self, start] {
         if (start) start->Call({});
         if (auto panel = self.lock(); engine::IsAlive(panel) && panel->slider) panel->slider->SetValue(0);
-        UpdateManager::CustomEvent(EVENT_UPDATE_STARTED);
+        UpdateManager::customEvent(EVENT_UPDATE_STARTED);
     };
     if (AppConst::GuildUpdate()) {
         // A new user: the first package downloads without asking.
@@ -339,7 +339,7 @@ engine::Routine UpdatePanel::UpdateFinish() {
         engine::Debug::LogWarning("UpdateFinish 没有调用 App.Instance.StartUp();");
     } else {
         engine::Debug::LogWarning("UpdateFinish 调用了 App.Instance.StartUp();");
-        UpdateManager::RunStartUp();
+        UpdateManager::startUpAction();
     }
     if (updateType > 0 && guild) guild->UpdateEnd(updateType);
     UpdateManager::Instance()->UnLoadUpdateAsset();

@@ -9,16 +9,13 @@
 namespace ResMgr {
 namespace {
 
-ResData::AssetUnloader& Unloader() {
-    static ResData::AssetUnloader unloader;
-    return unloader;
-}
-
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 }  // namespace
 
-void ResData::SetAssetUnloader(AssetUnloader unloader) { Unloader() = std::move(unloader); }
+// The headless engine keeps every asset read from a bundle until the bundle closes.
+GameCore::Seam<void(const ResData::AssetPtr&)> ResData::assetUnloader{"ResData.assetUnloader",
+                                                                    [](const AssetPtr&) {}};
 
 void ResData::AddOnLoadFinish(std::function<void()> listener) {
     if (listener) onLoadFinish_.push_back(std::move(listener));
@@ -46,7 +43,7 @@ void ResData::LoadFailed(const AssetBundleLoader::LoaderPtr& loader) {
 
 void ResData::UnLoad(bool removeBundleRef) {
     if (removeBundleRef && Loader) Loader->RemoveRefResData(Name);
-    if (Asset && !ShouldSkipUnloadAsset(Asset) && Unloader()) Unloader()(Asset);
+    if (Asset && !ShouldSkipUnloadAsset(Asset)) assetUnloader(Asset);
 }
 
 bool ResData::ShouldSkipUnloadAsset(const AssetPtr& asset) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Seam.h"
 #include "platform/engine/Object.h"
 #include "resources/AssetBundleLoader.h"
 
@@ -41,11 +42,10 @@ public:
     // The pool's give-back action: every field cleared.
     void Release();
 
-    // How a single asset is unloaded. The headless engine keeps every asset read from a bundle
-    // until the bundle closes and has no per-asset unload, so the default does nothing; an
-    // engine with one installs it here.
-    using AssetUnloader = std::function<void(const AssetPtr&)>;
-    static void SetAssetUnloader(AssetUnloader unloader);
+    // Seam: how a single asset is unloaded. The headless engine keeps every asset read from a
+    // bundle until the bundle closes and has no per-asset unload, so the fallback does
+    // nothing; an engine with one installs it here.
+    static GameCore::Seam<void(const AssetPtr&)> assetUnloader;
 
 private:
     void CallListeners();

@@ -57,12 +57,9 @@ public:
     int32_t ForceUnloadUnusedAssets();
 
     // Calls a global script function; a warning when no script host is installed, an error
-    // log (never an exception) when the call fails.
+    // log (never an exception) when the call fails. The call goes through the one by-name
+    // script call (Util::scriptCaller); while that is empty it logs "LuaMgr not ready".
     static void CallLuaGlobalFunction(const std::string& funcName, const engine::ValueArray& args);
-    // Seam: the Lua host (scripting/, a higher layer) installs its global-function caller
-    // once its state is usable; an empty caller means "not ready".
-    using ScriptFunctionCaller = std::function<void(const std::string& funcName, const engine::ValueArray& args)>;
-    static void SetScriptFunctionCaller(ScriptFunctionCaller caller);
 
     const std::unordered_map<std::string, ResDataPtr>& ResMap() const { return resMap; }
     const std::unordered_map<std::string, ResDataPtr>& ResFailedMap() const { return resFailedMap; }

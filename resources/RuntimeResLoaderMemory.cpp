@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/BaseLogger.h"
+#include "app/Util.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/RuntimeResLoader.h"
 
@@ -11,24 +12,13 @@ namespace ResMgr {
 
 using GameCore::BaseLogger;
 
-namespace {
-
-RuntimeResLoader::ScriptFunctionCaller& Caller() {
-    static RuntimeResLoader::ScriptFunctionCaller caller;
-    return caller;
-}
-
-}  // namespace
-
-void RuntimeResLoader::SetScriptFunctionCaller(ScriptFunctionCaller caller) { Caller() = std::move(caller); }
-
 void RuntimeResLoader::CallLuaGlobalFunction(const std::string& funcName, const engine::ValueArray& args) {
-    if (!Caller()) {
+    if (!GameLogic::Util::scriptCaller.IsFilled()) {
         BaseLogger::LogWarning(engine::Value("[RuntimeResLoader] LuaMgr not ready, skip calling: " + funcName));
         return;
     }
     try {
-        Caller()(funcName, args);
+        GameLogic::Util::scriptCaller(funcName, args);
     } catch (const std::exception& e) {
         BaseLogger::LogErrorFormat("[RuntimeResLoader] Call lua function '{0}' failed: {1}", funcName, std::string(e.what()));
     } catch (...) {

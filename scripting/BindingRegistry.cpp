@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "app/AppBindingsLua.h"
-#include "hotupdate/HotupdateBindingsLua.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
 #include "platform/lua/State.h"
-#include "resources/ResourcesBindingsLua.h"
 #include "scripting/ScriptingBindingsLua.h"
 
 namespace GameLogic {
@@ -25,8 +23,6 @@ void BindingRegistry::BindAll(lua::State& state) {
     if (!state.IsOpen()) return;
     engine::RegisterPlatformEngineLibrary(state);
     RegisterAppLibrary(state);
-    RegisterResourcesLibrary(state);
-    RegisterHotupdateLibrary(state);
     RegisterScriptingLibrary(state);
     auto registrars = Extra();  // a registrar may add another
     for (auto& [name, registrar] : registrars) {
@@ -42,6 +38,12 @@ void BindingRegistry::AddRegistrar(const std::string& name, Registrar registrar)
         }
     }
     Extra().emplace_back(name, std::move(registrar));
+}
+
+bool BindingRegistry::HasRegistrar(const std::string& name) {
+    for (const auto& [existing, registrar] : Extra())
+        if (existing == name) return static_cast<bool>(registrar);
+    return false;
 }
 
 void BindingRegistry::RemoveRegistrar(const std::string& name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The binding registry: binds every framework class scripts may use into a state, in
-// dependency order (engine classes first, so components derive from them), then the
-// registrars higher layers added (the composition root's App). Main thread only.
+// dependency order: the engine's classes first (components derive from them), the core's and
+// scripting's own, then the registrars the composition root added for the subsystems and
+// itself (client/App::InstallSeams), in the order added. Main thread only.
 
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@ public:
     // Adds (or replaces, by name) a registrar run after the built-in ones, in the order added.
     static void AddRegistrar(const std::string& name, Registrar registrar);
     static void RemoveRegistrar(const std::string& name);
+    // True when a registrar of that name was added (and holds a function).
+    static bool HasRegistrar(const std::string& name);
 };
 
 }  // namespace GameLogic

@@ -4,7 +4,6 @@
 
 #include "app/AppConst.h"
 #include "app/Util.h"
-#include "diagnostics/BuglySdkManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/lua/FrameDriver.h"
 #include "platform/lua/PbModule.h"
@@ -29,29 +28,9 @@ LuaManager::LuaManager() = default;
 
 LuaManager::~LuaManager() { Close(); }
 
-void LuaManager::Awake() { InstallSeams(); }
-
 void LuaManager::OnDestroy() {
     Close();
     BehaviourSingleton<LuaManager>::OnDestroy();
-}
-
-// app/ sits below us: its by-name calls and garbage collection reach the state through slots
-// we fill here, and they stay harmless once the manager is gone.
-void LuaManager::InstallSeams() {
-    Util::SetScriptCaller([](const std::string& name, const engine::ValueArray& args) {
-        if (auto manager = LuaManager::Existing()) manager->CallFunction(name, args);
-    });
-    Util::SetScriptCollector([] {
-        if (auto manager = LuaManager::Existing()) manager->LuaGC();
-    });
-    BuglySdkManager::SetScriptBridge(BuglySdkManager::ScriptBridge{
-        [](BuglySdkManager::ErrorHandler handler) {
-            if (auto manager = LuaManager::Existing()) manager->SetErrorCallback(std::move(handler));
-        },
-        [](const std::string& name, const engine::ValueArray& args) {
-            if (auto manager = LuaManager::Existing()) manager->CallFunction(name, args);
-        }});
 }
 
 void LuaManager::InitLua() {

@@ -72,13 +72,7 @@ public:
     const char* TypeName() const override { return "LuaManager"; }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
-
-public:
-    // Fills app/'s slots for by-name calls, script collection and the crash reporter's error
-    // route; they reach the manager only while it exists. Idempotent.
-    static void InstallSeams();
 
 private:
     // Calls a function of the profiler table held in the registry with the table itself.

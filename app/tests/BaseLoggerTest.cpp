@@ -74,11 +74,20 @@ TEST_F(BaseLoggerTest, FlagsAreSafeToReadWhileAnotherThreadWrites) {
             BaseLogger::level = (i % 2) ? LogLevel::Error : LogLevel::Off;
         }
     });
-    int seen = 0;
-    for (int i = 0; i < 1000; ++i) seen += BaseLogger::isDebug.load() + BaseLogger::Allows(LogLevel::Fatal);
+    // Every level read is one that was set: the start value or one the writer stored.
+    int unexpected = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const LogLevel seen = BaseLogger::level.load();
+        if (seen != LogLevel::All && seen != LogLevel::Error && seen != LogLevel::Off) ++unexpected;
+        (void)BaseLogger::isDebug.load();
+    }
     writer.join();
+    EXPECT_EQ(unexpected, 0);
+    // Once the writer is done its last values are what every reader sees.
+    EXPECT_FALSE(BaseLogger::isDebug.load());
+    EXPECT_EQ(BaseLogger::level.load(), LogLevel::Error);
+    EXPECT_TRUE(BaseLogger::Allows(LogLevel::Fatal));
     BaseLogger::isDebug = false;
-    EXPECT_GE(seen, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WebRequest.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace marlin::testing {
 
@@ -27,11 +28,6 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetWorld();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::path(MARLIN_BINARY_DIR) / "app_core_tests" /
-                (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
         UseScratchPaths();
         sink_ = engine::Debug::AddSink([this](engine::LogType type, const std::string& message) {
             std::lock_guard lock(mutex_);
@@ -42,8 +38,6 @@ protected:
     void TearDown() override {
         engine::Debug::RemoveSink(sink_);
         ResetWorld();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // Engine paths inside the scratch folder, and the values derived from them.
@@ -113,7 +107,8 @@ protected:
         logs_.clear();
     }
 
-    std::filesystem::path root_;
+    ScratchFolder scratch_;
+    const std::filesystem::path& root_ = scratch_.path();
 
 private:
     int sink_ = 0;

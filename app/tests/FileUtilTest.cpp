@@ -10,38 +10,29 @@
 
 #include "app/BaseLogger.h"
 #include "app/tests/BaseLoggerCapture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ResUpdate::FileUtil;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class FileUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(MARLIN_BINARY_DIR) / "test-tmp" /
-               ("fileutil-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
     void TearDown() override {
         GameCore::BaseLogger::isDebug = false;
-        fs::remove_all(dir_);
     }
     std::string P(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    marlin::testing::ScratchFolder scratch_;
+    const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST_F(FileUtilTest, SaveTextFileReplacesContentAtomically) {
     std::string path = P("sub/dir/config.txt");
     FileUtil::SaveTextFile(path, "a much longer first content");
     FileUtil::SaveTextFile(path, "中文");
-    EXPECT_EQ(ReadAll(path), "中文");  // cut to the new length, no byte-order mark
+    EXPECT_EQ(marlin::testing::TestFiles::Read(path), "中文");  // cut to the new length, no byte-order mark
     EXPECT_EQ(FileUtil::LoadTextFile(path), "中文");
     // Nothing but the target is left behind (no temporary files).
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub/dir"), fs::directory_iterator()), 1);
@@ -84,7 +75,7 @@ TEST_F(FileUtilTest, ForceOpenCreatesWithoutTruncating) {
         EXPECT_EQ(s->tellp(), 0);
         *s << "HELLO";
     }
-    EXPECT_EQ(ReadAll(path), "HELLO world");
+    EXPECT_EQ(marlin::testing::TestFiles::Read(path), "HELLO world");
     EXPECT_EQ(FileUtil::GetFileBytesSize(path), 11);
     EXPECT_EQ(FileUtil::GetFileBytesSize(P("none")), 0);
 }
@@ -92,10 +83,10 @@ TEST_F(FileUtilTest, ForceOpenCreatesWithoutTruncating) {
 TEST_F(FileUtilTest, MoveDeleteAndListFiles) {
     std::ofstream(P("dst.txt")) << "old";
     EXPECT_FALSE(FileUtil::MoveFile(P("src.txt"), P("dst.txt")));  // missing source: untouched
-    EXPECT_EQ(ReadAll(P("dst.txt")), "old");
+    EXPECT_EQ(marlin::testing::TestFiles::Read(P("dst.txt")), "old");
     std::ofstream(P("src.txt")) << "new";
     EXPECT_TRUE(FileUtil::MoveFile(P("src.txt"), P("dst.txt")));
-    EXPECT_EQ(ReadAll(P("dst.txt")), "new");
+    EXPECT_EQ(marlin::testing::TestFiles::Read(P("dst.txt")), "new");
     EXPECT_FALSE(fs::exists(P("src.txt")));
 
     FileUtil::CreateDirectory(P("a/b"));
@@ -153,11 +144,11 @@ TEST_F(FileUtilCopyTest, CopiesFromInsideThePackageOrDirectly) {
     WriteFile("Data/StreamingAssets/Android/files.txt", "listed");
     std::string out = (root_ / "Persistent/copy/files.txt").string();
     ASSERT_TRUE(RunCopy("jar:file:///data/app/base.apk!/assets/Android/files.txt", out));
-    EXPECT_EQ(ReadAll(out), "listed");
+    EXPECT_EQ(marlin::testing::TestFiles::Read(out), "listed");
 
     std::string direct = WriteFile("plain.txt", "plain");
     ASSERT_TRUE(RunCopy(direct, (root_ / "Persistent/plain.txt").string()));
-    EXPECT_EQ(ReadAll(root_ / "Persistent/plain.txt"), "plain");
+    EXPECT_EQ(marlin::testing::TestFiles::Read(root_ / "Persistent/plain.txt"), "plain");
 }
 
 TEST_F(FileUtilCopyTest, FailuresLogAndWriteNothing) {
@@ -169,7 +160,7 @@ TEST_F(FileUtilCopyTest, FailuresLogAndWriteNothing) {
     std::string source = WriteFile("src.txt", "new");
     std::string existing = WriteFile("Persistent/existing.txt", "old");
     ASSERT_TRUE(RunCopy(source, existing));
-    EXPECT_EQ(ReadAll(existing), "old");
+    EXPECT_EQ(marlin::testing::TestFiles::Read(existing), "old");
     EXPECT_EQ(CountLogs(engine::LogType::Exception), 1) << AllLogs();
 }
 

@@ -55,10 +55,10 @@ TEST_F(GameManagerTest, UidAndPersistence) {
 
 TEST_F(GameManagerTest, DestroyRunsTheInstalledTearDownOnce) {
     int tearDowns = 0;
-    GameManager::SetDestroyHandler([&] { ++tearDowns; });
+    GameManager::destroyHandler.Install([&] { ++tearDowns; });
     auto manager = GameManager::Instance();
     engine::Object::DestroyImmediate(manager->gameObject()->SharedFromThis());
-    GameManager::SetDestroyHandler(nullptr);
+    GameManager::destroyHandler.Install(nullptr);
     EXPECT_EQ(tearDowns, 1);
     EXPECT_EQ(GameManager::Instance(), nullptr);
 }

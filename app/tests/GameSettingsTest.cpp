@@ -160,11 +160,11 @@ TEST_F(GameSettingsTest, UnreadableFileKeepsConfiguredRecord) {
 
 TEST_F(GameSettingsTest, ChannelAndConsoleSeams) {
     int consoles = 0;
-    GameSettings::SetChannelTypeSource([] { return std::optional<std::string>("Huawei"); });
-    GameSettings::SetDebugConsoleStarter([&] { ++consoles; });
+    GameSettings::channelTypeSource.Install([] { return std::optional<std::string>("Huawei"); });
+    GameSettings::debugConsoleStarter.Install([&] { ++consoles; });
     StartWith(R"({"isOpenGM": true, "isOpenLog": true})");
-    GameSettings::SetChannelTypeSource(nullptr);
-    GameSettings::SetDebugConsoleStarter(nullptr);
+    GameSettings::channelTypeSource.Install(nullptr);
+    GameSettings::debugConsoleStarter.Install(nullptr);
     EXPECT_EQ(AppConst::ChannelType, std::optional<std::string>("Huawei"));
     EXPECT_EQ(consoles, 1);
 }

@@ -45,7 +45,7 @@ TEST_F(UtilPackageTest, PackagedPathsCannotLeaveThePackage) {
 }
 
 TEST_F(UtilPackageTest, AndroidJarUrlsMapOntoThePackageFolder) {
-    engine::Application::set_platform(engine::RuntimePlatform::Android);
+    engine::Application::set_platform(engine::Platform::Android);
     engine::Application::set_streamingAssetsPath("jar:file:///data/app/base.apk!/assets");
     WritePackaged("Resources/gameSetting.txt", "{}");
     EXPECT_EQ(Util::LoadStreamingText("Resources/gameSetting.txt", true), "{}");
@@ -66,7 +66,7 @@ TEST_F(UtilPackageTest, AsynchronousReadCallsBackWithTextOrNull) {
 
 TEST_F(UtilPackageTest, PlatformVersionReturnsWhatTheEarlierCallRead) {
     // Desktop players read the packaged copy when the data directory has none.
-    engine::Application::set_platform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::set_platform(engine::Platform::LinuxDesktop);
     WritePackaged("Platform/version.txt", " 1.2.3 \n");
     EXPECT_EQ(Util::GetPlatformVersion(), "");
     ASSERT_TRUE(StepUntil([] { return !Util::packGameVersion.empty(); }));
@@ -82,7 +82,7 @@ TEST_F(UtilPackageTest, DataDirectoryVersionWinsOverThePackage) {
 }
 
 TEST_F(UtilPackageTest, MissingPackagedVersionIsReported) {
-    engine::Application::set_platform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::set_platform(engine::Platform::LinuxDesktop);
     auto host = GameLogic::GameManager::Instance();
     bool finished = false;
     host->StartCoroutine([](bool& done) -> engine::Routine {

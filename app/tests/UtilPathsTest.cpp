@@ -8,13 +8,13 @@
 namespace {
 
 using engine::Application;
-using engine::RuntimePlatform;
+using engine::Platform;
 using GameLogic::AppConst;
 using GameLogic::Util;
 
 class UtilPathsTest : public marlin::testing::CoreTest {
 protected:
-    void Place(RuntimePlatform platform, std::string data, std::string persistent, std::string streaming) {
+    void Place(Platform platform, std::string data, std::string persistent, std::string streaming) {
         Application::set_platform(platform);
         Application::set_dataPath(std::move(data));
         Application::set_persistentDataPath(std::move(persistent));
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(UtilPathsTest, PathTablePerPlatform) {
     struct Case {
-        RuntimePlatform platform;
+        Platform platform;
         bool debugMode;
         const char* dataPath;
         const char* relative;
@@ -35,27 +35,27 @@ TEST_F(UtilPathsTest, PathTablePerPlatform) {
     };
     // data path /d, persistent path /p, packaged path /s.
     const Case cases[] = {
-        {RuntimePlatform::Android, false, "/p/marlin/Android/", "file:////p/marlin/Android/", "/p/marlin/Android/",
+        {Platform::Android, false, "/p/marlin/Android/", "file:////p/marlin/Android/", "/p/marlin/Android/",
          "jar:file:///d!/assets/Android/", "jar:file:///d!/assets/Android/", "jar:file:///d!/assets/Android/"},
-        {RuntimePlatform::IPhonePlayer, false, "/p/marlin/Android/", "file:////p/marlin/Android/",
+        {Platform::IOS, false, "/p/marlin/Android/", "file:////p/marlin/Android/",
          "/p/marlin/Android/", "file:////d/Raw/Android/", "/d/Raw/Android/", "/d/Raw/Android/"},
-        {RuntimePlatform::WindowsEditor, true, "/d/StreamingAssets/Android//",
+        {Platform::WindowsEditor, true, "/d/StreamingAssets/Android//",
          "file:////d/StreamingAssets/Android//", "/d/StreamingAssets/Android//",
          "file:////d/StreamingAssets/Android/", "/d/StreamingAssets/Android/", "/d/StreamingAssets/Android/"},
-        {RuntimePlatform::WindowsEditor, false, "c:/marlin/Android/", "file:///c:/marlin/Android/",
+        {Platform::WindowsEditor, false, "c:/marlin/Android/", "file:///c:/marlin/Android/",
          "c:/marlin/Android/", "file:////d/StreamingAssets/Android/", "/d/StreamingAssets/Android/",
          "/d/StreamingAssets/Android/"},
-        {RuntimePlatform::OSXEditor, false, "/marlin/Android/", "file:////marlin/Android/", "/marlin/Android/",
+        {Platform::MacEditor, false, "/marlin/Android/", "file:////marlin/Android/", "/marlin/Android/",
          "file:////d/StreamingAssets/Android/", "/d/StreamingAssets/Android/", "/d/StreamingAssets/Android/"},
-        {RuntimePlatform::WindowsPlayer, true, "c:/marlin/Android/", "file:///s/Android/", "/s/Android/",
+        {Platform::WindowsDesktop, true, "c:/marlin/Android/", "file:///s/Android/", "/s/Android/",
          "file:///s/Android/", "file:///s/Android/", "/d/StreamingAssets/Android/"},
-        {RuntimePlatform::LinuxPlayer, false, "c:/marlin/Android/", "file:///s/Android/", "/s/Android/",
+        {Platform::LinuxDesktop, false, "c:/marlin/Android/", "file:///s/Android/", "/s/Android/",
          "file:///s/Android/", "file:///s/Android/", "/d/StreamingAssets/Android/"},
     };
     for (const auto& c : cases) {
         Place(c.platform, "/d", "/p", "/s");
         AppConst::DebugMode = c.debugMode;
-        const std::string label = std::string(engine::RuntimePlatformName(c.platform)) + (c.debugMode ? " debug" : "");
+        const std::string label = std::string(engine::PlatformName(c.platform)) + (c.debugMode ? " debug" : "");
         EXPECT_EQ(Util::DataPath(), c.dataPath) << label;
         EXPECT_EQ(Util::GetRelativePath(), c.relative) << label;
         EXPECT_EQ(Util::GetRelativePath_File(), c.relativeFile) << label;
@@ -69,7 +69,7 @@ TEST_F(UtilPathsTest, PathTablePerPlatform) {
 }
 
 TEST_F(UtilPathsTest, AndroidDataPathLowerCasesTheAppName) {
-    Place(RuntimePlatform::Android, "/data/app/base.apk", "/data/x/files", "jar:file:///data/app/base.apk!/assets");
+    Place(Platform::Android, "/data/app/base.apk", "/data/x/files", "jar:file:///data/app/base.apk!/assets");
     EXPECT_EQ(Util::DataPath(), "/data/x/files/marlin/Android/");
     EXPECT_EQ(Util::GetRelativePath(), "file:////data/x/files/marlin/Android/");
     EXPECT_EQ(Util::CombineWithPlatform("Resources/gameSetting.txt"),
@@ -107,7 +107,7 @@ TEST_F(UtilPathsTest, ExtractedNeedsFolderLuaFolderAndFileList) {
 
 TEST_F(UtilPathsTest, RuntimeFileCheckInTheEditor) {
     EXPECT_EQ(Util::CheckRuntimeFile(), 0);  // a device build never checks
-    Application::set_platform(RuntimePlatform::LinuxEditor);
+    Application::set_platform(Platform::LinuxEditor);
     EXPECT_EQ(Util::CheckRuntimeFile(), -1);
     WriteFile("Data/StreamingAssets/Android/other.txt", "x");
     EXPECT_EQ(Util::CheckRuntimeFile(), -1);

@@ -11,6 +11,7 @@
 #include "app/BaseLogger.h"
 #include "app/DateUtils.h"
 #include "app/tests/BaseLoggerCapture.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -20,19 +21,9 @@ namespace fs = std::filesystem;
 
 class UtilFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(MARLIN_BINARY_DIR) / "test-tmp" /
-               ("util-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    fs::path dir_;
+    std::string Write(const std::string& name, const std::string& bytes) { return scratch_.Write(name, bytes).string(); }
+    marlin::testing::ScratchFolder scratch_;
+    const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST(UtilTest, CompareGameVersionByTheFirstThreeNumbers) {

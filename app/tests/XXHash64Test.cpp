@@ -8,24 +8,15 @@
 #include <vector>
 
 #include "app/FileToCRC32.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(MARLIN_BINARY_DIR) / "test-tmp" /
-               ("xxhash-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    std::filesystem::path dir_;
+    std::string Write(const std::string& name, const std::string& bytes) { return scratch_.Write(name, bytes).string(); }
+    marlin::testing::ScratchFolder scratch_;
+    const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST(XXHash64Test, ComputeMatchesKnownDigests) {

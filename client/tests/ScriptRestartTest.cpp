@@ -31,12 +31,12 @@ protected:
                                              "function Game.Initialize() print('ran Game.Initialize') end\n"
                                              "function Game.Fail() error('scripted failure') end");
         WriteFile("res/~Lua/Logic/SocketManager.lua", "print('ran Logic/SocketManager') SocketManager = {}");
-        GameLogic::UpdateManager::SetStartUpAction([] {
+        GameLogic::UpdateManager::startUpAction.Install([] {
             if (auto app = App::Instance()) app->StartUp();
         });
     }
     void TearDown() override {
-        GameLogic::UpdateManager::SetStartUpAction(nullptr);
+        GameLogic::UpdateManager::startUpAction.Install(nullptr);
         CoreTest::TearDown();
     }
 };

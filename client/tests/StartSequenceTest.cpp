@@ -11,6 +11,7 @@
 #include "client/GameStart.h"
 #include "client/StartScene.h"
 #include "app/tests/CoreTestFixture.h"
+#include "hotupdate/UpdateManager.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -56,7 +57,7 @@ protected:
 
     // Records script calls by name; replaces the Lua manager's caller for the test.
     void RecordScriptCalls() {
-        GameLogic::Util::SetScriptCaller([this](const std::string& name, const engine::ValueArray& args) {
+        GameLogic::Util::scriptCaller.Install([this](const std::string& name, const engine::ValueArray& args) {
             scriptCalls.push_back(name + (args.empty() ? "" : "(" + GameCore::CompositeFormat::ToText(args[0]) + ")"));
         });
     }
@@ -112,7 +113,7 @@ TEST_F(StartSequenceTest, DeviceEntryCases) {
 }
 
 TEST_F(StartSequenceTest, EditorAlwaysStartsAndWarnsWithoutPlatformContent) {
-    engine::Application::set_platform(engine::RuntimePlatform::LinuxEditor);
+    engine::Application::set_platform(engine::Platform::LinuxEditor);
     AppConst::bundleMode = true;
     AppConst::isUpdate = true;
     StartEntry();
@@ -136,7 +137,8 @@ TEST_F(StartSequenceTest, ManagersComeIntoBeingOnFirstAccess) {
     EXPECT_EQ(App::NetWorkMgr(), network);
     EXPECT_EQ(App::Instance()->gameObject()->name(), "App");
     EXPECT_EQ(App::ConfigMgr(), GameLogic::ConfigManager::Instance());
-    EXPECT_EQ(App::UpdateMgr(), App::UpdateMgr());
+    ASSERT_NE(App::UpdateMgr(), nullptr);
+    EXPECT_EQ(App::UpdateMgr(), GameLogic::UpdateManager::Instance());
 }
 
 TEST_F(StartSequenceTest, RestartTearsDownAtTheEndOfTheFrameAndShowsTheUpdateScreenAgain) {

@@ -213,14 +213,14 @@ TEST_F(ConfigRequestTest, PackageDownloadHooksReportThroughTheMainThread) {
 
 TEST_F(ConfigRequestTest, UpdateAppDependsOnThePlatform) {
     struct Case {
-        engine::RuntimePlatform platform;
+        engine::Platform platform;
         bool quits;
         bool reportsSuccess;
     };
     const Case cases[] = {
-        {engine::RuntimePlatform::IPhonePlayer, true, false},
-        {engine::RuntimePlatform::Android, false, false},
-        {engine::RuntimePlatform::LinuxPlayer, false, true},
+        {engine::Platform::IOS, true, false},
+        {engine::Platform::Android, false, false},
+        {engine::Platform::LinuxDesktop, false, true},
     };
     for (const auto& c : cases) {
         FreshScreenWorld();

@@ -31,9 +31,9 @@ protected:
         GameLogic::SLanguageMoreLanguageMgr::Instance()->Clear();
         GameLogic::UpdateManager::Instance()->UnLoadUpdateAsset();
         ASSERT_TRUE(WriteUpdateScreenBundle(root_ / "Data/StreamingAssets/Android"));
-        GameLogic::UpdateManager::SetStartUpAction([this] { ++startUps; });
-        GameLogic::UpdateManager::SetCustomEventAction([this](const std::string& name) { events.push_back(name); });
-        GameLogic::UpdateManager::SetResourceUpdateStarter(
+        GameLogic::UpdateManager::startUpAction.Install([this] { ++startUps; });
+        GameLogic::UpdateManager::customEvent.Install([this](const std::string& name) { events.push_back(name); });
+        GameLogic::UpdateManager::resourceUpdateStarter.Install(
             [this](std::optional<std::string>, ResUpdate::ResourcesUpdateAction action) {
                 ++updateRuns;
                 listener = std::move(action);
@@ -41,9 +41,9 @@ protected:
     }
 
     void TearDown() override {
-        GameLogic::UpdateManager::SetStartUpAction(nullptr);
-        GameLogic::UpdateManager::SetCustomEventAction(nullptr);
-        GameLogic::UpdateManager::SetResourceUpdateStarter(nullptr);
+        GameLogic::UpdateManager::startUpAction.Reset();
+        GameLogic::UpdateManager::customEvent.Reset();
+        GameLogic::UpdateManager::resourceUpdateStarter.Reset();
         GameLogic::UpdateManager::Instance()->UnLoadUpdateAsset();
         GameLogic::SLanguageMoreLanguageMgr::Instance()->Clear();
         CoreTest::TearDown();

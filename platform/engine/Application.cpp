@@ -11,7 +11,7 @@ struct ApplicationState {
     std::string dataPath = "Data";
     std::string persistentDataPath = "PersistentData";
     std::string streamingAssetsPath = "Data/StreamingAssets";
-    RuntimePlatform platform = RuntimePlatform::Android;
+    Platform platform = Platform::Android;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int targetFrameRate = -1;
     std::string version = "1.0.0";
@@ -29,16 +29,16 @@ ApplicationState& S() {
 }
 }  // namespace
 
-const char* RuntimePlatformName(RuntimePlatform platform) {
+const char* PlatformName(Platform platform) {
     switch (platform) {
-        case RuntimePlatform::OSXEditor: return "OSXEditor";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::LinuxEditor: return "LinuxEditor";
+        case Platform::MacEditor: return "MacEditor";
+        case Platform::MacDesktop: return "MacDesktop";
+        case Platform::WindowsDesktop: return "WindowsDesktop";
+        case Platform::WindowsEditor: return "WindowsEditor";
+        case Platform::IOS: return "IOS";
+        case Platform::Android: return "Android";
+        case Platform::LinuxDesktop: return "LinuxDesktop";
+        case Platform::LinuxEditor: return "LinuxEditor";
     }
     return "Unknown";
 }
@@ -50,17 +50,17 @@ void Application::set_persistentDataPath(std::string path) { S().persistentDataP
 const std::string& Application::streamingAssetsPath() { return S().streamingAssetsPath; }
 void Application::set_streamingAssetsPath(std::string path) { S().streamingAssetsPath = std::move(path); }
 
-RuntimePlatform Application::platform() { return S().platform; }
-void Application::set_platform(RuntimePlatform platform) { S().platform = platform; }
+Platform Application::platform() { return S().platform; }
+void Application::set_platform(Platform platform) { S().platform = platform; }
 
 bool Application::isEditor() {
     auto p = S().platform;
-    return p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::OSXEditor || p == RuntimePlatform::LinuxEditor;
+    return p == Platform::WindowsEditor || p == Platform::MacEditor || p == Platform::LinuxEditor;
 }
 
 bool Application::isMobilePlatform() {
     auto p = S().platform;
-    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+    return p == Platform::Android || p == Platform::IOS;
 }
 
 NetworkReachability Application::internetReachability() { return S().reachability; }

@@ -10,18 +10,19 @@
 
 namespace engine {
 
-// Numbered as the engine numbers them, so scripts compare the same values.
-enum class RuntimePlatform {
-    OSXEditor = 0,
-    OSXPlayer = 1,
-    WindowsPlayer = 2,
-    WindowsEditor = 7,
-    IPhonePlayer = 8,
-    Android = 11,
-    LinuxPlayer = 13,
-    LinuxEditor = 16,
+// Where the client runs: a device, or a desktop machine as an editor session (development:
+// packaged files read from the project) or as a desktop build.
+enum class Platform {
+    Android,
+    IOS,
+    MacEditor,
+    WindowsEditor,
+    LinuxEditor,
+    MacDesktop,
+    WindowsDesktop,
+    LinuxDesktop,
 };
-const char* RuntimePlatformName(RuntimePlatform platform);
+const char* PlatformName(Platform platform);
 
 enum class NetworkReachability {
     NotReachable = 0,
@@ -42,8 +43,8 @@ public:
     static const std::string& streamingAssetsPath();
     static void set_streamingAssetsPath(std::string path);
 
-    static RuntimePlatform platform();  // Android by default
-    static void set_platform(RuntimePlatform platform);
+    static Platform platform();  // Android by default
+    static void set_platform(Platform platform);
     static bool isEditor();
     static bool isMobilePlatform();
 

@@ -84,7 +84,4 @@ private:
     std::map<std::string, MessageHandler, std::less<>> messageHandlers_;
 };
 
-// The engine's name for a script behaviour.
-using MonoBehaviour = Behaviour;
-
 }  // namespace engine

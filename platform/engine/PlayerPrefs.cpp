@@ -1,8 +1,5 @@
 #include "platform/engine/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 
@@ -44,17 +42,6 @@ std::string Timestamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
-}
-
-// Leftovers of writes cut short by a crash; the target file itself is whole.
-void RemoveStaleTempFiles(const fs::path& target) {
-    std::error_code ec;
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string prefix = target.filename().string() + ".tmp-";
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
-    }
 }
 
 bool ValidStoredValue(const nlohmann::json& v) {
@@ -92,7 +79,8 @@ void SetAside(const fs::path& path, const std::string& reason) {
 
 void Load(const fs::path& path) {
     S().store = nlohmann::json::object();
-    RemoveStaleTempFiles(path);
+    // Leftovers of writes cut short by a crash; the target file itself is whole.
+    AtomicFileWriter::RemoveStaleTemporariesOf(path);
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     if (!fs::is_regular_file(path, ec)) {
@@ -124,25 +112,7 @@ void EnsureLoaded() {
     Load(s.activePath);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Temporary file in the same directory, flushed and synced, then renamed over the target.
+// Through the atomic writer: a cut-short write leaves the previous store whole.
 bool WriteStore() {
     PrefsState& s = S();
     const fs::path path = s.activePath;
@@ -152,31 +122,11 @@ bool WriteStore() {
     }
     std::error_code ec;
     if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
-    std::string text = s.store.dump(1, '\t');
-    std::string tmpl = path.string() + ".tmp-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        Debug::LogError("PlayerPrefs: could not create a temporary file for " + path.string() + ": " + Errno());
+    std::string what;
+    if (auto failure = AtomicFileWriter::WriteFile(path, s.store.dump(1, '\t'), &what)) {
+        Debug::LogError("PlayerPrefs: could not write " + path.string() + " (" + what + "): " + failure.message());
         return false;
     }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    std::string failure = ok ? "" : Errno();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = Errno();
-    }
-    if (ok && ::rename(name.data(), path.c_str()) != 0) {
-        ok = false;
-        failure = Errno();
-    }
-    if (!ok) {
-        ::unlink(name.data());
-        Debug::LogError("PlayerPrefs: could not write " + path.string() + ": " + failure);
-        return false;
-    }
-    SyncDirectory(path.parent_path());
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "resources/ResConfig.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace restest {
 
@@ -40,8 +42,7 @@ inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    marlin::testing::TestFiles::Write(path, bytes);
 }
 
 // Prefix of junk: readers must ignore it.
@@ -49,18 +50,9 @@ inline void WriteBundle(const std::filesystem::path& path, const std::vector<std
     WriteFile(path, std::string(ResMgr::ResConfig::BUNDLE_PREFIX_LENGTH, '\x5a') + MakeZip(entries));
 }
 
-// Suite and test name: a scratch folder no other test (or parallel test process) shares.
-inline std::string TestDirName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
-
 class BundleFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::path(MARLIN_BINARY_DIR) / "resources-test-tmp" /
-                TestDirName();
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(data());
         std::filesystem::create_directories(package());
         ResMgr::ResConfig::PersistentDataPath = data().string() + "/";
@@ -69,12 +61,12 @@ protected:
     void TearDown() override {
         ResMgr::ResConfig::PersistentDataPath.clear();
         ResMgr::ResConfig::StreamPath.clear();
-        std::filesystem::remove_all(root_);
     }
     std::filesystem::path data() const { return root_ / "data"; }
     std::filesystem::path package() const { return root_ / "package"; }
 
-    std::filesystem::path root_;
+    marlin::testing::ScratchFolder scratch_;
+    const std::filesystem::path& root_ = scratch_.path();
 };
 
 }  // namespace restest

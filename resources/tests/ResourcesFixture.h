@@ -15,6 +15,7 @@
 
 #include "app/AppConst.h"
 #include "app/BaseLogger.h"
+#include "app/Util.h"
 #include "app/BehaviourSingleton.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Debug.h"
@@ -84,7 +85,7 @@ protected:
         GameCore::ResetBehaviourSingletons();
         engine::AssetBundle::UnloadAllAssetBundles(true);
         ResMgr::BundleDownloadQueries::Install(nullptr);
-        ResMgr::RuntimeResLoader::SetScriptFunctionCaller(nullptr);
+        GameLogic::Util::scriptCaller.Install(nullptr);
     }
 
     // Writes every bundle into `folder` and returns the table describing them. Entry names

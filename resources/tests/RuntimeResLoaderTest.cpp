@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         loader_.reset();
-        ResMgr::ResData::SetAssetUnloader(nullptr);
+        ResMgr::ResData::assetUnloader.Install(nullptr);
         ResourcesTest::TearDown();
     }
     ResMgr::AssetBundleLoader::LoaderPtr Bundle(const std::string& name) {
@@ -220,7 +220,7 @@ TEST_F(RuntimeResLoaderTest, UnLoadAllFreesTheBundlesForTheSweep) {
 
 TEST_F(RuntimeResLoaderTest, OnlyUnsharedAssetKindsAreUnloadedOneByOne) {
     std::vector<std::string> unloaded;
-    ResMgr::ResData::SetAssetUnloader([&](const AssetPtr& a) { unloaded.push_back(a->name()); });
+    ResMgr::ResData::assetUnloader.Install([&](const AssetPtr& a) { unloaded.push_back(a->name()); });
     loader_->LoadAssetOfType("Gray", {});
     loader_->LoadAssetOfType("Panel", {});
     loader_->UnLoadAsset("Gray");
@@ -262,7 +262,7 @@ TEST_F(RuntimeResLoaderTest, MissingOrCorruptTableLeavesEveryNameAbsent) {
 
 TEST_F(RuntimeResLoaderTest, MemoryCleanupReleasesUnheldEntriesAndTellsTheScripts) {
     std::vector<std::pair<std::string, engine::ValueArray>> scriptCalls;
-    RuntimeResLoader::SetScriptFunctionCaller([&](const std::string& f, const engine::ValueArray& args) {
+    GameLogic::Util::scriptCaller.Install([&](const std::string& f, const engine::ValueArray& args) {
         scriptCalls.emplace_back(f, args);
     });
     loader_->LoadAssetOfType("Gray", {});
@@ -277,13 +277,13 @@ TEST_F(RuntimeResLoaderTest, MemoryCleanupReleasesUnheldEntriesAndTellsTheScript
     EXPECT_FALSE(loader_->MemoryWarningRegistered());
     EXPECT_EQ(loader_->WarningCount(), 0);
 
-    RuntimeResLoader::SetScriptFunctionCaller([](const std::string&, const engine::ValueArray&) {
+    GameLogic::Util::scriptCaller.Install([](const std::string&, const engine::ValueArray&) {
         throw std::runtime_error("boom");
     });
     EXPECT_EQ(loader_->ForceUnloadUnusedAssets(), 0);
     EXPECT_EQ(CountLogs(engine::LogType::Error, "[RuntimeResLoader] Call lua function 'OnCSharpMemoryCleaned' failed: boom"), 1u);
 
-    RuntimeResLoader::SetScriptFunctionCaller(nullptr);
+    GameLogic::Util::scriptCaller.Install(nullptr);
     loader_->ForceUnloadUnusedAssets();
     EXPECT_EQ(CountLogs(engine::LogType::Warning, "[RuntimeResLoader] LuaMgr not ready, skip calling: OnCSharpMemoryCleaned"), 1u);
 }

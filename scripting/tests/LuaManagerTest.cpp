@@ -2,7 +2,6 @@
 
 #include "app/GlobalEvent.h"
 #include "app/Util.h"
-#include "diagnostics/BuglySdkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/FrameDriver.h"
 #include "scripting/tests/ScriptingFixture.h"
@@ -161,26 +160,6 @@ TEST_F(ScriptingTest, WrongArgumentTypesFromScriptsAreLuaErrorsNamingTheCall) {
         ASSERT_EQ(errors.size(), 1u) << c.code;
         EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
     }
-}
-
-TEST_F(ScriptingTest, RegisteredErrorsReachTheScriptsTraceback) {
-    Script("Main", R"(
-traces = {}
-function __G__TRACKBACK__(msg, stack) table.insert(traces, msg .. "#" .. tostring(#stack > 0)) end
-function Game_Fail() error("bad thing") end
-function Main() end)");
-    auto manager = StartLua();
-    manager->CallFunction("Game_Fail", {});
-    EXPECT_EQ(Eval("#traces").AsInt(), 0) << "not routed before registerErroFun";
-    GameLogic::BuglySdkManager::Instance()->registerErroFun();
-    manager->CallFunction("Game_Fail", {});
-    EXPECT_EQ(Eval("#traces").AsInt(), 1);
-    EXPECT_NE(Eval("traces[1]").AsString().find("bad thing"), std::string::npos);
-    EXPECT_NE(Eval("traces[1]").AsString().find("#true"), std::string::npos);
-    // A failing handler is not re-entered.
-    manager->luaState->DoString("function __G__TRACKBACK__() error('again') end");
-    manager->CallFunction("Game_Fail", {});
-    engine::Engine::Step(0.02);
 }
 
 TEST_F(ScriptingTest, ScriptHandlersWrappingOneFunctionCompareEqual) {

@@ -1,13 +1,15 @@
 #pragma once
 // Shared fixture of the scripting tests: a fresh engine and scratch folder (CoreTest), scripts
-// as loose files under AppConst.GameResRealPath + "/~Lua", and assets served from memory with
-// every asked-for and released name recorded.
+// as loose files under AppConst.GameResRealPath + "/~Lua", assets served from memory with
+// every asked-for and released name recorded, and the core's by-name script call wired to the
+// manager as the composition root wires it.
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/AppConst.h"
+#include "app/Util.h"
 #include "app/tests/CoreTestFixture.h"
 #include "platform/engine/TextAsset.h"
 #include "scripting/LuaManager.h"
@@ -26,11 +28,15 @@ protected:
             },
             [this](const std::string& name) { unloaded.push_back(name); });
         assets["InitLuas"] = "Main\r\nLogic/Game\n";
+        GameLogic::Util::scriptCaller.Install([](const std::string& name, const engine::ValueArray& args) {
+            if (auto manager = GameLogic::LuaManager::Existing()) manager->CallFunction(name, args);
+        });
     }
 
     void TearDown() override {
         if (auto manager = GameLogic::LuaManager::Existing()) manager->Close();
         GameLogic::ScriptAssets::Override(nullptr, nullptr);
+        GameLogic::Util::scriptCaller.Reset();
         CoreTest::TearDown();
     }
 

@@ -10,6 +10,7 @@ coroutine.start(function()
   coroutine.waitforendofframe()
   table.insert(log, "end of frame")
   T.truthy(Time.time >= 0.49, "half a second passed")
+  T.eq(table.concat(log, ","), "start,waited,stepped,end of frame", "wake order")
   print("routines: " .. table.concat(log, ","))
 end)
 local beats = 0

@@ -40,19 +40,19 @@ struct RunOptions {
     std::vector<std::string> keys;
 };
 
-std::optional<engine::RuntimePlatform> ParsePlatform(const std::string& name) {
-    static const std::map<std::string, engine::RuntimePlatform> names = {
-        {"android", engine::RuntimePlatform::Android},
-        {"ios", engine::RuntimePlatform::IPhonePlayer},
-        {"editor", engine::RuntimePlatform::LinuxEditor},
-        {"desktop", engine::RuntimePlatform::LinuxPlayer},
+std::optional<engine::Platform> ParsePlatform(const std::string& name) {
+    static const std::map<std::string, engine::Platform> names = {
+        {"android", engine::Platform::Android},
+        {"ios", engine::Platform::IOS},
+        {"editor", engine::Platform::LinuxEditor},
+        {"desktop", engine::Platform::LinuxDesktop},
     };
     auto it = names.find(name);
     if (it == names.end()) return std::nullopt;
     return it->second;
 }
 
-void ConfigureApplication(const RunOptions& options, engine::RuntimePlatform platform) {
+void ConfigureApplication(const RunOptions& options, engine::Platform platform) {
     namespace fs = std::filesystem;
     std::string package = fs::absolute(options.package).lexically_normal().string();
     std::string data = fs::absolute(options.data).lexically_normal().string();

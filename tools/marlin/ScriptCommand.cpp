@@ -95,7 +95,7 @@ int RunScript(const ScriptOptions& options) {
 
     engine::Engine::Reset();
     GameCore::ResetBehaviourSingletons();
-    engine::Application::set_platform(engine::RuntimePlatform::LinuxPlayer);
+    engine::Application::set_platform(engine::Platform::LinuxDesktop);
     engine::Application::set_dataPath(folder);
     engine::Application::set_streamingAssetsPath(folder);
     engine::Application::set_persistentDataPath(data.str());

@@ -1,8 +1,5 @@
 #include "tools/publish/BundleWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -13,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/engine/AtomicFileWriter.h"
 #include "resources/ResConfig.h"
 
 namespace marlin_publish {
@@ -147,26 +145,9 @@ bool BundleWriter::WriteFileAtomically(const std::filesystem::path& path, const 
         *error = "cannot create " + path.parent_path().string() + ": " + ec.message();
         return false;
     }
-    std::string tmp = path.string() + ".tmp-XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        *error = "cannot create a temporary file beside " + path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path.string() + ": " + std::strerror(ok ? errno : savedErrno);
-        std::remove(tmp.c_str());
+    std::string what;
+    if (auto failure = engine::AtomicFileWriter::WriteFile(path, bytes, &what)) {
+        *error = "cannot write " + path.string() + " (" + what + "): " + failure.message();
         return false;
     }
     return true;

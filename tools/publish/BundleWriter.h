@@ -32,7 +32,8 @@ public:
     // file size.
     bool WriteTo(const std::filesystem::path& path, uint64_t* bytesWritten, std::string* error) const;
 
-    // Atomic replace of `path` with `bytes` (temporary file, flush, rename).
+    // Atomic replace of `path` with `bytes` through engine::AtomicFileWriter; creates the
+    // missing parent directories. False with `error` set on failure.
     static bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error);
 
 private:

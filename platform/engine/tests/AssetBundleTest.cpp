@@ -17,6 +17,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -85,10 +86,6 @@ const std::vector<Entry>& SampleEntries() {
 class AssetBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(MARLIN_BINARY_DIR) / "test-tmp" / "bundles" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         sink_ = engine::Debug::AddSink([this](engine::LogType type, const std::string& message) {
             if (type != engine::LogType::Error) return;
             std::lock_guard lock(mutex_);
@@ -120,7 +117,8 @@ protected:
         for (int i = 0; i < maxFrames && !op->isDone(); ++i) AsyncOperation::AdvanceAll();
     }
 
-    fs::path dir_;
+    marlin::testing::ScratchFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
     int sink_ = 0;
     std::mutex mutex_;  // guards errors_
     std::vector<std::string> errors_;

@@ -88,11 +88,11 @@ TEST_F(EngineServicesTest, InputDownAndUpLastExactlyOneFrame) {
 }
 
 TEST_F(EngineServicesTest, ApplicationScreenAndShaderState) {
-    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+    EXPECT_EQ(Application::platform(), Platform::Android);
     EXPECT_TRUE(Application::isMobilePlatform());
     EXPECT_FALSE(Application::isEditor());
     EXPECT_EQ(Application::EffectiveFrameRate(), 30.0);
-    Application::set_platform(RuntimePlatform::LinuxEditor);
+    Application::set_platform(Platform::LinuxEditor);
     EXPECT_TRUE(Application::isEditor());
     EXPECT_EQ(Application::EffectiveFrameRate(), 60.0);
     EXPECT_EQ(static_cast<int>(Application::internetReachability()), 2);
@@ -120,7 +120,7 @@ TEST_F(EngineServicesTest, ApplicationScreenAndShaderState) {
     EXPECT_EQ(Shader::GetGlobalFloat("unset"), 0.0f);
 
     Engine::Reset();
-    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+    EXPECT_EQ(Application::platform(), Platform::Android);
     EXPECT_EQ(Screen::width(), 1280);
     EXPECT_FALSE(Shader::HasGlobal("SceneScale"));
     EXPECT_TRUE(Application::openedURLs().empty());

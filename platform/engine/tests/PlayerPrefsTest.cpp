@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/tests/EngineTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -20,16 +21,11 @@ class PlayerPrefsTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::path(MARLIN_BINARY_DIR) / "test-tmp" / ("prefs-" + std::to_string(::getpid()) + "-" +
-                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         file = dir / "playerprefs.json";
         Application::set_persistentDataPath(dir.string());
     }
     void TearDown() override {
         EngineTest::TearDown();
-        fs::remove_all(dir);
     }
     // What a fresh process would see: the engine forgets everything in memory.
     void Restart() {
@@ -44,7 +40,8 @@ protected:
         return n;
     }
 
-    fs::path dir;
+    marlin::testing::ScratchFolder scratch_;
+    const fs::path& dir = scratch_.path();
     fs::path file;
 };
 
@@ -56,6 +53,9 @@ TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
     PlayerPrefs::DeleteKey("gone");
     EXPECT_EQ(PlayerPrefs::filePath(), file.string());
     EXPECT_TRUE(fs::exists(file)) << "written through on every change";
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                  fs::perms::others_read)
+        << "an ordinary file (rw-r--r--), not a private temporary";
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("gameStart"), 2);
     EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolumeKey"), 0.75f);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/WebRequestAsyncOperation.h"
 #include "platform/http/tests/LocalHttpServer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -161,8 +162,8 @@ TEST_F(WebRequestTest, SendsOnceAndNotAfterDispose) {
 }
 
 TEST_F(WebRequestTest, PackagedFilesThroughFileAndJarUrls) {
-    auto package = fs::path(MARLIN_BINARY_DIR) / "test-tmp" / "web request" / "package dir";
-    fs::remove_all(package);
+    marlin::testing::ScratchFolder scratch;
+    auto package = scratch / "package dir";
     fs::create_directories(package / "Resources");
     std::ofstream(package / "Resources" / "gameSetting.txt") << "{\"x\":1}";
     std::ofstream(package.parent_path() / "secret.txt") << "outside";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/http/tests/LocalHttpServer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -31,15 +32,16 @@ std::string ReadFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
-std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::path(MARLIN_BINARY_DIR) / "test-tmp" / "http" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class HttpClientTest : public ::testing::Test {
 protected:
+    // A folder of its own below the test's scratch folder.
+    std::filesystem::path TempDir(const std::string& name) {
+        auto dir = scratch_ / name;
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+    marlin::testing::ScratchFolder scratch_;
+
     static void SetUpTestSuite() {
         server_ = new testing_http::LocalHttpServer();
         auto& s = server_->server();

@@ -6,38 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tools/publish/Publisher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Suite and test name: a scratch folder no other test (or parallel test process) shares.
-std::string TestDirName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
 using marlin_publish::PublishOptions;
 
 class ContentFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(MARLIN_BINARY_DIR) / "publish-test-tmp" /
-                TestDirName();
-        fs::remove_all(root_);
         fs::create_directories(content());
         Write("a.txt", "alpha");
         Write("b/b.txt", "beta");
         Write("c/c.prefab", R"({"name":"C"})");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     fs::path content() const { return root_ / "content"; }
     fs::path out() const { return root_ / "out"; }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((content() / rel).parent_path());
-        std::ofstream(content() / rel, std::ios::binary) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { marlin::testing::TestFiles::Write(content() / rel, text); }
     int Run(const std::string& manifest) {
         Write("publish.json", manifest);
         out_.str("");
@@ -46,7 +36,8 @@ protected:
         return marlin_publish::RunPublish(options);
     }
 
-    fs::path root_;
+    marlin::testing::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.path();
     std::ostringstream out_;
     std::ostringstream err_;
 };

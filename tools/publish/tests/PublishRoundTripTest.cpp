@@ -18,26 +18,16 @@
 #include "platform/engine/TextAsset.h"
 #include "resources/ResConfig.h"
 #include "resources/ResLoader.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tools/publish/Publisher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Suite and test name: a scratch folder no other test (or parallel test process) shares.
-std::string TestDirName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
-}
 using marlin_publish::PublishOptions;
 using marlin_publish::PublishReport;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 uint64_t LE(const std::string& b, size_t at, int n) {
     uint64_t v = 0;
@@ -76,21 +66,16 @@ std::map<std::string, std::string> ReadEntries(const fs::path& path) {
 class SamplePublish : public ::testing::Test {
 protected:
     static fs::path Content() { return fs::path(MARLIN_SOURCE_DIR) / "samples/content"; }
-    void SetUp() override {
-        root_ = fs::path(MARLIN_BINARY_DIR) / "publish-test-tmp" /
-                TestDirName();
-        fs::remove_all(root_);
-    }
     void TearDown() override {
         ResMgr::ResConfig::PersistentDataPath.clear();
         ResMgr::ResConfig::StreamPath.clear();
-        fs::remove_all(root_);
     }
     PublishReport PublishTo(const fs::path& out) {
         std::ostringstream sink;
         return marlin_publish::Publish(PublishOptions{Content(), out, {}, &sink, &sink});
     }
-    fs::path root_;
+    marlin::testing::ScratchFolder scratch_;
+    const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
@@ -114,7 +99,7 @@ TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
         ASSERT_EQ(entries.size(), assets.size()) << bundle;
         for (const auto& [entry, source] : assets) {
             ASSERT_TRUE(entries.count(entry)) << bundle << " lacks " << entry;
-            EXPECT_EQ(entries.at(entry), ReadFile(Content() / source)) << entry;
+            EXPECT_EQ(entries.at(entry), marlin::testing::TestFiles::Read(Content() / source)) << entry;
         }
     }
     EXPECT_EQ(report.bundles.size(), expected.size() + 2);  // + global list, + table
@@ -133,7 +118,7 @@ TEST_F(SamplePublish, PrefixCarriesMagicLengthAndArchiveCrc) {
     const fs::path out = root_ / "package";
     ASSERT_TRUE(PublishTo(out).ok);
     for (const char* bundle : {"ui/common.bundle", "lzma/resconfigs.bundle"}) {
-        const std::string bytes = ReadFile(out / bundle);
+        const std::string bytes = marlin::testing::TestFiles::Read(out / bundle);
         ASSERT_GT(bytes.size(), 128u);
         const std::string archive = bytes.substr(128);
         EXPECT_EQ(bytes.substr(0, 4), "MRLN");
@@ -175,7 +160,7 @@ TEST_F(SamplePublish, RepublishingUnchangedContentGivesIdenticalBytes) {
     ASSERT_TRUE(PublishTo(root_ / "two").ok);
     ASSERT_TRUE(PublishTo(root_ / "one").ok);  // over its own earlier output
     for (const auto& bundle : first.bundles) {
-        EXPECT_EQ(ReadFile(root_ / "one" / bundle.fileName), ReadFile(root_ / "two" / bundle.fileName)) << bundle.fileName;
+        EXPECT_EQ(marlin::testing::TestFiles::Read(root_ / "one" / bundle.fileName), marlin::testing::TestFiles::Read(root_ / "two" / bundle.fileName)) << bundle.fileName;
     }
     for (const auto& entry : fs::recursive_directory_iterator(root_ / "one")) {
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -191,7 +176,7 @@ TEST_F(SamplePublish, TheClientReadsThePublishedPackage) {
     EXPECT_EQ(table->GetABName("UI-DefaultGray"), "ui/common.bundle");
 
     // The prefix's CRC is the one the engine checks when asked to.
-    const std::string bytes = ReadFile(out / "ui/common.bundle");
+    const std::string bytes = marlin::testing::TestFiles::Read(out / "ui/common.bundle");
     auto bundle = engine::AssetBundle::LoadFromFile((out / "ui/common.bundle").string(),
                                                     static_cast<uint32_t>(LE(bytes, 16, 4)), 128);
     ASSERT_TRUE(bundle);
