@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 #include "tools/marlin/InputScript.h"
 #include "tools/marlin/LogPrinter.h"
 #include "tools/marlin/StartScene.h"
+#include "tools/marlin/UpdateScreenPrinter.h"
 
 namespace marlin_cli {
 
@@ -38,6 +41,8 @@ struct RunOptions {
     int screenHeight = 720;
     std::vector<std::string> taps;
     std::vector<std::string> keys;
+    std::optional<int> answer;
+    bool plain = false;
 };
 
 std::optional<engine::Platform> ParsePlatform(const std::string& name) {
@@ -115,9 +120,12 @@ int Run(const RunOptions& options) {
 
     engine::Engine::Reset();
     ConfigureApplication(options, *platform);
+    UpdateScreenPrinter screen({.terminal = !options.plain && isatty(STDOUT_FILENO) == 1, .answer = options.answer});
     BuildStartScene();
     input.Install();
+    screen.Install();
     int64_t frames = engine::Engine::Run(options.frames, options.seconds);
+    screen.Finish();
     engine::Debug::Log("marlin run: stopped after " + std::to_string(frames) + " frames");
     engine::Engine::Reset();
     engine::Debug::RemoveSink(counter);
@@ -145,6 +153,9 @@ void AddRunCommand(CLI::App& cli) {
     run->add_option("--screen-height", options->screenHeight, "Screen height in pixels")->capture_default_str();
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
+    run->add_option("--answer", options->answer, "Press button N (1 = first) of every update-screen message box")
+        ->check(CLI::Range(1, 9));
+    run->add_flag("--plain", options->plain, "Update screen as plain lines even on a terminal");
     run->add_flag("--quiet", options->quiet, "Print only warnings and errors");
     run->add_flag("--fail-on-error", options->failOnError, "Exit with status 1 if an error was logged");
     run->callback([options] {
