@@ -29,6 +29,13 @@ std::string Printf(const char* format, ...) {
 
 std::string TextOf(const std::shared_ptr<engine::Text>& text) { return text ? text->text : std::string(); }
 
+// Bytes done and expected in the unit the total reads best in.
+std::string Amounts(int64_t done, int64_t total) {
+    constexpr double KB = 1024.0, MB = 1024.0 * 1024.0;
+    if (total >= MB) return Printf("%.2f / %.2f MB", static_cast<double>(done) / MB, static_cast<double>(total) / MB);
+    return Printf("%.1f / %.1f KB", static_cast<double>(done) / KB, static_cast<double>(total) / KB);
+}
+
 std::string TimeLeft(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return "--";
     const auto whole = static_cast<long long>(std::ceil(seconds));
@@ -94,12 +101,10 @@ std::string UpdateScreenPrinter::ProgressBar(double fraction, int width) {
 
 std::string UpdateScreenPrinter::ProgressLine(const ResUpdate::ResUpdateProgress& progress, int barWidth) {
     const double fraction = progress.TotalSize > 0 ? static_cast<double>(progress.Size) / progress.TotalSize : 0.0;
-    const double mb = 1024.0 * 1024.0;
     const double speed = progress.LoadSpeed;  // KB/s
     const double left = speed > 0 ? static_cast<double>(progress.TotalSize - progress.Size) / 1024.0 / speed : NAN;
     return Printf("%5.1f%% ", fraction * 100.0) + ProgressBar(fraction, barWidth) +
-           Printf(" %.2f / %.2f MB  %.1f KB/s  ", static_cast<double>(progress.Size) / mb,
-                  static_cast<double>(progress.TotalSize) / mb, speed) +
+           " " + Amounts(progress.Size, progress.TotalSize) + Printf("  %.1f KB/s  ", speed) +
            TimeLeft(left) + (std::isfinite(left) ? " left" : "");
 }
 

@@ -37,8 +37,8 @@ public:
 
     // "[##########----------]" for a fraction 0..1 (clamped; NaN counts as 0).
     static std::string ProgressBar(double fraction, int width);
-    // "12.5% [###-------] 0.50 / 4.00 MB  300.0 KB/s  12 s left"; the time is "--" while the
-    // speed is unknown.
+    // "12.5% [###-------] 0.50 / 4.00 MB  300.0 KB/s  12 s left" (kilobytes below a megabyte);
+    // the time is "--" while the speed is unknown.
     static std::string ProgressLine(const ResUpdate::ResUpdateProgress& progress, int barWidth);
     // The message, then one "  [n] label" line per button.
     static std::vector<std::string> BoxLines(const std::string& message,

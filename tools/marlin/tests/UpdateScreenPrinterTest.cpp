@@ -28,6 +28,9 @@ TEST(UpdateScreenPrinterTest, ProgressLineShowsPercentBarBytesSpeedAndTimeLeft) 
     EXPECT_EQ(UpdateScreenPrinter::ProgressLine(p, 8), " 25.0% [##------] 1.00 / 4.00 MB  0.0 KB/s  --");
     p.LoadSpeed = 10;  // 307.2 s
     EXPECT_NE(UpdateScreenPrinter::ProgressLine(p, 8).find("5 min 08 s left"), std::string::npos);
+    p.Size = 512;
+    p.TotalSize = 2048;  // below a megabyte: kilobytes
+    EXPECT_NE(UpdateScreenPrinter::ProgressLine(p, 8).find(" 0.5 / 2.0 KB "), std::string::npos);
 
     const auto lines = UpdateScreenPrinter::BoxLines("Failed.", {{2, "Retry"}});
     EXPECT_EQ(lines, (std::vector<std::string>{"Failed.", "  [1] Retry"}));
