@@ -83,9 +83,11 @@ void RegisterAppConstBindings(lua::State& state) {
         .AddConstant("GameVersionFile", AppConst::GameVersionFile)
         .AddConstant("GuildFile", AppConst::GuildFile)
         .AddConstant("LOG_SERVER_PORT", AppConst::LOG_SERVER_PORT)
-        .AddStaticProperty("AppKey", [] { return AppConst::AppKey(); })  // the signing secret stays native
-        .AddStaticFunction("FrameworkRoot", &AppConst::FrameworkRoot)
-        .AddStaticFunction("GuildUpdate", &AppConst::GuildUpdate)
+        // The deployment secrets: read-only values, filled by the deployment settings.
+        .AddStaticProperty("AppKey", [] { return AppConst::AppKey(); })
+        .AddStaticProperty("PrivateKey", [] { return AppConst::PrivateKey(); })
+        .AddStaticProperty("FrameworkRoot", &AppConst::FrameworkRoot)
+        .AddStaticProperty("GuildUpdate", &AppConst::GuildUpdate)
         .AddStaticFunction("SetLogServerHost", &AppConst::SetLogServerHost)
         .EndClass()
         .EndNamespace();

@@ -1,5 +1,6 @@
 #include "app/CompositeFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -175,7 +176,8 @@ std::string CompositeFormat::DoubleToText(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
-    // Shortest round-trip digits, then laid out: plain notation for exponents -4..14.
+    // Shortest round-trip digits, then laid out: plain notation for exponents from -4 up to
+    // below max(15, digit count) (2^53 stays "9007199254740992"), else E-notation.
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
@@ -187,7 +189,7 @@ std::string CompositeFormat::DoubleToText(double value) {
     for (char ch : sci.substr(0, e))
         if (ch != '.') digits.push_back(ch);
     std::string out = negative ? "-" : "";
-    if (exponent > 14 || exponent < -4) {
+    if (exponent >= std::max(15, static_cast<int>(digits.size())) || exponent < -4) {
         out.push_back(digits[0]);
         if (digits.size() > 1) {
             out.push_back('.');

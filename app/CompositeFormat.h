@@ -31,7 +31,8 @@ public:
     // The default text of a value: "" for null, "True"/"False", integers in decimal, doubles in
     // their shortest round-trip form, strings and bytes as they are, other kinds their type name.
     static std::string ToText(const engine::Value& value);
-    // Shortest round-trip text of a double: "0.1", "1E+15", "1E-05", "-0", "NaN", "Infinity".
+    // Shortest round-trip text of a double: "0.1", "1E+15", "9007199254740992" (plain while
+    // the exponent is below max(15, digit count)), "1E-05", "-0", "NaN", "Infinity".
     static std::string DoubleToText(double value);
     // Standard numeric item formats on integers: D[n], X[n]/x[n], N[n], F[n], G/empty.
     static std::optional<std::string> FormatInteger(int64_t value, std::string_view itemFormat);

@@ -149,6 +149,8 @@ float ConvertUtil::ObjToFloat(const engine::Value& o) {
 
 int32_t ConvertUtil::ObjToInt(const engine::Value& o) {
     if (o.IsString()) return StrToInt(o.AsString());
+    // A float is cast: truncated toward zero (doubles and the rest round half to even).
+    if (o.IsSingle()) return ToInt32(engine::Value(std::trunc(o.AsDouble())));
     return ToInt32(o);
 }
 

@@ -25,7 +25,8 @@ public:
     }
     // Integers convert directly, text through StrToFloat, the rest by ToSingle.
     static float ObjToFloat(const engine::Value& o);
-    // Text through StrToInt; numbers and the rest by ToInt32 (doubles round half to even).
+    // Text through StrToInt; a float (Value::IsSingle) truncated toward zero; doubles and the
+    // rest by ToInt32 (doubles round half to even). Scripts' numbers are doubles.
     static int32_t ObjToInt(const engine::Value& o);
 
     // Blank text gives 0; otherwise "_" becomes "-" and the text parses or throws.

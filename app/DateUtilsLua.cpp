@@ -11,10 +11,14 @@ void RegisterDateUtilsBindings(lua::State& state) {
         .BeginNamespace("GameLogic")
         .BeginClass<DateUtils>("DateUtils")
         .AddConstructor<>()
-        .AddMethod("DateTimeFormat",
-                   [](const DateUtils& d, std::string_view time, std::string_view format) {
-                       return d.DateTimeFormat(time, format);
-                   })
+        // DateTimeFormat(ticks, format) and DateTimeFormat(time, format): chosen by the first
+        // argument's type.
+        .AddMethod(
+            "DateTimeFormat",
+            [](const DateUtils& d, int64_t ticks, std::string_view format) { return d.DateTimeFormat(ticks, format); },
+            [](const DateUtils& d, std::string_view time, std::string_view format) {
+                return d.DateTimeFormat(time, format);
+            })
         .AddMethod("DateTimeCompareTo", &DateUtils::DateTimeCompareTo)
         .AddMethod("GetWeekOfMonth", &DateUtils::GetWeekOfMonth)
         .AddStaticFunction("Millis2String", &DateUtils::Millis2String)
@@ -32,7 +36,8 @@ void RegisterDateUtilsBindings(lua::State& state) {
             [](std::string_view time, std::string_view pattern) { return DateUtils::getChineseZodiac(time, pattern); })
         .AddStaticFunction(
             "getZodiac", [](std::string_view time, std::string_view pattern) { return DateUtils::getZodiac(time, pattern); },
-            [](int32_t month, int32_t day) { return DateUtils::getZodiac(month, day); })
+            [](int32_t month, int32_t day) { return DateUtils::getZodiac(month, day); },
+            [](int64_t ticks) { return DateUtils::getZodiac(ticks); })
         .AddStaticFunction("GetTimeFormat", &DateUtils::GetTimeFormat)
         .AddStaticFunction("GetTimeFormatV2", &DateUtils::GetTimeFormatV2)
         .AddStaticFunction("GetDateTime", &DateUtils::GetDateTime)

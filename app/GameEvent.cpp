@@ -8,13 +8,15 @@ bool GameEvent::SameHandler(const GameEventHandler& a, const GameEventHandler& b
     return a == b || (a && b && a->Equals(*b));
 }
 
+// A failing handler reaches the caller: script handlers raise their error as an exception.
 void GameEvent::Invoke(const GameEventHandler& handler, const engine::ValueArray& args) {
-    if (handler) handler->Call(engine::ValueArray{engine::Value(args)});
+    if (handler) handler->CallRaising(engine::ValueArray{engine::Value(args)});
 }
 
 void GameEvent::AddEvent(const std::string& type, const GameEventHandler& handler, bool isUseOnce) {
-    if (disposed_ || !handler) return;
-    auto& list = mEventDic[type];
+    if (disposed_) return;
+    auto& list = mEventDic[type];  // the type's entry exists from now on, even without a handler
+    if (!handler) return;
     for (const auto& existing : list)
         if (SameHandler(existing, handler)) return;
     list.push_back(handler);

@@ -30,20 +30,23 @@ public:
     GameEvent& operator=(const GameEvent&) = delete;
 
     // Appends the handler unless an equal one is registered; the first use-once handler of a
-    // type is removed after its first delivery. A null handler is ignored.
+    // type is removed after its first delivery. A null handler adds nothing, but the type's
+    // (empty) list is created, so HasEvent(type) is true afterwards.
     void AddEvent(const std::string& type, const GameEventHandler& handler, bool isUseOnce = false);
     void RemoveEvent(const std::string& type, const GameEventHandler& handler);
     void RemoveEvent(const std::string& type);
     // Every list and use-once record; the queue stays.
     void RemoveEvent();
     // Calls the type's handlers in order on the live list (handlers added meanwhile are reached).
-    // An exception from a handler ends the dispatch and reaches the caller.
+    // An exception from a handler (a script handler's error: engine::ScriptCallError) ends the
+    // dispatch there and reaches the caller.
     void DispatchEvent(const std::string& type, const engine::ValueArray& args = {});
     // Queues (handler, args) for each handler instead of calling it.
     void DispatchAsyncEvent(const std::string& type, const engine::ValueArray& args = {});
     // True while the type has an entry, even an empty list.
     bool HasEvent(const std::string& type) const;
-    // Delivers the entries queued when the call starts, in order; later ones wait.
+    // Delivers the entries queued when the call starts, in order; later ones wait. A handler's
+    // exception ends the drain there and reaches the caller; entries not yet taken stay queued.
     void UpdateEvent();
     // Empties everything; the bus ignores every call afterwards.
     void Dispose();

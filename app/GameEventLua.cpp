@@ -13,20 +13,15 @@ void RegisterGameEventBindings(lua::State& state) {
         .BeginNamespace("GameLogic")
         .BeginClass<GameEvent>("GameEvent")
         .AddConstructor<>()
-        .AddMethod("AddEvent", [](GameEvent& e, const std::string& type, H handler, bool isUseOnce) {
-            e.AddEvent(type, handler, isUseOnce);
-        })
-        // RemoveEvent(), RemoveEvent(type), RemoveEvent(type, handler).
-        .AddMethod("RemoveEvent",
-                   [](GameEvent& e, std::optional<std::string> type, H handler) {
-                       if (!type) {
-                           e.RemoveEvent();
-                       } else if (!handler) {
-                           e.RemoveEvent(*type);
-                       } else {
-                           e.RemoveEvent(*type, handler);
-                       }
-                   })
+        .AddMethod(
+            "AddEvent", [](GameEvent& e, const std::string& type, H handler) { e.AddEvent(type, handler, false); },
+            [](GameEvent& e, const std::string& type, H handler, bool isUseOnce) { e.AddEvent(type, handler, isUseOnce); })
+        // RemoveEvent(), RemoveEvent(type), RemoveEvent(type, handler): chosen by how many
+        // arguments were passed, so an explicit nil handler removes nothing.
+        .AddMethod(
+            "RemoveEvent", [](GameEvent& e) { e.RemoveEvent(); },
+            [](GameEvent& e, const std::string& type) { e.RemoveEvent(type); },
+            [](GameEvent& e, const std::string& type, H handler) { e.RemoveEvent(type, handler); })
         .AddMethod("DispatchEvent", [](GameEvent& e, const std::string& type,
                                        engine::Value args) { e.DispatchEvent(type, ArgsOf(args)); })
         .AddMethod("DispatchAsyncEvent", [](GameEvent& e, const std::string& type,

@@ -46,6 +46,12 @@ void GameManager::Update() {
 
 void GameManager::OnDestroy() {
     BehaviourSingleton<GameManager>::OnDestroy();
+    TearDown();
+}
+
+void GameManager::TearDown() {
+    if (tornDown_) return;
+    tornDown_ = true;
     destroyHandler();
 }
 

@@ -35,6 +35,10 @@ public:
 
     // Seam: called when the game manager is destroyed (the socket and Lua tear-down).
     static GameCore::Seam<void()> destroyHandler;
+    // Runs destroyHandler once for this manager: OnDestroy calls it, and the Lua manager calls
+    // it before closing its state at quit, so the socket layer is unloaded while the scripts
+    // still run whichever of the two objects goes first.
+    void TearDown();
 
     const char* TypeName() const override { return "GameManager"; }
 
@@ -45,6 +49,9 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    bool tornDown_ = false;
 };
 
 }  // namespace GameLogic

@@ -12,20 +12,14 @@ void RegisterGlobalEventBindings(lua::State& state) {
         .BeginNamespace("GameLogic")
         .BeginClass<GlobalEvent, GameEvent>("GlobalEvent")
         .AddStaticProperty("inst", [] { return GlobalEvent::Shared(); })
-        .AddStaticFunction("add", [](const std::string& type, H handler, bool isUseOnce) {
-            GlobalEvent::add(type, handler, isUseOnce);
-        })
-        // remove(), remove(type), remove(type, handler).
-        .AddStaticFunction("remove",
-                           [](std::optional<std::string> type, H handler) {
-                               if (!type) {
-                                   GlobalEvent::remove();
-                               } else if (!handler) {
-                                   GlobalEvent::remove(*type);
-                               } else {
-                                   GlobalEvent::remove(*type, handler);
-                               }
-                           })
+        .AddStaticFunction(
+            "add", [](const std::string& type, H handler) { GlobalEvent::add(type, handler, false); },
+            [](const std::string& type, H handler, bool isUseOnce) { GlobalEvent::add(type, handler, isUseOnce); })
+        // remove(), remove(type), remove(type, handler): chosen by how many arguments were
+        // passed, so an explicit nil handler removes nothing and remove(nil) clears nothing.
+        .AddStaticFunction(
+            "remove", [] { GlobalEvent::remove(); }, [](const std::string& type) { GlobalEvent::remove(type); },
+            [](const std::string& type, H handler) { GlobalEvent::remove(type, handler); })
         .AddStaticFunction("dispatch",
                            [](const std::string& type, engine::Value args) { GlobalEvent::dispatch(type, ArgsOf(args)); })
         .AddStaticFunction("dispatchAsync", [](const std::string& type,

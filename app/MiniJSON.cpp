@@ -282,8 +282,9 @@ private:
     engine::ValueArray elements_;
 };
 
-// Formats a finite double other than +0 as CompositeFormat::DoubleToText does
-// (shortest round-trip digits; plain notation for exponents -4..14, else d.dddE+XX), into a
+// Formats a finite double other than +0 as CompositeFormat::DoubleToText does (shortest
+// round-trip digits; plain notation for exponents from -4 up to below max(15, digit count),
+// else d.dddE+XX), into a
 // buffer of at least 32 bytes, without its temporary strings. Returns the length.
 size_t FormatDouble(double value, char* out) {
     char sci[40];
@@ -300,7 +301,7 @@ size_t FormatDouble(double value, char* out) {
     int exponent = 0;
     for (; p < res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
     if (expNegative) exponent = -exponent;
-    if (exponent > 14 || exponent < -4) {
+    if (exponent >= std::max(15, static_cast<int>(nd)) || exponent < -4) {
         *w++ = digits[0];
         if (nd > 1) {
             *w++ = '.';
@@ -521,10 +522,39 @@ private:
     size_t len_ = 0;
 };
 
-// Moves a byte offset back to the start of the UTF-8 character it falls in.
-size_t CharStart(std::string_view text, size_t pos) {
-    while (pos > 0 && pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
-    return pos;
+// Error positions count characters as the platform's strings do: UTF-16 code units, so a
+// character outside the BMP (four UTF-8 bytes) counts two and a Chinese character one.
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+size_t Utf16Units(char lead) { return static_cast<unsigned char>(lead) >= 0xF0 ? 2 : 1; }
+
+size_t Utf16Index(std::string_view text, size_t bytePos) {
+    size_t units = 0;
+    for (size_t i = 0; i < bytePos && i < text.size(); ++i)
+        if (!IsContinuation(text[i])) units += Utf16Units(text[i]);
+    return units;
+}
+
+// The text from 5 code units before the error to 15 after it (inclusive), clipped to the
+// text, in whole characters.
+std::string ErrorSnippet(std::string_view text, size_t errorUnit) {
+    const size_t first = errorUnit >= 5 ? errorUnit - 5 : 0;
+    const size_t last = errorUnit + 15;
+    size_t unit = 0;
+    size_t from = std::string_view::npos;
+    size_t to = text.size();
+    for (size_t i = 0; i < text.size();) {
+        if (unit > last) {
+            to = i;
+            break;
+        }
+        size_t next = i + 1;
+        while (next < text.size() && IsContinuation(text[next])) ++next;
+        const size_t width = Utf16Units(text[i]);
+        if (from == std::string_view::npos && unit + width > first) from = i;
+        unit += width;
+        i = next;
+    }
+    return from == std::string_view::npos ? std::string() : std::string(text.substr(from, to - from));
 }
 
 }  // namespace
@@ -535,16 +565,15 @@ engine::Value MiniJSON::jsonDecode(std::string_view json) {
     // Only the snippet around an error is ever read back, so that is all that is kept, rather
     // than a copy of every decoded text.
     std::string snippet;
+    int32_t errorIndex = -1;
     if (!parser.ok()) {
-        size_t pos = parser.position();
-        size_t start = CharStart(json, pos >= 5 ? pos - 5 : 0);
-        size_t end = std::min(pos + 16, json.size());  // 15 bytes after the error, inclusive
-        while (end < json.size() && (static_cast<unsigned char>(json[end]) & 0xC0) == 0x80) ++end;
-        if (start < end) snippet.assign(json.substr(start, end - start));
+        const size_t unit = Utf16Index(json, parser.position());
+        errorIndex = static_cast<int32_t>(unit);
+        snippet = ErrorSnippet(json, unit);
     }
     std::lock_guard lock(stateMutex);
     lastErrorSnippet = std::move(snippet);
-    lastErrorIndex = parser.ok() ? -1 : static_cast<int32_t>(parser.position());
+    lastErrorIndex = errorIndex;
     return parser.ok() ? value : Value();
 }
 

@@ -17,6 +17,8 @@ void RegisterObjectPoolManagerBindings(lua::State& state) {
         .AddMethod("Release", &ObjectPoolManager::Release)
         .AddMethod("DestoryAllObjectPool", &ObjectPoolManager::DestoryAllObjectPool)
         .AddMethod("DestoryAllGameObjectPool", &ObjectPoolManager::DestoryAllGameObjectPool)
+        .AddMethod("Reset", &ObjectPoolManager::Reset)
+        .AddProperty("PoolRootObject", &ObjectPoolManager::PoolRootObject)
         .EndClass()
         .EndNamespace();
 }

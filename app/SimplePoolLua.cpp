@@ -8,8 +8,30 @@
 
 namespace GameLogic {
 
+namespace {
+
+using GO = std::shared_ptr<engine::GameObject>;
+using Hook = GameCore::SimplePool::Hook;
+
+// A script function as a pool hook; kept inside the hook so scripts can read it back.
+struct ScriptHook {
+    engine::CallablePtr fn;
+    void operator()(const GO& go) const {
+        if (fn && fn->IsValid()) fn->Call({engine::Value::FromObject(go)});
+    }
+};
+
+Hook HookOf(engine::CallablePtr fn) { return fn ? Hook(ScriptHook{std::move(fn)}) : Hook(); }
+
+// The script function a hook holds; null for none or a native hook.
+engine::CallablePtr ScriptOf(const Hook& hook) {
+    const auto* script = hook.target<ScriptHook>();
+    return script ? script->fn : nullptr;
+}
+
+}  // namespace
+
 void RegisterSimplePoolBindings(lua::State& state) {
-    using GO = std::shared_ptr<engine::GameObject>;
     lua::Binder(state)
         .BeginNamespace("GameCore")
         .BeginClass<GameCore::SimplePool>("SimplePool")
@@ -21,6 +43,13 @@ void RegisterSimplePoolBindings(lua::State& state) {
         .AddMethod("Dispose", &GameCore::SimplePool::Dispose)
         .AddProperty("UseList", [](const GameCore::SimplePool& p) { return p.UseList(); })
         .AddProperty("UnUseList", [](const GameCore::SimplePool& p) { return p.UnUseList(); })
+        // Hooks scripts may set: called with the object handed out / collected.
+        .AddProperty(
+            "OnGetOne", [](const GameCore::SimplePool& p) { return ScriptOf(p.OnGetOne); },
+            [](GameCore::SimplePool& p, engine::CallablePtr fn) { p.OnGetOne = HookOf(std::move(fn)); })
+        .AddProperty(
+            "OnCollectOne", [](const GameCore::SimplePool& p) { return ScriptOf(p.OnCollectOne); },
+            [](GameCore::SimplePool& p, engine::CallablePtr fn) { p.OnCollectOne = HookOf(std::move(fn)); })
         .EndClass()
         .EndNamespace();
 }

@@ -109,8 +109,9 @@ public:
     // Atomic replace (temporary file + rename); false (logged) on a refused name or a failure.
     static bool WriteFileToDataPath(std::string_view name, std::string_view content);
     static std::optional<std::string> ReadFileFromDataPath(std::string_view name);
-    // The whole text of any file; nullopt with an error log when it cannot be read.
-    static std::optional<std::string> GetFileText(const std::string& path);
+    // The whole text of any file. A missing or unreadable file throws std::runtime_error
+    // "Could not find file '<path>'." (the file-not-found error scripts see as a Lua error).
+    static std::string GetFileText(const std::string& path);
     static bool IsFileExist(std::string_view fileName);
     static bool IsExracted();
     static bool NeedExtractResource() { return false; }

@@ -1,6 +1,7 @@
 // Lua bindings of Util: the static utility class as scripts see it. Functions taking the
 // framework's object arrays accept a sequence table or separate values.
 #include "app/AppBindingsLua.h"
+#include "app/GameManager.h"
 #include "app/LuaArgs.h"
 #include "app/Util.h"
 #include "platform/lua/Binder.h"
@@ -9,7 +10,20 @@ namespace GameLogic {
 
 namespace {
 using V = engine::Value;
+
+void StartOnGameManager(engine::Routine routine) {
+    if (auto manager = GameManager::Instance()) manager->StartCoroutine(std::move(routine));
 }
+
+// A script function as the routines' text callback: the text, or nil when it could not be read.
+Util::TextCallback TextToScript(engine::CallablePtr onFinish) {
+    if (!onFinish) return nullptr;
+    return [onFinish = std::move(onFinish)](const std::optional<std::string>& text) {
+        if (!onFinish->IsValid()) return;
+        onFinish->Call(engine::ValueArray{text ? engine::Value(*text) : engine::Value()});
+    };
+}
+}  // namespace
 
 void RegisterUtilBindings(lua::State& state) {
     lua::Binder(state)
@@ -51,20 +65,53 @@ void RegisterUtilBindings(lua::State& state) {
                                if (args.size() == 1 && args[0].IsArray()) args = args[0].AsArray();
                                Util::CallMethod(module, func, args);
                            })
-        .AddStaticFunction("DataPath", &Util::DataPath)
+        // Paths and environment queries that are properties read as values.
+        .AddStaticProperty("DataPath", &Util::DataPath)
+        .AddStaticProperty("NetAvailable", &Util::NetAvailable)
+        .AddStaticProperty("IsWifi", &Util::IsWifi)
+        .AddStaticField("packGameVersion", &Util::packGameVersion)
+        .AddStaticField("updateGameVersion", &Util::updateGameVersion)
+        .AddStaticField("netGameVersion", &Util::netGameVersion)
         .AddStaticFunction("GetRelativePath", &Util::GetRelativePath)
+        .AddStaticFunction("GetRelativePath_File", &Util::GetRelativePath_File)
+        .AddStaticFunction("GetAvaliableRelativePath", &Util::GetAvaliableRelativePath)
+        .AddStaticFunction("GetAvaliableRelativePath_File", &Util::GetAvaliableRelativePath_File)
         .AddStaticFunction("GetOriginalPath", &Util::GetOriginalPath)
+        .AddStaticFunction("GetOriginalPath_File", &Util::GetOriginalPath_File)
         .AddStaticFunction("AppRootPath", &Util::AppRootPath)
         .AddStaticFunction("AppContentPath", &Util::AppContentPath)
+        .AddStaticFunction("CombineWithPlatform", &Util::CombineWithPlatform)
         .AddStaticFunction("LoadStreamingText", &Util::LoadStreamingText)
+        .AddStaticFunction("LoadPackageSync", &Util::LoadPackageSync)
+        // The waiting routines: from scripts they start on the game manager, their host, and
+        // the script function (when given) receives the text or nil.
+        .AddStaticFunction("LoadStreamingTextAsync",
+                           [](std::string shortPath, bool isPlatformPath, engine::CallablePtr onFinish) {
+                               StartOnGameManager(Util::LoadStreamingTextAsync(std::move(shortPath), isPlatformPath,
+                                                                               TextToScript(std::move(onFinish))));
+                           })
+        .AddStaticFunction("LoadPackageAsync",
+                           [](std::string url, engine::CallablePtr onFinish) {
+                               StartOnGameManager(Util::LoadPackageAsync(std::move(url), TextToScript(std::move(onFinish))));
+                           })
+        .AddStaticFunction("GetPlatformText",
+                           [](std::string filePath) { StartOnGameManager(Util::GetPlatformText(std::move(filePath))); })
+        .AddStaticFunction("GetPackageText",
+                           [](std::string fileName) { StartOnGameManager(Util::GetPackageText(std::move(fileName))); })
+        .AddStaticFunction("GetPlatformVersion", &Util::GetPlatformVersion)
         .AddStaticFunction("WriteFileToDataPath", &Util::WriteFileToDataPath)
         .AddStaticFunction("ReadFileFromDataPath", &Util::ReadFileFromDataPath)
+        .AddStaticFunction("GetFileText", &Util::GetFileText)
         .AddStaticFunction("IsFileExist", &Util::IsFileExist)
-        .AddStaticFunction("NetAvailable", &Util::NetAvailable)
-        .AddStaticFunction("IsWifi", &Util::IsWifi)
+        .AddStaticFunction("IsExracted", &Util::IsExracted)
+        .AddStaticFunction("NeedExtractResource", &Util::NeedExtractResource)
+        .AddStaticFunction("GetDownloadPackageUrl", &Util::GetDownloadPackageUrl)
+        .AddStaticFunction("CheckEnvironment", &Util::CheckEnvironment)
+        .AddStaticFunction("CheckRuntimeFile", &Util::CheckRuntimeFile)
         .AddStaticFunction("ClearMemory", &Util::ClearMemory)
         .AddStaticFunction("OpenUrl", &Util::OpenUrl)
-        .AddStaticFunction("GetPlatformVersion", &Util::GetPlatformVersion)
+        .AddStaticFunction("OpenBrowser", &Util::OpenBrowser)
+        .AddStaticFunction("OpenAndroidBrowser", &Util::OpenAndroidBrowser)
         .EndClass()
         .EndNamespace();
 }

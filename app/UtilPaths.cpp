@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/AppConst.h"
 #include "app/FileUtils.h"
@@ -163,10 +164,10 @@ std::optional<std::string> Util::ReadFileFromDataPath(std::string_view name) {
     return ReadWholeText(*path);
 }
 
-std::optional<std::string> Util::GetFileText(const std::string& path) {
+std::string Util::GetFileText(const std::string& path) {
     auto text = IsFile(path) ? ReadWholeText(path) : std::nullopt;
-    if (!text) engine::Debug::LogError("GetFileText: could not find file \"" + path + "\"");
-    return text;
+    if (!text) throw std::runtime_error("Could not find file '" + path + "'.");
+    return std::move(*text);
 }
 
 bool Util::IsFileExist(std::string_view fileName) {

@@ -37,7 +37,8 @@ void GameStart::WarnIfEditorHasNoPlatformContent() {
 }
 
 void GameStart::StartOnDevice() {
-    auto sdk = App::SDKMgr();
+    // The SDK manager comes into being only on the SDK-login path that uses it.
+    auto sdk = AppConst::isSDKLogin ? App::SDKMgr() : nullptr;
     if (!AppConst::isSDKLogin || (sdk && sdk->IsInit())) {
         MarkSdkReady();
     } else if (sdk) {

@@ -21,10 +21,15 @@ void Check(bool ok, const std::string& error) {
 }  // namespace
 
 void RegisterLuaBehaviourBindings(lua::State& state) {
-    // As a component, so prefabs can name it and configure its data.
+    // As a component, so prefabs can name it, configure its data and wire a widget's event to
+    // its click receivers (OnClick, or OnClickEvent with the object the prefab names).
     engine::ComponentRegistry::Register<LuaBehaviour>("LuaBehaviour")
         .Field("data", [](LuaBehaviour& b, const engine::Value& v) { b.data = v.AsString(); return v.IsString(); },
-               [](const LuaBehaviour& b) { return engine::Value(b.data); });
+               [](const LuaBehaviour& b) { return engine::Value(b.data); })
+        .Method("OnClick", [](LuaBehaviour& b, const engine::Value&) { b.OnClick(); })
+        .Method("OnClickEvent", [](LuaBehaviour& b, const engine::Value& argument) {
+            b.OnClickEvent(argument.AsRef().As<engine::GameObject>().get());
+        });
     lua::Binder(state)
         .BeginNamespace("GameLogic")
         .BeginClass<LuaBehaviour, engine::Behaviour>("LuaBehaviour")

@@ -48,9 +48,11 @@ std::shared_ptr<LuaLoader> LuaLoader::Create() {
 
 bool LuaLoader::InitConfigs() {
     auto asset = ScriptAssets::LoadText(ConfigsName);
+    // Read once, released at once in every case: a name that is not a text asset still took a
+    // handle.
+    ScriptAssets::UnLoadAsset(ConfigsName);
     if (!asset) return false;
     std::string text = asset->text();
-    ScriptAssets::UnLoadAsset(ConfigsName);  // read once; it need not stay in memory
     text = ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\n", "|");
     size_t start = 0;
     while (start <= text.size()) {

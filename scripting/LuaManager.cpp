@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "app/AppConst.h"
+#include "app/GameManager.h"
 #include "app/Util.h"
 #include "platform/engine/Debug.h"
 #include "platform/lua/FrameDriver.h"
@@ -29,6 +30,9 @@ LuaManager::LuaManager() = default;
 LuaManager::~LuaManager() { Close(); }
 
 void LuaManager::OnDestroy() {
+    // The game manager's tear-down (socket layer unload, then this close) comes first even
+    // when this object is destroyed before the game manager's.
+    if (auto game = GameManager::Existing()) game->TearDown();
     Close();
     BehaviourSingleton<LuaManager>::OnDestroy();
 }

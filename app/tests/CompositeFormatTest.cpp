@@ -58,6 +58,10 @@ TEST(CompositeFormatTest, DoubleTextIsTheShortestRoundTrip) {
         {1.0 / 3, "0.3333333333333333"},       {1e14, "100000000000000"}, {1e15, "1E+15"},
         {1.5e300, "1.5E+300"}, {0.0001, "0.0001"}, {0.00001, "1E-05"},   {-2.5, "-2.5"},
         {std::nan(""), "NaN"}, {-HUGE_VAL, "-Infinity"},
+        // Plain while the exponent is below max(15, digit count).
+        {9007199254740992.0, "9007199254740992"}, {-9007199254740992.0, "-9007199254740992"},
+        {1234567890123456.5, "1234567890123456.5"}, {12345678901234568.0, "12345678901234568"},
+        {1e16, "1E+16"}, {1.5e16, "1.5E+16"}, {123456789012345680.0, "1.2345678901234568E+17"},
     };
     for (const auto& c : cases) EXPECT_EQ(CompositeFormat::DoubleToText(c.value), c.text) << c.text;
     EXPECT_EQ(CompositeFormat::ToText(Value(false)), "False");

@@ -61,6 +61,12 @@ TEST(ConvertUtilTest, ObjectConversions) {
     EXPECT_EQ(ConvertUtil::ObjToInt(Value(3.5)), 4);
     EXPECT_EQ(ConvertUtil::ObjToInt(Value(-2.5)), -2);
     EXPECT_EQ(ConvertUtil::ObjToInt(Value(2.6)), 3);
+    // Floats are truncated toward zero instead.
+    EXPECT_EQ(ConvertUtil::ObjToInt(Value(2.5f)), 2);
+    EXPECT_EQ(ConvertUtil::ObjToInt(Value(3.5f)), 3);
+    EXPECT_EQ(ConvertUtil::ObjToInt(Value(2.9f)), 2);
+    EXPECT_EQ(ConvertUtil::ObjToInt(Value(-2.9f)), -2);
+    EXPECT_EQ(ErrorOf([] { ConvertUtil::ObjToInt(Value(3e9f)); }), "Value was either too large or too small for an Int32.");
     EXPECT_EQ(ConvertUtil::ObjToInt(Value("_12")), -12);
     EXPECT_EQ(ConvertUtil::ObjToInt(Value()), 0);
     EXPECT_EQ(ConvertUtil::ObjToInt(Value(true)), 1);

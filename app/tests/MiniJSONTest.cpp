@@ -45,6 +45,10 @@ TEST(MiniJSONTest, EncodesStringEscapesAndNumberForms) {
         {Value(0.1), "0.1"},
         {Value(1e15), "1E+15"},
         {Value(123456789012345.0), "123456789012345"},
+        {Value(int64_t{9007199254740992}), "9007199254740992"},  // 2^53
+        {Value(9007199254740994.0), "9007199254740994"},
+        {Value(1234567890123456.5), "1234567890123456.5"},
+        {Value(1e16), "1E+16"},
         {Value(0.00001), "1E-05"},
         {Value(-1.5e-7), "-1.5E-07"},
         {Value(engine::Bytes{std::string("\x00\xff", 2)}), "[0, 255]"},
@@ -209,6 +213,9 @@ TEST(MiniJSONTest, ErrorPositionsAndSnippets) {
         {"tru", 0},
         {"[nul]", 1},
         {"@", 0},
+        // Positions count characters (UTF-16 code units), not UTF-8 bytes.
+        {"[\"\xE4\xB8\xAD\xE6\x96\x87\", @]", 7},
+        {"[\"\xF0\x9F\x98\x80\", @]", 7},  // outside the BMP: two code units
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(MiniJSON::jsonDecode(c.text).IsNull()) << c.text;
@@ -221,8 +228,12 @@ TEST(MiniJSONTest, ErrorPositionsAndSnippets) {
     EXPECT_EQ(MiniJSON::getLastErrorSnippet(), text.substr(20, 21));
     MiniJSON::jsonDecode("[1,");
     EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "[1,");
-    MiniJSON::jsonDecode("\"\xE4\xB8\xAD\xE4\xB8\xAD\\q");  // window start falls inside a character
-    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "\xE4\xB8\xAD\xE4\xB8\xAD\\q");
+    MiniJSON::jsonDecode("\"\xE4\xB8\xAD\xE4\xB8\xAD\\q");  // 3 characters before the error: from the start
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "\"\xE4\xB8\xAD\xE4\xB8\xAD\\q");
+    // 5 characters before the error and 15 after it.
+    MiniJSON::jsonDecode("[\"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6\", @, 1234567890123456789]");
+    ASSERT_EQ(MiniJSON::getLastErrorIndex(), 9);
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "\xE5\xAD\x97\xE7\xAC\xA6\", @, 1234567890123");
 }
 
 TEST(MiniJSONTest, DeepNestingIsASyntaxErrorNotACrash) {

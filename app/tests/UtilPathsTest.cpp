@@ -94,7 +94,13 @@ TEST_F(UtilPathsTest, DataDirectoryFilesStayInsideTheirRoot) {
         EXPECT_EQ(CountLogs(engine::LogType::Error), 3) << hostile;
     }
     EXPECT_EQ(Util::GetFileText((root_ / "Persistent/secret.txt").string()), "outside");
-    EXPECT_EQ(Util::GetFileText((root_ / "nope.txt").string()), std::nullopt);
+    const std::string missing = (root_ / "nope.txt").string();
+    try {
+        Util::GetFileText(missing);
+        ADD_FAILURE() << "a missing file must fail at the caller";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not find file '" + missing + "'.");
+    }
 }
 
 TEST_F(UtilPathsTest, ExtractedNeedsFolderLuaFolderAndFileList) {

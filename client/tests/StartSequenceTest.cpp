@@ -101,6 +101,7 @@ TEST_F(StartSequenceTest, DeviceEntryCases) {
         EXPECT_EQ(CountLogs(LogType::Log, "[SDKManager] Initialize"), c.sdkInitializeCalls) << c.label;
         EXPECT_EQ(CountLogs(LogType::Log, "[SendLogToServer] SetAnalytics"), c.sdkInitializeCalls) << c.label;
         ASSERT_TRUE(App::Existing()) << c.label;
+        EXPECT_EQ(SDK::SDKManager::Existing() != nullptr, c.sdkLogin) << c.label << ": SDK manager only for SDK login";
         ExpectInOrder({"### GameStart", "[VersionManager] Initialize", "[UpdateManager] StartUp",
                        "[SdkCustomEvent] CustomEvent"});
         if (!c.readyAtOnce) {
@@ -184,6 +185,29 @@ TEST_F(StartSequenceTest, GameManagerTearDownStopsOnlyExistingManagers) {
     App::NetWorkMgr();
     engine::Object::DestroyImmediate(App::GameMgr()->gameObject()->SharedFromThis());
     EXPECT_EQ(scriptCalls, (std::vector<std::string>{"SocketManager.Unload"}));
+}
+
+// At quit every object goes in creation order; the socket layer must still be unloaded through
+// the scripts before the Lua state closes, whichever manager came first.
+TEST_F(StartSequenceTest, QuitUnloadsTheSocketLayerBeforeTheLuaStateClosesWhateverTheCreationOrder) {
+    for (bool luaFirst : {true, false}) {
+        FreshEngine();
+        App::InstallSeams();
+        std::shared_ptr<GameLogic::LuaManager> lua;
+        if (luaFirst) lua = App::LuaMgr();
+        App::GameMgr();
+        if (!luaFirst) lua = App::LuaMgr();
+        App::NetWorkMgr();
+        lua->InitLua();
+        lua->StartLooper();
+        ASSERT_TRUE(lua->CanUseLua());
+        ASSERT_TRUE(lua->luaState->DoString(
+            "SocketManager = { Unload = function() Util.LogWarning('socket layer unloaded') end }", "=test"));
+        ClearLogs();
+        engine::Engine::Reset();
+        EXPECT_EQ(CountLogs(LogType::Warning, "socket layer unloaded"), 1) << (luaFirst ? "Lua first" : "Lua last");
+        EXPECT_FALSE(lua->luaState) << "closed at quit";
+    }
 }
 
 TEST_F(StartSequenceTest, StartSceneReadsSettingsBeforeTheEntryRuns) {

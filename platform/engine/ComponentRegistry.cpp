@@ -31,6 +31,16 @@ const ComponentRegistry::FieldInfo* ComponentRegistry::TypeInfo::FindField(std::
     return it == fields.end() ? nullptr : &it->second;
 }
 
+const ComponentRegistry::EventHook* ComponentRegistry::TypeInfo::FindEvent(std::string_view event) const {
+    auto it = events.find(event);
+    return it == events.end() ? nullptr : &it->second;
+}
+
+const ComponentRegistry::Method* ComponentRegistry::TypeInfo::FindMethod(std::string_view method) const {
+    auto it = methods.find(method);
+    return it == methods.end() ? nullptr : &it->second;
+}
+
 ComponentRegistry::TypeInfo& ComponentRegistry::Add(std::string name, std::type_index type, Factory create) {
     EnsureBuiltInTypes();
     auto info = std::make_unique<TypeInfo>();

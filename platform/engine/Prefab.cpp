@@ -110,10 +110,47 @@ private:
                     if (!info->FindField(field)) return Fail(where, "unknown field '" + field + "' of component type '" + componentSpec.type + "'");
                     componentSpec.fields.emplace_back(field, ToValue(fieldValue));
                 }
+            } else if (key == "events") {
+                if (!value.is_object()) return Fail(where, componentSpec.type + ": \"events\" must be an object");
+                for (const auto& [event, listeners] : value.items()) {
+                    if (!info->FindEvent(event))
+                        return Fail(where, "unknown event '" + event + "' of component type '" + componentSpec.type + "'");
+                    if (!listeners.is_array()) return Fail(where, componentSpec.type + "." + event + ": listeners must be an array");
+                    for (const auto& l : listeners) {
+                        Prefab::ListenerConfig listener;
+                        listener.event = event;
+                        if (!ParseListener(l, where + " " + componentSpec.type + "." + event, listener)) return false;
+                        componentSpec.listeners.push_back(std::move(listener));
+                    }
+                }
             } else {
                 return Fail(where, componentSpec.type + ": unknown key \"" + key + "\"");
             }
         }
+        return true;
+    }
+
+    bool ParseListener(const Json& l, const std::string& where, Prefab::ListenerConfig& out) {
+        if (!l.is_object()) return Fail(where, "a listener must be an object");
+        for (const auto& [key, value] : l.items()) {
+            if (!value.is_string()) return Fail(where, "listener \"" + key + "\" must be a string");
+            const std::string text = value.get<std::string>();
+            if (key == "target") {
+                out.target = text;
+            } else if (key == "component") {
+                out.component = text;
+            } else if (key == "method") {
+                out.method = text;
+            } else if (key == "argument") {
+                out.argument = text;
+            } else {
+                return Fail(where, "unknown listener key \"" + key + "\"");
+            }
+        }
+        const auto* target = ComponentRegistry::Find(out.component);
+        if (!target) return Fail(where, "a listener needs a known \"component\" (got '" + out.component + "')");
+        if (!target->FindMethod(out.method))
+            return Fail(where, "unknown method '" + out.method + "' of component type '" + out.component + "'");
         return true;
     }
 
@@ -136,6 +173,14 @@ private:
     std::string* error_;
 };
 
+// A listener waiting for the whole tree: the component that carries the event and its entry.
+struct PendingListener {
+    std::shared_ptr<Component> source;
+    const ComponentRegistry::TypeInfo* sourceType;
+    const Prefab::ListenerConfig* config;
+};
+using PendingListeners = std::vector<PendingListener>;
+
 void ApplyNode(const Prefab::Node& node, GameObject& go) {
     go.set_tag(node.tag);
     go.set_layer(node.layer);
@@ -144,7 +189,7 @@ void ApplyNode(const Prefab::Node& node, GameObject& go) {
     go.transform()->set_localScale(node.scale);
 }
 
-bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string& prefabName) {
+bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string& prefabName, PendingListeners& pending) {
     for (const auto& componentSpec : node.components) {
         const auto* info = ComponentRegistry::Find(componentSpec.type);
         if (!info) {
@@ -162,17 +207,69 @@ bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string
                 return false;
             }
         }
+        for (const auto& listener : componentSpec.listeners) pending.push_back({component, info, &listener});
     }
     return true;
 }
 
-bool BuildChildren(const Prefab::Node& node, GameObject& go, const std::string& prefabName) {
+bool BuildChildren(const Prefab::Node& node, GameObject& go, const std::string& prefabName, PendingListeners& pending) {
     for (const auto& childNode : node.children) {
         auto child = GameObject::Create(childNode.name);
         child->transform()->SetParent(go.transform(), false);
         child->SetActive(childNode.active);
         ApplyNode(childNode, *child);
-        if (!BuildComponents(childNode, *child, prefabName) || !BuildChildren(childNode, *child, prefabName)) return false;
+        if (!BuildComponents(childNode, *child, prefabName, pending) ||
+            !BuildChildren(childNode, *child, prefabName, pending))
+            return false;
+    }
+    return true;
+}
+GameObject* ObjectAt(GameObject& root, const std::string& path) {
+    if (path.empty()) return &root;
+    Transform* found = root.transform()->Find(path);
+    return found ? found->gameObject() : nullptr;
+}
+
+std::shared_ptr<Component> ComponentOfType(GameObject& go, const ComponentRegistry::TypeInfo& type) {
+    for (const auto& c : go.components())
+        if (IsAlive(c) && std::type_index(typeid(*c)) == type.type) return c;
+    return nullptr;
+}
+
+// Wires each listener to its target component's method. The listener holds its target and
+// argument weakly: the tree owns them, and a destroyed target is simply not called.
+bool WireListeners(GameObject& root, const PendingListeners& pending, const std::string& prefabName) {
+    for (const auto& [source, sourceType, config] : pending) {
+        const std::string where = "Prefab '" + prefabName + "': " + sourceType->name + "." + config->event + ": ";
+        const auto* targetType = ComponentRegistry::Find(config->component);
+        const auto* method = targetType ? targetType->FindMethod(config->method) : nullptr;
+        const auto* hook = sourceType->FindEvent(config->event);
+        GameObject* targetObject = ObjectAt(root, config->target);
+        auto target = targetObject && targetType ? ComponentOfType(*targetObject, *targetType) : nullptr;
+        if (!method || !hook || !target) {
+            Debug::LogError(where + "no " + config->component + " at '" + config->target + "' for " + config->method);
+            return false;
+        }
+        std::weak_ptr<GameObject> argument;
+        if (config->argument) {
+            GameObject* argumentObject = ObjectAt(root, *config->argument);
+            if (!argumentObject) {
+                Debug::LogError(where + "no object at '" + *config->argument + "' for the argument");
+                return false;
+            }
+            argument = argumentObject->SharedFromThis();
+        }
+        std::weak_ptr<Component> weakTarget = target;
+        bool hasArgument = config->argument.has_value();
+        (*hook)(*source, [weakTarget, argument, hasArgument, call = *method] {
+            auto live = weakTarget.lock();
+            if (!IsAlive(live)) return;
+            Value value;
+            if (hasArgument) {
+                if (auto object = argument.lock(); IsAlive(object)) value = Value::FromObject(object);
+            }
+            call(*live, value);
+        });
     }
     return true;
 }
@@ -212,7 +309,9 @@ std::shared_ptr<GameObject> Prefab::Instantiate(Transform* parent) const {
     bool ok = !parent || go->transform()->SetParent(parent, false);
     if (ok) {
         ApplyNode(root_, *go);
-        ok = BuildComponents(root_, *go, name()) && BuildChildren(root_, *go, name());
+        PendingListeners pending;
+        ok = BuildComponents(root_, *go, name(), pending) && BuildChildren(root_, *go, name(), pending) &&
+             WireListeners(*go, pending, name());
     }
     if (!ok) {
         Object::DestroyImmediate(go);

@@ -2,12 +2,19 @@
 // A GameObject template described as JSON, instantiated into scene objects:
 //   { "name": "Panel", "active": true, "tag": "UI", "layer": 5,
 //     "position": [x, y, z], "rotation": [x, y, z] (euler degrees), "scale": [x, y, z],
-//     "components": [ { "type": "Button", "enabled": true, "fields": { "interactable": true } } ],
+//     "components": [ { "type": "Button", "enabled": true, "fields": { "interactable": true },
+//                       "events": { "onClick": [ { "target": "", "component": "LuaBehaviour",
+//                                                  "method": "OnClickEvent", "argument": "Form/Submit" } ] } } ],
 //     "children": [ { ...the same shape... } ] }
-// Only "name" is required. Parse checks the shape, the component types and their field names
-// against the ComponentRegistry; Instantiate applies the field values. Main thread only.
+// Only "name" is required. "events" wires persistent listeners: each calls `method` of the
+// `component` on the object at path `target` below the prefab's root ("" is the root itself),
+// with the object at path `argument` when given (else no argument). Parse checks the shape, the
+// component types, their field, event and method names against the ComponentRegistry;
+// Instantiate applies the field values and, once the whole tree exists, wires the listeners.
+// Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,10 +32,18 @@ class Transform;
 
 class Prefab : public Object {
 public:
+    struct ListenerConfig {
+        std::string event;      // the event of the component that carries it ("onClick")
+        std::string target;     // path of the object below the root; "" for the root
+        std::string component;  // registered type on the target ("LuaBehaviour")
+        std::string method;     // registered method of that type ("OnClick")
+        std::optional<std::string> argument;  // path of the object passed, if any
+    };
     struct ComponentSpec {
         std::string type;
         bool enabled = true;
         std::vector<std::pair<std::string, Value>> fields;
+        std::vector<ListenerConfig> listeners;
     };
     struct Node {
         std::string name;

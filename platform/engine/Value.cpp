@@ -20,6 +20,8 @@ private:
 };
 }  // namespace
 
+Value Callable::CallRaising(const ValueArray& args) { return Call(args); }
+
 CallablePtr MakeCallable(std::function<Value(const ValueArray&)> fn) {
     return std::make_shared<FunctionCallable>(std::move(fn));
 }

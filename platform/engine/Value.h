@@ -35,6 +35,9 @@ class Callable {
 public:
     virtual ~Callable() = default;
     virtual Value Call(const ValueArray& args) = 0;
+    // The same call, but a failure reaches the caller as an exception: a script function's
+    // error is thrown as engine::ScriptCallError instead of being reported and swallowed.
+    virtual Value CallRaising(const ValueArray& args);
     // False once the callable can no longer run (its script state closed).
     virtual bool IsValid() const { return true; }
     virtual bool Equals(const Callable& other) const { return this == &other; }
@@ -67,7 +70,7 @@ public:
     Value(int64_t i) : v_(i) {}
     Value(uint32_t i) : v_(static_cast<int64_t>(i)) {}
     Value(double d) : v_(d) {}
-    Value(float f) : v_(static_cast<double>(f)) {}
+    Value(float f) : v_(static_cast<double>(f)), single_(true) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
@@ -93,6 +96,9 @@ public:
     bool IsObject() const { return type() == Type::Object; }
     bool IsFunction() const { return type() == Type::Function; }
     bool IsRef() const { return type() == Type::Ref; }
+    // A number made from a 32-bit float: it reads as a double like any other, but conversions
+    // that treat floats apart (ConvertUtil::ObjToInt truncates them) can tell.
+    bool IsSingle() const { return single_ && IsDouble(); }
 
     // Typed reads with a fallback when the value holds another type.
     bool AsBool(bool fallback = false) const;
@@ -116,6 +122,7 @@ private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Bytes, std::shared_ptr<ValueArray>,
                  std::shared_ptr<ValueObject>, CallablePtr, ObjectRef>
         v_;
+    bool single_ = false;
 };
 
 // Insertion-ordered string-keyed map (a JSON object, a hash table).

@@ -33,14 +33,17 @@ end
 return index, newindex
 )lua";
 
-// Class tables: static functions live in the table itself; static properties, the instance
-// methods (Class.Method(obj)) and the base class's members are found through __index.
+// Class tables: static functions live in the table itself; static properties, constants, the
+// instance methods (Class.Method(obj)) and the base class's members are found through __index.
+// Constants live outside the table so that assigning one reaches __newindex and fails.
 const char* const STATIC_ACCESS = R"lua(
-local sget, sset, methods, cname, base = ...
+local sget, sset, methods, cname, base, consts = ...
 local tostring, error, rawset = tostring, error, rawset
 local function index(t, k)
   local g = sget[k]
   if g ~= nil then return g() end
+  local c = consts[k]
+  if c ~= nil then return c end
   local m = methods[k]
   if m ~= nil then return m end
   if base ~= nil then return base[k] end
@@ -50,6 +53,7 @@ local function newindex(t, k, v)
   local s = sset[k]
   if s ~= nil then s(v) return end
   if sget[k] ~= nil then error("property '" .. cname .. "." .. tostring(k) .. "' is read-only", 2) end
+  if consts[k] ~= nil then error("constant '" .. cname .. "." .. tostring(k) .. "' is read-only", 2) end
   rawset(t, k, v)
 end
 return index, newindex
@@ -428,6 +432,8 @@ void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const Cla
     cls->staticGettersRef = NewRef(L);
     lua_newtable(L);
     cls->staticSettersRef = NewRef(L);
+    lua_newtable(L);
+    cls->constantsRef = NewRef(L);
 
     // The metatable of objects.
     lua_newtable(L);
@@ -476,7 +482,8 @@ void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const Cla
     } else {
         lua_pushnil(L);
     }
-    if (Generate(L, *core_, STATIC_ACCESS, 5)) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->constantsRef);
+    if (Generate(L, *core_, STATIC_ACCESS, 6)) {
         lua_setfield(L, tableMt, "__newindex");
         lua_setfield(L, tableMt, "__index");
     }

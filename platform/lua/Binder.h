@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -129,10 +130,11 @@ public:
         return AddStaticProperty(
             name, [variable]() -> M { return *variable; }, [variable](M value) { *variable = std::move(value); });
     }
+    // A read-only static value: assigning it from a script is an error.
     template <class V>
     ClassBuilder& AddConstant(const std::string& name, V value) {
         ArgStack<V>::Push(L(), core(), value);
-        SetIn(classTable_, name);
+        SetIn(cls_->constantsRef, name);
         return *this;
     }
     // "New(...)" and calling the class table create an object: std::make_shared<T>(args...).
@@ -213,6 +215,10 @@ public:
             asObject = [](void* p) -> engine::Object* { return static_cast<T*>(p); };
         }
         ClassInfo* cls = core_->classes.Add<T>();
+        if constexpr (std::is_polymorphic_v<T>) {
+            cls->dynamicType = [](void* p) { return std::type_index(typeid(*static_cast<T*>(p))); };
+            cls->mostDerived = [](void* p) { return dynamic_cast<void*>(static_cast<T*>(p)); };
+        }
         BeginClassTables(cls, name, base, toBase, asObject);
         return ClassBuilder<T>(*this, cls, cls->classTableRef, cls->staticGettersRef, cls->staticSettersRef);
     }

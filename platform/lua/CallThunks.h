@@ -121,7 +121,8 @@ bool FetchArgs(lua_State* L, const FnBoxBase& box, int first, std::tuple<typenam
 }
 
 template <class... A, size_t... I>
-bool ArgsMatch(lua_State* L, StateCore* core, int first, std::index_sequence<I...>) {
+bool ArgsMatch([[maybe_unused]] lua_State* L, [[maybe_unused]] StateCore* core, [[maybe_unused]] int first,
+               std::index_sequence<I...>) {
     return (ArgStack<A>::Is(L, core, first + static_cast<int>(I)) && ...);
 }
 

@@ -27,6 +27,10 @@ struct ClassInfo {
     const ClassInfo* base = nullptr;
     void* (*toBase)(void*) = nullptr;                 // object pointer as `base`
     engine::Object* (*asEngineObject)(void*) = nullptr;  // set for engine objects
+    // Set for polymorphic classes: the object's dynamic type, and its address as that type, so
+    // an object carried as its base (a Value's ObjectRef) still crosses as what it really is.
+    std::type_index (*dynamicType)(void*) = nullptr;
+    void* (*mostDerived)(void*) = nullptr;
     int metatableRef = LUA_NOREF;
     int methodsRef = LUA_NOREF;
     int gettersRef = LUA_NOREF;
@@ -34,6 +38,7 @@ struct ClassInfo {
     int classTableRef = LUA_NOREF;  // the table scripts see (static members)
     int staticGettersRef = LUA_NOREF;
     int staticSettersRef = LUA_NOREF;
+    int constantsRef = LUA_NOREF;  // read-only static values
     int indexFunctionRef = LUA_NOREF;  // the __index function used once properties exist
     bool hasGetters = false;           // this class or a base has property getters
 

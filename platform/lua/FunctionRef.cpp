@@ -1,5 +1,6 @@
 #include "platform/lua/FunctionRef.h"
 
+#include "platform/engine/ScriptCallError.h"
 #include "platform/lua/StateCore.h"
 #include "platform/lua/ValueCrossing.h"
 
@@ -49,6 +50,10 @@ bool FunctionRef::Equals(const engine::Callable& other) const {
 }
 
 bool FunctionRef::CallResults(const engine::ValueArray& args, engine::ValueArray& results) {
+    return Run(args, results, OnError::Report);
+}
+
+bool FunctionRef::Run(const engine::ValueArray& args, engine::ValueArray& results, OnError onError) {
     if (!LiveCore()) return false;
     std::shared_ptr<StateCore> core = core_.lock();
     CallScope scope(*core);
@@ -57,12 +62,25 @@ bool FunctionRef::CallResults(const engine::ValueArray& args, engine::ValueArray
     if (!lua_checkstack(L, static_cast<int>(args.size()) + 8)) return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
     for (const auto& arg : args) ValueCrossing::Push(L, *core, arg);
-    if (!core->ProtectedCall(L, static_cast<int>(args.size()), LUA_MULTRET)) return false;
+    if (onError == OnError::Raise) {
+        std::string message, traceback;
+        if (!core->ProtectedCallQuiet(L, static_cast<int>(args.size()), LUA_MULTRET, message, traceback)) {
+            throw engine::ScriptCallError(message, traceback);
+        }
+    } else if (!core->ProtectedCall(L, static_cast<int>(args.size()), LUA_MULTRET)) {
+        return false;
+    }
     int top = lua_gettop(L);
     results.clear();
     for (int i = base + 1; i <= top; ++i) results.push_back(ValueCrossing::ToValue(L, *core, i));
     lua_settop(L, base);
     return true;
+}
+
+engine::Value FunctionRef::CallRaising(const engine::ValueArray& args) {
+    engine::ValueArray results;
+    if (!Run(args, results, OnError::Raise) || results.empty()) return {};
+    return std::move(results.front());
 }
 
 engine::Value FunctionRef::Call(const engine::ValueArray& args) {

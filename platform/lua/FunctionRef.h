@@ -25,6 +25,9 @@ public:
     // Calls the function with `args`; returns its first result, or null on error (reported
     // through the state's error hook) or when the reference is stale.
     engine::Value Call(const engine::ValueArray& args) override;
+    // The first result; a script error is thrown as engine::ScriptCallError (not reported, the
+    // caller decides). A stale reference returns null.
+    engine::Value CallRaising(const engine::ValueArray& args) override;
     // All results; false when the call failed or the reference is stale.
     bool CallResults(const engine::ValueArray& args, engine::ValueArray& results);
     bool IsValid() const override;
@@ -39,6 +42,8 @@ public:
     StateCore* LiveCore() const;
 
 private:
+    enum class OnError { Report, Raise };
+    bool Run(const engine::ValueArray& args, engine::ValueArray& results, OnError onError);
     FunctionRef(std::weak_ptr<StateCore> core, uint64_t generation, int ref)
         : core_(std::move(core)), generation_(generation), ref_(ref) {}
 

@@ -117,14 +117,30 @@ bool StateCore::ProtectedCall(lua_State* L, int nargs, int nresults) {
 }
 
 bool StateCore::ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults) {
+    std::string message, traceback;
+    if (PcallAt(L, handlerIdx, nargs, nresults, message, traceback)) return true;
+    ReportError(message, traceback);
+    return false;
+}
+
+bool StateCore::ProtectedCallQuiet(lua_State* L, int nargs, int nresults, std::string& message, std::string& traceback) {
+    int fnIdx = lua_gettop(L) - nargs;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, tracebackRef);
+    lua_insert(L, fnIdx);
+    if (!PcallAt(L, fnIdx, nargs, nresults, message, traceback)) return false;
+    lua_remove(L, fnIdx);
+    return true;
+}
+
+bool StateCore::PcallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string& message,
+                        std::string& traceback) {
     if (lua_pcall(L, nargs, nresults, handlerIdx) == 0) return true;
-    std::string message = lua_isstring(L, -1) ? StringAt(L, -1) : std::string("(error without message)");
+    message = lua_isstring(L, -1) ? StringAt(L, -1) : std::string("(error without message)");
     lua_getfield(L, LUA_REGISTRYINDEX, LAST_TRACEBACK);
-    std::string traceback = StringAt(L, -1);
+    traceback = StringAt(L, -1);
     lua_pushnil(L);
     lua_setfield(L, LUA_REGISTRYINDEX, LAST_TRACEBACK);
     lua_settop(L, handlerIdx - 1);
-    ReportError(message, traceback);
     return false;
 }
 

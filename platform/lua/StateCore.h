@@ -56,6 +56,9 @@ public:
     // The same with the traceback handler already pushed at `handlerIdx` (below the function);
     // on failure the stack is cut back to below the handler, on success the handler stays.
     bool ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults);
+    // ProtectedCall that hands a failure back instead of reporting it: false with the message
+    // and traceback filled and the stack back at the function's slot.
+    bool ProtectedCallQuiet(lua_State* L, int nargs, int nresults, std::string& message, std::string& traceback);
     // Logs an error and passes it to the error hook (not re-entered from within the hook).
     void ReportError(const std::string& message, const std::string& traceback);
 
@@ -79,6 +82,9 @@ private:
     friend class CallScope;
     void CloseNow();
     void FinishDeferredClose();
+    // lua_pcall under the handler at handlerIdx; on failure fills message and traceback and cuts
+    // the stack back to below the handler.
+    bool PcallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string& message, std::string& traceback);
 
     lua_State* L_;      // null once closing has begun
     lua_State* owned_;  // what lua_close receives

@@ -124,7 +124,19 @@ void ValueCrossing::PushRef(lua_State* L, StateCore& core, const engine::ObjectR
         return;
     }
     if (const ClassInfo* cls = core.classes.Find(ref.type)) {
-        PushObjectBox(L, cls, ref.ptr.get(), ref.ptr);
+        void* object = ref.ptr.get();
+        // A ref made from a base pointer (an asset as engine::Object) crosses as its real class
+        // when that class is bound, as objects returned by bound functions do.
+        if (cls->dynamicType) {
+            std::type_index actual = cls->dynamicType(object);
+            if (actual != ref.type) {
+                if (const ClassInfo* dynamic = core.classes.Find(actual)) {
+                    object = cls->mostDerived(object);  // still seen as the ref's class here
+                    cls = dynamic;
+                }
+            }
+        }
+        PushObjectBox(L, cls, object, ref.ptr);
         return;
     }
     void* mem = lua_newuserdata(L, sizeof(engine::ObjectRef));

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Toggle.h"
@@ -141,4 +142,35 @@ end)");
     EXPECT_EQ(Eval("clicked").AsString(), "Ok") << AllLogs();
     EXPECT_NE(Eval("duplicate").AsString().find("already registered for 'Ok'"), std::string::npos)
         << Eval("duplicate").AsString();
+}
+
+// A button configured in content calls the panel's click receivers: no script code wires it.
+TEST_F(ScriptingTest, PrefabWiresButtonsToTheClickReceivers) {
+    Script("Main", R"(
+ShopPanel = { seen = {} }
+function ShopPanel.OnClick(go) table.insert(ShopPanel.seen, go and go.name or "-") end
+function Main() end)");
+    StartLua();  // registers LuaBehaviour and its receivers for prefabs
+    std::string error;
+    auto prefab = engine::Prefab::Parse("Shop", R"({
+      "name": "Screen",
+      "children": [ { "name": "ShopPanel", "components": [ { "type": "LuaBehaviour" } ],
+        "children": [
+          { "name": "Buy", "components": [ { "type": "Button", "events": { "onClick": [
+            { "target": "ShopPanel", "component": "LuaBehaviour", "method": "OnClickEvent", "argument": "ShopPanel/Buy" } ] } } ] },
+          { "name": "Close", "components": [ { "type": "Button", "events": { "onClick": [
+            { "target": "ShopPanel", "component": "LuaBehaviour", "method": "OnClick" } ] } } ] }
+        ] } ]
+    })", &error);
+    ASSERT_TRUE(prefab) << error;
+    auto screen = prefab->Instantiate();
+    ASSERT_TRUE(screen);
+    screen->transform()->Find("ShopPanel/Buy")->gameObject()->GetComponent<engine::Button>()->Press();
+    screen->transform()->Find("ShopPanel/Close")->gameObject()->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(Eval("table.concat(ShopPanel.seen, ',')").AsString(), "Buy,-");
+
+    // A listener naming a method the behaviour does not offer is refused when the prefab is read.
+    EXPECT_FALSE(engine::Prefab::Parse("Bad", R"({"name": "B", "components": [ { "type": "Button", "events": {
+        "onClick": [ { "target": "", "component": "LuaBehaviour", "method": "AddClick" } ] } } ] })", &error));
+    EXPECT_NE(error.find("unknown method 'AddClick' of component type 'LuaBehaviour'"), std::string::npos) << error;
 }

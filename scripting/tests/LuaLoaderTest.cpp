@@ -16,6 +16,13 @@ TEST_F(ScriptingTest, InitLuasListSkipsEmptyPiecesAndLinesWithAt) {
     EXPECT_EQ(unloaded, (std::vector<std::string>{"InitLuas"})) << "read once, released at once";
 }
 
+TEST_F(ScriptingTest, InitLuasIsReleasedEvenWhenItIsNotATextAsset) {
+    assets.erase("InitLuas");  // the loader gives no text asset for the name, its handle taken or not
+    GameLogic::LuaLoader loader;
+    EXPECT_TRUE(loader.list.empty());
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"InitLuas"}));
+}
+
 TEST_F(ScriptingTest, BundleModeAsksTheResourcesManagerForThePercentName) {
     struct Case {
         const char* requested;

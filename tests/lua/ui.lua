@@ -25,6 +25,15 @@ body:AddToggle(toggle.gameObject, function(on) state = on end)
 toggle.isOn = true
 T.eq(state, true, "toggle value")
 
+-- Pool hooks set from scripts see each object handed out and collected.
+local pool = SimplePool.New(GameObject.New("Coin"))
+local hooked = {}
+pool.OnGetOne = function(go) table.insert(hooked, "get:" .. go.name) end
+pool.OnCollectOne = function(go) table.insert(hooked, "collect:" .. go.name) end
+local coin = pool:GetOne(true)
+pool:CollectOne(coin, false)
+T.eq(table.concat(hooked, ","), "get:" .. coin.name .. ",collect:" .. coin.name, "pool hooks")
+
 coroutine.start(function()
   coroutine.step()
   T.eq(table.concat(ShopPanel.log, ","), "Awake:ShopPanel,Start", "lifecycle calls")

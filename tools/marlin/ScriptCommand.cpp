@@ -95,7 +95,9 @@ int RunScript(const ScriptOptions& options) {
 
     engine::Engine::Reset();
     GameCore::ResetBehaviourSingletons();
-    engine::Application::set_platform(engine::Platform::LinuxDesktop);
+    // As the Android player, like `marlin run`: every data-directory path (Util.DataPath and what
+    // scripts write through it) then lies inside the data directory, never the working directory.
+    engine::Application::set_platform(engine::Platform::Android);
     engine::Application::set_dataPath(folder);
     engine::Application::set_streamingAssetsPath(folder);
     engine::Application::set_persistentDataPath(data.str());

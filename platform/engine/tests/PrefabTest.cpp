@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -8,6 +9,8 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/tests/EngineTestSupport.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Toggle.h"
 
 namespace engine {
 namespace {
@@ -29,6 +32,12 @@ protected:
 
 class Unregistered : public Behaviour {};
 
+// A receiver that content may wire a widget event to; records the argument's object name.
+class Receiver : public Behaviour {
+public:
+    std::vector<std::string> calls;
+};
+
 class PrefabTest : public testing::EngineTest {
 protected:
     void SetUp() override {
@@ -48,8 +57,13 @@ protected:
                     return v.IsInt() && v.AsInt() >= 0;
                 },
                 [](const Label& l) { return Value(l.size); });
+        ComponentRegistry::Register<Receiver>("Receiver").Method("Hear", [](Receiver& r, const Value& argument) {
+            auto object = argument.AsRef().As<GameObject>();
+            r.calls.push_back(object ? object->name() : "-");
+        });
     }
     void TearDown() override {
+        ComponentRegistry::Unregister("Receiver");
         ComponentRegistry::Unregister("Label");
         EngineTest::TearDown();
     }
@@ -115,6 +129,13 @@ TEST_F(PrefabTest, BadDocumentsAreRefusedWithAClearError) {
         {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "X"}]}]})", "A/B: unknown component type"},
         {R"({"name": "A", "position": [1]})", "\"position\" must be an array"},
         {R"({"name": "A", "active": "yes"})", "\"active\" must be true or false"},
+        {R"({"name": "A", "components": [{"type": "Button", "events": {"onPress": []}}]})", "unknown event 'onPress'"},
+        {R"({"name": "A", "components": [{"type": "Button", "events": {"onClick": [{"component": "Receiver", "method": "Shout"}]}}]})",
+         "unknown method 'Shout' of component type 'Receiver'"},
+        {R"({"name": "A", "components": [{"type": "Button", "events": {"onClick": [{"component": "Nope", "method": "Hear"}]}}]})",
+         "a listener needs a known \"component\""},
+        {R"({"name": "A", "components": [{"type": "Button", "events": {"onClick": [{"component": "Receiver", "method": "Hear", "mode": "x"}]}}]})",
+         "unknown listener key \"mode\""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -127,6 +148,41 @@ TEST_F(PrefabTest, BadDocumentsAreRefusedWithAClearError) {
     for (int i = 0; i < 100; ++i) deep += R"({"name":"n","children":[)";
     for (int i = 0; i < 101; ++i) deep += "]}";
     EXPECT_EQ(Prefab::Parse("deep.prefab", deep, nullptr), nullptr);
+}
+
+TEST_F(PrefabTest, WidgetEventsCallTheMethodsTheContentNames) {
+    std::string error;
+    auto prefab = Prefab::Parse("wired.prefab", R"({
+      "name": "Panel", "components": [ { "type": "Receiver" } ],
+      "children": [
+        { "name": "Ok", "components": [ { "type": "Button", "events": { "onClick": [
+          { "target": "", "component": "Receiver", "method": "Hear", "argument": "Ok" },
+          { "target": "", "component": "Receiver", "method": "Hear" } ] } } ] },
+        { "name": "Sound", "components": [ { "type": "Toggle", "events": { "onValueChanged": [
+          { "target": "", "component": "Receiver", "method": "Hear", "argument": "Sound" } ] } } ] }
+      ]
+    })", &error);
+    ASSERT_TRUE(prefab) << error;
+    auto panel = prefab->Instantiate();
+    ASSERT_TRUE(panel);
+    auto receiver = panel->GetComponent<Receiver>();
+    panel->transform()->Find("Ok")->gameObject()->GetComponent<Button>()->Press();
+    panel->transform()->Find("Sound")->gameObject()->GetComponent<Toggle>()->set_isOn(true);
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Ok", "-", "Sound"}));
+
+    // Two instances are wired each to their own receiver.
+    auto other = prefab->Instantiate();
+    other->transform()->Find("Ok")->gameObject()->GetComponent<Button>()->Press();
+    EXPECT_EQ(other->GetComponent<Receiver>()->calls.size(), 2u);
+    EXPECT_EQ(receiver->calls.size(), 3u);
+
+    // A target path without the named component: the instance is refused and nothing is left.
+    auto missing = Prefab::Parse("missing.prefab", R"({"name": "M", "components": [ { "type": "Button", "events": {
+        "onClick": [ { "target": "Nowhere", "component": "Receiver", "method": "Hear" } ] } } ] })", &error);
+    ASSERT_TRUE(missing) << error;
+    EXPECT_EQ(missing->Instantiate(), nullptr);
+    EXPECT_EQ(CountLogs(LogType::Error, "no Receiver at 'Nowhere' for Hear"), 1);
+    EXPECT_EQ(GameObject::Find("M(Clone)"), nullptr);
 }
 
 TEST_F(PrefabTest, RefusedFieldValueLeavesNothingBehind) {

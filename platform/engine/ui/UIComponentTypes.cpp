@@ -128,8 +128,12 @@ void RegisterGraphics() {
 void RegisterWidgets() {
     auto button = ComponentRegistry::Register<Button>("Button");
     SelectableFields(button);
+    button.Event("onClick", [](Button& b, std::function<void()> call) { b.onClick.AddListener(std::move(call)); });
     auto toggle = ComponentRegistry::Register<Toggle>("Toggle");
     SelectableFields(toggle);
+    toggle.Event("onValueChanged", [](Toggle& t, std::function<void()> call) {
+        t.onValueChanged.AddListener([call = std::move(call)](bool) { call(); });
+    });
     toggle.Field("isOn", [](Toggle& t, const Value& v) { t.SetIsOnWithoutNotify(v.AsBool()); return v.IsBool(); },
                  [](const Toggle& t) { return Value(t.isOn()); });
     ComponentRegistry::Register<ToggleGroup>("ToggleGroup")
@@ -137,6 +141,12 @@ void RegisterWidgets() {
                [](const ToggleGroup& g) { return Value(g.allowSwitchOff); });
     auto input = ComponentRegistry::Register<InputField>("InputField");
     SelectableFields(input);
+    input.Event("onValueChanged", [](InputField& f, std::function<void()> call) {
+        f.onValueChanged.AddListener([call = std::move(call)](const std::string&) { call(); });
+    });
+    input.Event("onEndEdit", [](InputField& f, std::function<void()> call) {
+        f.onEndEdit.AddListener([call = std::move(call)](const std::string&) { call(); });
+    });
     input.Field("characterLimit", [](InputField& f, const Value& v) { f.set_characterLimit(static_cast<int>(v.AsInt())); return v.IsInt(); },
                 [](const InputField& f) { return Value(f.characterLimit()); })
         .Field("contentType", [](InputField& f, const Value& v) {
@@ -154,6 +164,9 @@ void RegisterWidgets() {
                [](const InputField& f) { return Value(f.text()); });
     auto slider = ComponentRegistry::Register<Slider>("Slider");
     SelectableFields(slider);
+    slider.Event("onValueChanged", [](Slider& sl, std::function<void()> call) {
+        sl.onValueChanged.AddListener([call = std::move(call)](float) { call(); });
+    });
     slider.Field("minValue", [](Slider& s, const Value& v) { s.set_minValue(AsFloat(v)); return v.IsNumber(); },
                  [](const Slider& s) { return Value(s.minValue()); })
         .Field("maxValue", [](Slider& s, const Value& v) { s.set_maxValue(AsFloat(v)); return v.IsNumber(); },

@@ -133,6 +133,10 @@ TEST_F(BinderTest, StaticFunctionsFieldsAndPropertiesUnderNamespaceAndShortName)
     EXPECT_EQ(staticCounter, 11);
     EXPECT_EQ(Eval("return Util.version .. Util.MAX"), Value("1.099"));
     EXPECT_NE(ErrorOf("Util.version = '2'").find("property 'GameLogic.Util.version' is read-only"), std::string::npos);
+    // Constants refuse assignment and keep their value; other names may still be added.
+    EXPECT_NE(ErrorOf("Util.MAX = 1").find("constant 'GameLogic.Util.MAX' is read-only"), std::string::npos);
+    EXPECT_EQ(Eval("return Util.MAX"), Value(99));
+    EXPECT_EQ(Eval("return rawget(Util, 'MAX')"), Value());
     EXPECT_EQ(Eval("return Mode.Auto + GameLogic.Mode.On"), Value(8));
     EXPECT_EQ(Eval("return Util.Modes(Mode.Auto)"), Value(14));
     EXPECT_EQ(Eval("return Util.Sum({1, 2, 3})"), Value(6));

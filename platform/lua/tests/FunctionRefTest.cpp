@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/ScriptCallError.h"
 #include "platform/lua/FunctionRef.h"
 #include "platform/lua/tests/LuaFixture.h"
 
@@ -22,6 +23,24 @@ TEST_F(FunctionRefTest, CallsWithArgumentsAndResults) {
     EXPECT_EQ(ref->Call({1, 2}), Value(2));
     EXPECT_EQ(Eval("return calls"), Value(2));
     EXPECT_EQ(Ref("nothing"), nullptr);
+}
+
+// CallRaising hands a script error to its native caller instead of reporting it.
+TEST_F(FunctionRefTest, CallRaisingThrowsTheScriptErrorWithoutReportingIt) {
+    Eval("function fails() local function inner() error('bad handler') end inner() end\n"
+         "function fine() return 7 end");
+    try {
+        Ref("fails")->CallRaising({});
+        ADD_FAILURE() << "the error must reach the caller";
+    } catch (const engine::ScriptCallError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad handler"), std::string::npos) << e.what();
+        EXPECT_NE(e.traceback().find("inner"), std::string::npos) << e.traceback();
+    }
+    EXPECT_TRUE(errors.empty()) << "left to the caller, not reported";
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+    EXPECT_EQ(Ref("fine")->CallRaising({}), Value(7));
+    EXPECT_TRUE(Ref("fails")->Call({}).IsNull());  // the ordinary call still reports and returns null
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(FunctionRefTest, StaleAfterCloseAndAfterReopen) {

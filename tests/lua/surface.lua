@@ -1,0 +1,320 @@
+-- The script surface: one row per class and member that scripts may use, with its kind.
+--   class     the class table exists under its short global and its namespace
+--   function  a static function, or an instance method reached as Class.Method(obj)
+--   field     a static value that scripts may write; the write reaches the native value
+--   property  a static value that scripts may only read
+--   constant  a static constant: reading gives the value, assigning is an error
+--   ifield / iproperty / callbacks / handler   the same on an object made by the class's `make`
+--             below (callbacks: a list of functions; handler: one function, nil clears)
+-- A row with `skip` names what it waits for; it is listed, never counted as passed.
+-- Later subsystems add their rows here.
+local T = require("testlib")
+
+local rows = {
+  -- Application root and managers.
+  {"App", "", "class"},  -- in the global namespace
+  {"App", "Instance", "property"},
+  {"App", "ResMgr", "property"}, {"App", "AssetBundleMgr", "property"}, {"App", "BuglySdkMgr", "property"},
+  {"App", "GuildUpdateMgr", "property"}, {"App", "UpdateMgr", "property"}, {"App", "LuaMgr", "property"},
+  {"App", "ObjectPoolMgr", "property"}, {"App", "NetWorkMgr", "property"}, {"App", "CompressMgr", "property"},
+  {"App", "GameMgr", "property"}, {"App", "ImageDownloadMgr", "property"}, {"App", "SpeakMgr", "property"},
+  {"App", "SDKMgr", "property"}, {"App", "VersionMgr", "property"}, {"App", "ConfigMgr", "property"},
+  {"App", "Initialize", "function"}, {"App", "StartUp", "function"}, {"App", "ReStart", "function"},
+  {"App", "CallLuaMessage", "function"}, {"App", "InitManager", "function"}, {"App", "InitResMgr", "function"},
+  {"App", "InitLuaMgr", "function"},
+  {"App", "BeginReStart", skip = "a waiting routine of the application object; scripts start it through ReStart"},
+
+  {"GameManager", "GameLogic", "class"},
+  {"GameManager", "Instance", "property"},
+  {"GameManager", "AddUpdateEvent", "function"}, {"GameManager", "RemoveUpdateEvent", "function"},
+  {"GameManager", "GetUid", "function"}, {"GameManager", "SetUid", "function"},
+  {"GameManager", "Restart", "function"}, {"GameManager", "Reset", "function"},
+  {"GameManager", "uid", "ifield"},
+
+  {"SceneController", "GameLogic", "class"},
+  {"SceneController", "Instance", "property"}, {"SceneController", "LoadScene", "function"},
+
+  -- Constants and settings.
+  {"AppConst", "GameLogic", "class"},
+  {"AppConst", "GameResName", "constant"}, {"AppConst", "DOWNLOAD_URL_FORMAT", "constant"},
+  {"AppConst", "LoadingMD5Flie", "constant"}, {"AppConst", "GameVersionFile", "constant"},
+  {"AppConst", "GuildFile", "constant"}, {"AppConst", "LOG_SERVER_PORT", "constant"},
+  {"AppConst", "AppKey", "property"}, {"AppConst", "PrivateKey", "property"},
+  {"AppConst", "FrameworkRoot", "property"}, {"AppConst", "GuildUpdate", "property"},
+  {"AppConst", "GameResPath", "field"}, {"AppConst", "GameResRealPath", "field"},
+  {"AppConst", "GameLuaSearchPath", "field"}, {"AppConst", "bundleMode", "field"}, {"AppConst", "isUpdate", "field"},
+  {"AppConst", "isGuide", "field"}, {"AppConst", "isOpenGM", "field"}, {"AppConst", "isSDK", "field"},
+  {"AppConst", "isSDKLogin", "field"}, {"AppConst", "isOpenTLog", "field"}, {"AppConst", "isOpenBLog", "field"},
+  {"AppConst", "originLan", "field"}, {"AppConst", "isRecordGuild", "field"}, {"AppConst", "ChannelType", "field"},
+  {"AppConst", "DebugMode", "field"}, {"AppConst", "ExampleMode", "field"}, {"AppConst", "LuaByteMode", "field"},
+  {"AppConst", "luaBundleMode", "field"}, {"AppConst", "IsLocalServer", "field"}, {"AppConst", "ShowDebug", "field"},
+  {"AppConst", "TimerInterval", "field"}, {"AppConst", "GameFrameRate", "field"}, {"AppConst", "Channel_ID", "field"},
+  {"AppConst", "PIXELTOWORLD", "field"}, {"AppConst", "EncyptBytesLength", "field"}, {"AppConst", "Platform", "field"},
+  {"AppConst", "PersistentDataPath", "field"}, {"AppConst", "StreamPath", "field"}, {"AppConst", "AppName", "field"},
+  {"AppConst", "AppPrefix", "field"}, {"AppConst", "ExtName", "field"}, {"AppConst", "ResourcePath", "field"},
+  {"AppConst", "AssetDir", "field"}, {"AppConst", "LuaTempDir", "field"}, {"AppConst", "AssetRoot", "field"},
+  {"AppConst", "PlatformPath", "field"}, {"AppConst", "GameConfig_Url", "field"}, {"AppConst", "IsMaintenance", "field"},
+  {"AppConst", "Download_apk_Url", "field"}, {"AppConst", "Download_ipa_Url", "field"},
+  {"AppConst", "JoinRoom_Url", "field"}, {"AppConst", "LoginRoot_Url", "field"},
+  {"AppConst", "Download_Resource_Root_Url", "field"}, {"AppConst", "Download_Resouces_Url", "field"},
+  {"AppConst", "LaQi_JoinRoom_Url", "field"}, {"AppConst", "UserId", "field"}, {"AppConst", "Token", "field"},
+  {"AppConst", "SdkId", "field"}, {"AppConst", "OpenId", "field"}, {"AppConst", "TokenStr", "field"},
+  {"AppConst", "MiTokenStr", "field"}, {"AppConst", "SdkChannel", "field"}, {"AppConst", "SdkPackageName", "field"},
+  {"AppConst", "Url_JoinRoomID", "field"}, {"AppConst", "LogToServerAddr", "field"},
+  {"AppConst", "ToServerAddr", "field"}, {"AppConst", "AppID", "field"}, {"AppConst", "LoginUrl", "field"},
+  {"AppConst", "LogoutUrl", "field"}, {"AppConst", "SDKLoginUrl", "field"}, {"AppConst", "SessionPlatform", "field"},
+  {"AppConst", "Session", "field"}, {"AppConst", "Code", "field"}, {"AppConst", "Bugly_IosAppId", "field"},
+  {"AppConst", "Bugly_AndroidAppId", "field"}, {"AppConst", "ConnectTimeout", "field"},
+  {"AppConst", "HttpTimeout", "field"}, {"AppConst", "AliyResourceErrorStr", "field"},
+
+  {"ConfigManager", "GameLogic", "class"},
+  {"ConfigManager", "Instance", "property"}, {"ConfigManager", "Init", "function"},
+  {"ConfigManager", "SetNetInfo", "function"}, {"ConfigManager", "GetConfigInfo", "function"},
+  {"ConfigManager", "GetConfigNetInfo", "function"},
+
+  -- Util: logging, conversions, digests, by-name calls, paths and packaged files.
+  {"Util", "GameLogic", "class"},
+  {"Util", "Log", "function"}, {"Util", "LogWarning", "function"}, {"Util", "LogError", "function"},
+  {"Util", "SetLogLevel", "function"}, {"Util", "CallMethod", "function"},
+  {"Util", "Int", "function"}, {"Util", "Float", "function"}, {"Util", "Long", "function"},
+  {"Util", "Random", "function"}, {"Util", "Uid", "function"}, {"Util", "GetTime", "function"},
+  {"Util", "GetDateTime", "function"}, {"Util", "CompareGameVersion", "function"}, {"Util", "md5", "function"},
+  {"Util", "md5file", "function"}, {"Util", "md5bytes", "function"}, {"Util", "MD5Encrypt", "function"},
+  {"Util", "hash64", "function"}, {"Util", "hash64file", "function"}, {"Util", "hash64bytes", "function"},
+  {"Util", "Base64Encode", "function"},
+  {"Util", "DataPath", "property"}, {"Util", "NetAvailable", "property"}, {"Util", "IsWifi", "property"},
+  {"Util", "packGameVersion", "field"}, {"Util", "updateGameVersion", "field"}, {"Util", "netGameVersion", "field"},
+  {"Util", "GetRelativePath", "function"}, {"Util", "GetRelativePath_File", "function"},
+  {"Util", "GetAvaliableRelativePath", "function"}, {"Util", "GetAvaliableRelativePath_File", "function"},
+  {"Util", "GetOriginalPath", "function"}, {"Util", "GetOriginalPath_File", "function"},
+  {"Util", "AppRootPath", "function"}, {"Util", "AppContentPath", "function"},
+  {"Util", "CombineWithPlatform", "function"}, {"Util", "LoadStreamingText", "function"},
+  {"Util", "LoadStreamingTextAsync", "function"}, {"Util", "LoadPackageSync", "function"},
+  {"Util", "LoadPackageAsync", "function"}, {"Util", "GetPlatformText", "function"},
+  {"Util", "GetPackageText", "function"}, {"Util", "GetPlatformVersion", "function"},
+  {"Util", "WriteFileToDataPath", "function"}, {"Util", "ReadFileFromDataPath", "function"},
+  {"Util", "GetFileText", "function"}, {"Util", "IsFileExist", "function"}, {"Util", "IsExracted", "function"},
+  {"Util", "NeedExtractResource", "function"}, {"Util", "GetDownloadPackageUrl", "function"},
+  {"Util", "CheckEnvironment", "function"}, {"Util", "CheckRuntimeFile", "function"},
+  {"Util", "ClearMemory", "function"}, {"Util", "OpenUrl", "function"}, {"Util", "OpenBrowser", "function"},
+  {"Util", "OpenAndroidBrowser", "function"},
+  {"Util", "GetEventTriggerListener", skip = "arrives with the UI helper functions for scripts"},
+
+  {"ConvertUtil", "GameLogic", "class"},
+  {"ConvertUtil", "ObjToString", "function"}, {"ConvertUtil", "ObjToFloat", "function"},
+  {"ConvertUtil", "ObjToInt", "function"}, {"ConvertUtil", "StrToFloat", "function"},
+  {"ConvertUtil", "StrToInt", "function"}, {"ConvertUtil", "StrToLong", "function"},
+  {"ConvertUtil", "StrToByte", "function"}, {"ConvertUtil", "StrToShort", "function"},
+  {"ConvertUtil", "ObjToUpdateProgress", skip = "arrives with hot update, which defines ResUpdateProgress"},
+
+  {"DateUtils", "GameLogic", "class"},
+  {"DateUtils", "DateTimeFormat", "function"}, {"DateUtils", "DateTimeCompareTo", "function"},
+  {"DateUtils", "GetWeekOfMonth", "function"}, {"DateUtils", "Millis2String", "function"},
+  {"DateUtils", "String2Millis", "function"}, {"DateUtils", "GetDateInfo", "function"},
+  {"DateUtils", "GetTimeDoubleInfo", "function"}, {"DateUtils", "GetTimeIntInfo", "function"},
+  {"DateUtils", "IsLeapYear", "function"}, {"DateUtils", "GetWeekOfYear", "function"},
+  {"DateUtils", "GetDateIndex", "function"}, {"DateUtils", "getChineseZodiac", "function"},
+  {"DateUtils", "getZodiac", "function"}, {"DateUtils", "GetTimeFormat", "function"},
+  {"DateUtils", "GetTimeFormatV2", "function"}, {"DateUtils", "GetDateTime", "function"},
+
+  -- Event buses.
+  {"GameEvent", "GameLogic", "class"},
+  {"GameEvent", "New", "function"}, {"GameEvent", "AddEvent", "function"}, {"GameEvent", "RemoveEvent", "function"},
+  {"GameEvent", "DispatchEvent", "function"}, {"GameEvent", "DispatchAsyncEvent", "function"},
+  {"GameEvent", "HasEvent", "function"}, {"GameEvent", "UpdateEvent", "function"}, {"GameEvent", "Dispose", "function"},
+  {"GlobalEvent", "GameLogic", "class"},
+  {"GlobalEvent", "inst", "property"}, {"GlobalEvent", "add", "function"}, {"GlobalEvent", "remove", "function"},
+  {"GlobalEvent", "dispatch", "function"}, {"GlobalEvent", "dispatchAsync", "function"},
+  {"GlobalEvent", "hasEvent", "function"}, {"GlobalEvent", "updateEvent", "function"},
+  {"GlobalEvent", "AddLuaEvent", "function"}, {"GlobalEvent", "RemoveLuaEvent", "function"},
+  {"GlobalEvent", "DispatchLuaEvent", "function"},
+
+  -- Pools.
+  {"ObjectPoolManager", "GameLogic", "class"},
+  {"ObjectPoolManager", "Instance", "property"}, {"ObjectPoolManager", "CreatePool", "function"},
+  {"ObjectPoolManager", "GetPool", "function"}, {"ObjectPoolManager", "Get", "function"},
+  {"ObjectPoolManager", "Release", "function"}, {"ObjectPoolManager", "DestoryAllObjectPool", "function"},
+  {"ObjectPoolManager", "DestoryAllGameObjectPool", "function"}, {"ObjectPoolManager", "Reset", "function"},
+  {"ObjectPoolManager", "PoolRootObject", "iproperty"},
+  {"GameObjectPool", "GameLogic", "class"},
+  {"GameObjectPool", "NextAvailableObject", "function"}, {"GameObjectPool", "ReturnObjectToPool", "function"},
+  {"GameObjectPool", "ClearGameObjectPool", "function"}, {"GameObjectPool", "AddObjectToPool", "function"},
+  {"GameObjectPool", "NewObjectInstance", "function"},
+  {"SimplePool", "GameCore", "class"},
+  {"SimplePool", "New", "function"}, {"SimplePool", "GetOne", "function"}, {"SimplePool", "CollectOne", "function"},
+  {"SimplePool", "CollectAll", "function"}, {"SimplePool", "HideAllUnUse", "function"},
+  {"SimplePool", "Dispose", "function"}, {"SimplePool", "UseList", "iproperty"},
+  {"SimplePool", "OnGetOne", "handler"}, {"SimplePool", "OnCollectOne", "handler"},
+  {"FileToCRC32", "GameCore", "class"},
+  {"FileToCRC32", "GetCRC32", "function"}, {"FileToCRC32", "GetFileCRC32", "function"},
+
+  -- Resources.
+  {"ResourcesManager", "GameLogic", "class"},
+  {"ResourcesManager", "Instance", "property"}, {"ResourcesManager", "Initialize", "function"},
+  {"ResourcesManager", "resetAssertInfo", "function"}, {"ResourcesManager", "GetPath", "function"},
+  {"ResourcesManager", "LoadAsset", "function"}, {"ResourcesManager", "LoadAssetAsync", "function"},
+  {"ResourcesManager", "UnLoadAsset", "function"}, {"ResourcesManager", "HaveAsset", "function"},
+  {"ResourcesManager", "UnLoadUnUseAssetAndAssetBundle", "function"}, {"ResourcesManager", "UnLoadAll", "function"},
+  {"ResourcesManager", "UnLoadGame", "function"}, {"ResourcesManager", "Reset", "function"},
+  {"ResourcesManager", "isLoading", "ifield"},
+
+  -- The Lua host.
+  {"LuaManager", "GameLogic", "class"},
+  {"LuaManager", "Instance", "property"}, {"LuaManager", "InitLua", "function"},
+  {"LuaManager", "InitStart", "function"}, {"LuaManager", "DoFile", "function"},
+  {"LuaManager", "CallFunction", "function"}, {"LuaManager", "CallLuaFunction", "function"},
+  {"LuaManager", "AddSearchPath", "function"}, {"LuaManager", "RemoveSearchPath", "function"},
+  {"LuaManager", "LuaGC", "function"}, {"LuaManager", "CanUseLua", "function"}, {"LuaManager", "Close", "function"},
+  {"LuaManager", "Reset", "function"}, {"LuaManager", "AttachProfiler", "function"},
+  {"LuaManager", "DetachProfiler", "function"},
+  {"LuaLoader", "GameLogic", "class"},
+  {"LuaLoader", "ConfigsName", "constant"}, {"LuaLoader", "InitConfigs", "function"},
+  {"LuaLoader", "AddBundle", "function"}, {"LuaLoader", "ReadFile", "function"},
+  {"LuaLoader", "beZip", "ifield"}, {"LuaLoader", "list", "iproperty"},
+  {"LuaHelper", "GameLogic", "class"},
+  {"LuaHelper", "GetType", "function"}, {"LuaHelper", "OnCallLuaFunc", "function"},
+  {"LuaHelper", "OnJsonCallFunc", "function"},
+  {"LuaBehaviour", "GameLogic", "class"},
+  {"LuaBehaviour", "AddClick", "function"}, {"LuaBehaviour", "AddClickToChild", "function"},
+  {"LuaBehaviour", "AddToggle", "function"}, {"LuaBehaviour", "AddInputField_OnValueChanged", "function"},
+  {"LuaBehaviour", "AddInputField_OnEndEdit", "function"}, {"LuaBehaviour", "RemoveClick", "function"},
+  {"LuaBehaviour", "ClearClick", "function"}, {"LuaBehaviour", "data", "ifield"},
+  {"EventTriggerListener", "GameLogic", "class"},
+  {"EventTriggerListener", "Get", "function"},
+  {"UpdateManager", "GameLogic", "class"},
+  {"UpdateManager", "Instance", "property"}, {"UpdateManager", "StartUp", "function"},
+
+  {"VersionManager", skip = "arrives with the version and file lists"},
+  {"NetworkManager", skip = "arrives with networking"}, {"SocketClient", skip = "arrives with networking"},
+  {"ByteBuffer", skip = "arrives with networking"}, {"WWWUtils", skip = "arrives with networking"},
+  {"SDKManager", skip = "arrives with the SDK bridge"}, {"AndroidDeviceInfo", skip = "arrives with the SDK bridge"},
+  {"PhoneManager", skip = "arrives with device services"}, {"SpeakManager", skip = "arrives with device services"},
+  {"ImageDownloadManager", skip = "arrives with image download"},
+  {"GuildUpdateManager", skip = "arrives with the background bundle download"},
+  {"BuglySdkManager", skip = "arrives with crash reporting"},
+}
+for _, field in ipairs({"onTriggerEnter", "onTriggerExit", "onTriggerStay", "onCollisionEnter", "onCollisionExit",
+                        "onCollisionStay", "onPointerEnter", "onPointerExit", "onPointerDown", "onPointerUp",
+                        "onPointerClick", "onInitializePotentialDrag", "onBeginDrag", "onDrag", "onEndDrag", "onDrop",
+                        "onScroll", "onUpdateSelected", "onSelect", "onDeselect", "onSubmit", "onCancel", "onMove"}) do
+  table.insert(rows, {"EventTriggerListener", field, "callbacks"})
+end
+
+-- Objects for the instance rows.
+local make = {
+  GameManager = function() return GameManager.Instance end,
+  ObjectPoolManager = function() return ObjectPoolManager.Instance end,
+  SimplePool = function() return SimplePool.New(GameObject.New("SurfaceTemplate")) end,
+  ResourcesManager = function() return ResourcesManager.Instance end,
+  LuaLoader = function() return LuaManager.Instance.luaLoader end,
+  LuaBehaviour = function() return GameObject.New("SurfaceBody"):AddComponent("LuaBehaviour") end,
+  EventTriggerListener = function() return EventTriggerListener.Get(GameObject.New("SurfaceTouch")) end,
+}
+
+-- A value of the same kind as `v`, different from it.
+local function probeFor(v)
+  local t = type(v)
+  if t == "number" then return v + 1 end
+  if t == "boolean" then return not v end
+  return "surface-probe"
+end
+
+-- Objects reached through a property may come in a fresh box each time.
+local function same(a, b)
+  return a == b or (type(a) == "userdata" and type(b) == "userdata")
+end
+
+local function assignFails(target, name)
+  local ok, err = pcall(function() target[name] = probeFor(target[name]) end)
+  return not ok and tostring(err) or nil
+end
+
+local checks = {}
+function checks.class(cls, ns)
+  T.truthy(type(_G[cls]) == "table", "class " .. cls)
+  if ns ~= "" then T.truthy(type(_G[ns]) == "table" and _G[ns][cls] == _G[cls], cls .. " under " .. ns) end
+end
+function checks.field(cls, name)
+  local C = _G[cls]
+  local saved = C[name]
+  T.truthy(type(saved) ~= "function", cls .. "." .. name .. " reads as a value")
+  local probe = probeFor(saved)
+  C[name] = probe
+  T.eq(C[name], probe, cls .. "." .. name .. " written")
+  T.eq(rawget(C, name), nil, cls .. "." .. name .. " written through, not shadowed in the table")
+  C[name] = saved
+  T.eq(C[name], saved, cls .. "." .. name .. " restored")
+end
+function checks.property(cls, name)
+  local C = _G[cls]
+  local value = C[name]
+  T.truthy(value ~= nil and type(value) ~= "function", cls .. "." .. name .. " reads as a value")
+  local err = assignFails(C, name)
+  T.truthy(err and err:find("read-only", 1, true), cls .. "." .. name .. " refuses assignment")
+  T.truthy(same(C[name], value), cls .. "." .. name .. " unchanged")
+end
+function checks.constant(cls, name)
+  local C = _G[cls]
+  local value = C[name]
+  T.truthy(value ~= nil and type(value) ~= "function", cls .. "." .. name .. " reads as a value")
+  local err = assignFails(C, name)
+  T.truthy(err and err:find("constant '", 1, true), cls .. "." .. name .. " is a constant: " .. tostring(err))
+  T.eq(C[name], value, cls .. "." .. name .. " unchanged")
+  T.eq(rawget(C, name), nil, cls .. "." .. name .. " not shadowed")
+end
+checks["function"] = function(cls, name)
+  T.eq(type(_G[cls][name]), "function", cls .. "." .. name)
+end
+function checks.ifield(cls, name, obj)
+  local saved = obj[name]
+  local probe = probeFor(saved)
+  obj[name] = probe
+  T.eq(obj[name], probe, cls .. ":" .. name .. " written")
+  obj[name] = saved
+end
+function checks.iproperty(cls, name, obj)
+  local value = obj[name]
+  T.truthy(value ~= nil and type(value) ~= "function", cls .. ":" .. name .. " reads as a value")
+  T.truthy(assignFails(obj, name), cls .. ":" .. name .. " refuses assignment")
+end
+function checks.handler(cls, name, obj)
+  local f = function() end
+  obj[name] = f
+  T.eq(obj[name], f, cls .. ":" .. name .. " holds the function")
+  obj[name] = nil
+  T.eq(obj[name], nil, cls .. ":" .. name .. " cleared")
+end
+function checks.callbacks(cls, name, obj)
+  local list = obj[name]
+  T.eq(list:Count(), 0, cls .. ":" .. name .. " starts empty")
+  obj[name] = function() end
+  T.eq(obj[name]:Count(), 1, cls .. ":" .. name .. " takes a function")
+  obj[name] = nil
+end
+
+local skipped = {}
+for _, row in ipairs(rows) do
+  local cls, member, kind = row[1], row[2], row[3]
+  if row.skip then
+    table.insert(skipped, cls .. (member and ("." .. member) or "") .. " (" .. row.skip .. ")")
+  else
+    local check = checks[kind]
+    T.truthy(check, "kind " .. tostring(kind))
+    local obj
+    if kind == "ifield" or kind == "iproperty" or kind == "callbacks" or kind == "handler" then
+      obj = make[cls] and make[cls]()
+      T.truthy(obj, "an object of " .. cls)
+    end
+    check(cls, member, obj)
+  end
+end
+for _, line in ipairs(skipped) do print("surface: not yet: " .. line) end
+
+-- Writes reach the native value: the data path follows the application name.
+local name = AppConst.AppName
+AppConst.AppName = "SurfaceProbe"
+T.truthy(Util.DataPath:find("/surfaceprobe/Android/", 1, true), "AppName reaches Util.DataPath: " .. Util.DataPath)
+AppConst.AppName = name
+T.eq(AppConst.GameResName, "ManagedResources", "constant value")
+T.eq(type(AppConst.GuildUpdate), "boolean", "GuildUpdate is a value")
+print("surface: ok")
