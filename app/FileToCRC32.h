@@ -1,6 +1,6 @@
 #pragma once
 // CRC-32 (IEEE 802.3 / zlib, reflected 0xEDB88320) written as unsigned decimal text; signs the
-// game-configuration requests. Stateless apart from the constant table; any thread.
+// game-configuration requests. Delegates to the engine's one CRC-32 (zlib); any thread.
 
 #include <array>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace GameCore {
 
 class FileToCRC32 {
 public:
-    // Filled once, before first use (at compile time), read-only afterwards.
+    // The standard table, copied once from the shared implementation; read-only afterwards.
     static const std::array<uint32_t, 256> Crc32Table;
 
     // CRC-32 of the bytes in decimal, no leading zeros ("0" for no bytes).

@@ -571,7 +571,6 @@ engine::Value MiniJSON::jsonDecode(std::string_view json) {
         errorIndex = static_cast<int32_t>(unit);
         snippet = ErrorSnippet(json, unit);
     }
-    std::lock_guard lock(stateMutex);
     lastErrorSnippet = std::move(snippet);
     lastErrorIndex = errorIndex;
     return parser.ok() ? value : Value();
@@ -584,16 +583,13 @@ std::optional<std::string> MiniJSON::jsonEncode(const engine::Value& json) {
 }
 
 bool MiniJSON::lastDecodeSuccessful() {
-    std::lock_guard lock(stateMutex);
     return lastErrorIndex == -1;
 }
 
 int32_t MiniJSON::getLastErrorIndex() {
-    std::lock_guard lock(stateMutex);
     return lastErrorIndex;
 }
 
 std::string MiniJSON::getLastErrorSnippet() {
-    std::lock_guard lock(stateMutex);
     return lastErrorSnippet;
 }

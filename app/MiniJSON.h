@@ -3,11 +3,11 @@
 // hash tables) and arrays; numbers decode as doubles. The writer separates members and
 // elements with ", ", writes ":" without spaces and escapes every character outside 32..126,
 // so its output is pure ASCII.
-// Any thread: the last-decode record (error position and snippet) is shared by the process and
-// kept under a lock, as the scripts read it right after their own decode on the main thread.
+// Any thread, without locks: the last-decode record (error position and snippet) belongs to
+// the decoding thread, so a decode never waits for another thread's and the scripts, reading
+// it right after their own decode on the main thread, see that decode's outcome.
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +51,6 @@ public:
     static std::string getLastErrorSnippet();
 
 private:
-    static inline std::mutex stateMutex;  // guards lastErrorIndex, lastErrorSnippet
-    static inline int32_t lastErrorIndex = -1;
-    static inline std::string lastErrorSnippet;  // "" after a successful decode
+    static inline thread_local int32_t lastErrorIndex = -1;
+    static inline thread_local std::string lastErrorSnippet;  // "" after a successful decode
 };

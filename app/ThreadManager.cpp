@@ -100,6 +100,25 @@ void ThreadManager::Reset() {
 void ThreadManager::Update() {
     TakeQueuedActions();
     RunCurrentActions();
+    DrainBatches();
+}
+
+void ThreadManager::AttachBatch(std::shared_ptr<MainThreadDrain> batch) {
+    if (batch) batches.push_back(std::move(batch));
+}
+
+// Nulled rather than erased, so a handler detaching during the drain does not shift the walk.
+void ThreadManager::DetachBatch(const MainThreadDrain* batch) {
+    for (auto& attached : batches)
+        if (attached.get() == batch) attached.reset();
+}
+
+// By index with a held reference: a handler may attach (appending) or detach batches.
+void ThreadManager::DrainBatches() {
+    for (size_t i = 0; i < batches.size(); ++i) {
+        if (std::shared_ptr<MainThreadDrain> batch = batches[i]) batch->Drain();
+    }
+    std::erase(batches, nullptr);
 }
 
 // Swaps the whole queue out under a short lock so workers never wait for callbacks to run.

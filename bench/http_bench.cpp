@@ -1,5 +1,7 @@
 // Loopback GET throughput: the shared-multi HTTP client against plain libcurl easy transfers
-// (the peer), and the client's 512 KiB receive buffer against a 16 KiB one.
+// (the peer), and the client's 512 KiB receive buffer against a 16 KiB one; small files one after
+// another; a burst of 2,000 transfers submitted at once. Every transfer's outcome and size is
+// checked.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/http/HttpClient.h"
 
@@ -95,8 +98,83 @@ void BM_CurlEasyGet(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+// Small files fetched one after another (each waits for the previous), as a file list does
+// with tiny entries: the client against one reused easy handle.
+constexpr int kSequentialFiles = 50;
+
+void BM_HttpClientSequential1K(benchmark::State& state) {
+    std::string url = SharedServer().Url(1 << 10);
+    http::HttpClient client;
+    for (auto _ : state) {
+        for (int i = 0; i < kSequentialFiles; ++i) {
+            http::Request r;
+            r.url = url;
+            auto t = client.Submit(std::move(r));
+            t->Wait(std::chrono::seconds(60));
+            if (t->result() != http::Result::Success || t->body().size() != (1u << 10)) {
+                state.SkipWithError("transfer failed");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSequentialFiles);
+}
+
+size_t Append(char* data, size_t size, size_t n, void* user) {
+    static_cast<std::string*>(user)->append(data, size * n);
+    return size * n;
+}
+
+void BM_CurlEasySequential1K(benchmark::State& state) {
+    std::string url = SharedServer().Url(1 << 10);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
+    std::string body;
+    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, Append);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &body);
+    for (auto _ : state) {
+        for (int i = 0; i < kSequentialFiles; ++i) {
+            body.clear();
+            if (curl_easy_perform(easy.get()) != CURLE_OK || body.size() != (1u << 10)) {
+                state.SkipWithError("transfer failed");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSequentialFiles);
+}
+
+// Many small transfers submitted at once: the client's connection caps queue them and reuse
+// a few connections instead of opening one per transfer.
+void BM_HttpClientBurst2000(benchmark::State& state) {
+    std::string url = SharedServer().Url(1 << 10);
+    http::HttpClient client;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<http::Transfer>> transfers;
+        transfers.reserve(2000);
+        for (int i = 0; i < 2000; ++i) {
+            http::Request r;
+            r.url = url;
+            transfers.push_back(client.Submit(std::move(r)));
+        }
+        for (auto& t : transfers) {
+            t->Wait(std::chrono::seconds(120));
+            if (t->result() != http::Result::Success || t->body().size() != (1u << 10)) {
+                state.SkipWithError("transfer failed");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+
+BENCHMARK(BM_HttpClientSequential1K)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlEasySequential1K)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HttpClientBurst2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HttpClientGet)->Arg(1 << 10)->Arg(64 << 20)->UseRealTime();
-BENCHMARK(BM_HttpClientGet16K)->Arg(64 << 20)->UseRealTime();
+BENCHMARK(BM_HttpClientGet16K)->Arg(1 << 10)->Arg(64 << 20)->UseRealTime();
 BENCHMARK(BM_CurlEasyGet)->Arg(1 << 10)->Arg(64 << 20)->UseRealTime();
 
 }  // namespace

@@ -1,4 +1,5 @@
-// MiniJSON decode and encode of a 1 MiB game-data document against nlohmann-json.
+// MiniJSON decode and encode of a 1 MiB game-data document against nlohmann-json; small decodes
+// on one and on eight threads.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -63,8 +64,25 @@ void Nlohmann_Encode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 
+// Small decodes (a message-sized object) on 1 and 8 threads at once, each checked: with the
+// last-decode record per thread, decodes on different threads do not wait for each other, so
+// the per-decode time stays flat as threads are added (cores permitting).
+const std::string kSmall = R"({"id": 42, "name": "item_42", "price": 12.5, "attrs": [1, 2, 3], "ok": true})";
+
+void MiniJSON_DecodeSmall(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Value v = MiniJSON::jsonDecode(kSmall);
+        if (!v.IsObject() || !MiniJSON::lastDecodeSuccessful()) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(MiniJSON_DecodeSmall)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(MiniJSON_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(Nlohmann_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(MiniJSON_Encode)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "hotupdate/VersionManager.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Crc32.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -50,25 +51,28 @@ void LogMissing(const std::string& what) {
 }  // namespace
 
 void UpdateManager::GetCRC32Table() {
-    // The values never change, so one build serves every later call (and every thread).
+    // The values never change, so one copy of the shared table serves every later call.
     std::call_once(tableBuilt_, [this] {
-        for (uint64_t i = 0; i < 256; ++i) {
-            uint64_t c = i;
-            for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ 0xEDB88320ull : c >> 1;
-            Crc32Table[i] = c;
-        }
+        const auto& table = engine::Crc32::Table();
+        for (size_t i = 0; i < table.size(); ++i) Crc32Table[i] = table[i];
     });
 }
 
+// The text is narrowed to ASCII in stack-sized pieces, each continued through the shared CRC-32.
 uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
     GetCRC32Table();
     if (text.empty()) return 0;
-    uint64_t value = 0xFFFFFFFFull;
+    uint32_t value = 0;
+    std::array<uint8_t, 512> ascii;
+    size_t filled = 0;
     for (size_t i = 0; i < text.size();) {
-        uint8_t byte = NextAsciiByte(text, i);
-        value = Crc32Table[(value ^ byte) & 0xFF] ^ (value >> 8);
+        ascii[filled++] = NextAsciiByte(text, i);
+        if (filled == ascii.size()) {
+            value = engine::Crc32::Update(value, ascii.data(), filled);
+            filled = 0;
+        }
     }
-    return value ^ 0xFFFFFFFFull;
+    return engine::Crc32::Update(value, ascii.data(), filled);
 }
 
 GameCore::Seam<void()> UpdateManager::startUpAction{"UpdateManager.startUpAction"};

@@ -3,7 +3,7 @@
 // table and template object, starts the resource update for it, unloads the bundle when the
 // screen is done, and builds the signed body of the screen's configuration request. Also the
 // numeric CRC-32 variant that signs the screen's requests. Main thread only, except
-// GetCRC32Table/GetCRC32Str, which any thread may call (the table is built once and only read
+// GetCRC32Table/GetCRC32Str, which any thread may call (the table is filled once and only read
 // afterwards).
 
 #include <array>
@@ -32,7 +32,7 @@ public:
     static constexpr const char* LANGUAGE_ASSET = "Language";
     static constexpr const char* UPDATE_PANEL_ASSET = "UpdatePanel";
 
-    // The reflected 0xEDB88320 table, built bit by bit on first use.
+    // The reflected 0xEDB88320 table, copied from the shared CRC-32 on first use.
     std::array<uint64_t, 256> Crc32Table{};
     // The loaded screen bundle, kept until UnLoadUpdateAsset.
     std::shared_ptr<engine::AssetBundle> bundle;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/CompositeFormat.h"
 #include "app/MiniJsonExtensions.h"
@@ -234,6 +235,24 @@ TEST(MiniJSONTest, ErrorPositionsAndSnippets) {
     MiniJSON::jsonDecode("[\"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6\", @, 1234567890123456789]");
     ASSERT_EQ(MiniJSON::getLastErrorIndex(), 9);
     EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "\xE5\xAD\x97\xE7\xAC\xA6\", @, 1234567890123");
+}
+
+// Each thread reads back the outcome of its own last decode, whatever other threads decode.
+TEST(MiniJSONTest, LastDecodeRecordBelongsToTheDecodingThread) {
+    ASSERT_TRUE(MiniJSON::jsonDecode("[1, 2]").IsArray());
+    int32_t otherIndex = 0;
+    std::string otherSnippet;
+    std::thread other([&] {
+        MiniJSON::jsonDecode("{\"a\": @}");
+        otherIndex = MiniJSON::getLastErrorIndex();
+        otherSnippet = MiniJSON::getLastErrorSnippet();
+    });
+    other.join();
+    EXPECT_EQ(otherIndex, 6);
+    EXPECT_EQ(otherSnippet, "\"a\": @}");  // from 5 bytes before the error
+    EXPECT_TRUE(MiniJSON::lastDecodeSuccessful());
+    EXPECT_EQ(MiniJSON::getLastErrorIndex(), -1);
+    EXPECT_EQ(MiniJSON::getLastErrorSnippet(), "");
 }
 
 TEST(MiniJSONTest, DeepNestingIsASyntaxErrorNotACrash) {

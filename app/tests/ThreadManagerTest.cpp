@@ -8,11 +8,14 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/BehaviourSingleton.h"
+#include "app/MainThreadBatch.h"
 #include "app/tests/ObjectPoolLogCapture.h"
 #include "platform/engine/Engine.h"
 
@@ -212,6 +215,104 @@ TEST(ThreadManagerLifetime, LastReferenceDroppedInsideAPoolCallbackIsSafe) {
     last.reset();
     go = true;
     EXPECT_TRUE(EventuallyTrue([&] { return dropped.load(); }));
+}
+
+
+using GameCore::MainThreadBatch;
+
+struct Completion {
+    int worker = 0;
+    int seq = 0;
+    std::shared_ptr<std::string> payload;
+};
+
+class MainThreadBatchTest : public ThreadManagerTest {
+protected:
+    void Attach(std::function<void(std::span<Completion>)> handler) {
+        batch = std::make_shared<MainThreadBatch<Completion>>(std::move(handler));
+        manager->AttachBatch(batch);
+    }
+    std::shared_ptr<MainThreadBatch<Completion>> batch;
+};
+
+TEST_F(MainThreadBatchTest, RecordsFromWorkersArriveOnTheMainThreadInPostOrderPerWorker) {
+    constexpr int kWorkers = 3;
+    constexpr int kEach = 400;
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::vector<int>> seen(kWorkers);
+    int handlerCalls = 0;
+    bool offMain = false;
+    Attach([&](std::span<Completion> records) {
+        ++handlerCalls;
+        offMain = offMain || std::this_thread::get_id() != mainThread;
+        for (auto& r : records) seen[r.worker].push_back(r.seq);
+    });
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < kEach; ++i) batch->Post({w, i, std::make_shared<std::string>("x")});
+        });
+    }
+    for (int frame = 0; frame < 100; ++frame) Frame();
+    for (auto& t : workers) t.join();
+    Frame();
+    EXPECT_FALSE(offMain);
+    EXPECT_GE(handlerCalls, 1);
+    for (int w = 0; w < kWorkers; ++w) {
+        ASSERT_EQ(seen[w].size(), static_cast<size_t>(kEach)) << "worker " << w;
+        for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[w][i], i) << "worker " << w;
+    }
+}
+
+TEST_F(MainThreadBatchTest, OneFrameHandsTheWholeBatchOverAfterTheQueuedCallbacks) {
+    std::vector<std::string> order;
+    Attach([&](std::span<Completion> records) { order.push_back("batch of " + std::to_string(records.size())); });
+    std::vector<Completion> run{{0, 1, nullptr}, {0, 2, nullptr}, {0, 3, nullptr}};
+    batch->PostAll(run.begin(), run.end());
+    batch->Post({0, 4, nullptr});
+    manager->QueueOnMainThread([&] { order.push_back("callback"); });
+    Frame();
+    Frame();  // nothing new: the handler is not called with an empty batch
+    EXPECT_EQ(order, (std::vector<std::string>{"callback", "batch of 4"}));
+}
+
+TEST_F(MainThreadBatchTest, RecordPostedByTheHandlerArrivesOneFrameLater) {
+    std::vector<int> seqs;
+    Attach([&](std::span<Completion> records) {
+        for (auto& r : records) {
+            seqs.push_back(r.seq);
+            if (r.seq == 1) batch->Post({0, 2, nullptr});
+        }
+    });
+    batch->Post({0, 1, nullptr});
+    Frame();
+    EXPECT_EQ(seqs, (std::vector<int>{1}));
+    Frame();
+    EXPECT_EQ(seqs, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MainThreadBatchTest, DiscardDetachAndAThrowingHandler) {
+    ObjectPoolLogCapture log;
+    int delivered = 0;
+    bool throwNext = true;
+    Attach([&](std::span<Completion> records) {
+        if (std::exchange(throwNext, false)) throw std::runtime_error("bad batch");
+        delivered += static_cast<int>(records.size());
+    });
+    auto payload = std::make_shared<std::string>("held");
+    batch->Post({0, 1, payload});
+    batch->Discard();
+    EXPECT_EQ(payload.use_count(), 1) << "a discarded record is released";
+    batch->Post({0, 2, nullptr});
+    Frame();  // throws: logged, batch spent
+    EXPECT_TRUE(log.Contains(engine::LogType::Exception, "bad batch"));
+    batch->Post({0, 3, nullptr});
+    Frame();
+    EXPECT_EQ(delivered, 1);
+    manager->DetachBatch(batch.get());
+    batch->Post({0, 4, nullptr});
+    Frame();
+    EXPECT_EQ(delivered, 1) << "a detached batch is no longer drained";
 }
 
 }  // namespace

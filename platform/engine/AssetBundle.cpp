@@ -1,11 +1,13 @@
 #include "platform/engine/AssetBundle.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/engine/AssetBundleCrc.h"
 #include "platform/engine/AssetBundleCreateRequest.h"
@@ -21,9 +23,20 @@ namespace {
 // Refuse entries claiming more than this: a tampered size must not become one huge allocation.
 constexpr uint64_t MAX_ENTRY_SIZE = 1ull << 30;
 
-std::vector<std::shared_ptr<AssetBundle>>& Registry() {
-    static std::vector<std::shared_ptr<AssetBundle>> loaded;
+// Loaded bundles in load order, and the path and file keys in use, so an open checks for a
+// second load of the same file with two hash probes instead of a walk over every bundle.
+struct LoadedBundles {
+    std::vector<std::shared_ptr<AssetBundle>> list;
+    std::unordered_set<std::string> keys;
+};
+LoadedBundles& Loaded() {
+    static LoadedBundles loaded;
     return loaded;
+}
+std::vector<std::shared_ptr<AssetBundle>>& Registry() { return Loaded().list; }
+
+std::string FileKeyOf(const struct stat& st) {
+    return "file:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 std::string ZipErrorText(zip_error_t* error) {
@@ -49,10 +62,12 @@ struct AssetBundle::Archive {
     }
 
     // Opens the archive read from `source`, which it then owns (freed here on failure too).
-    bool OpenFrom(zip_source_t* source, std::string* error) {
+    // Bytes not checked against a CRC get libzip's full consistency pass; verified bytes skip
+    // it, as every entry's own CRC is still checked when it is read.
+    bool OpenFrom(zip_source_t* source, bool bytesVerified, std::string* error) {
         zip_error_t ze;
         zip_error_init(&ze);
-        zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+        zip = zip_open_from_source(source, bytesVerified ? ZIP_RDONLY : ZIP_RDONLY | ZIP_CHECKCONS, &ze);
         if (!zip) {
             *error = ZipErrorText(&ze);
             zip_source_free(source);
@@ -62,8 +77,13 @@ struct AssetBundle::Archive {
     }
 };
 
-AssetBundle::AssetBundle(std::string name, std::string path, std::string key, std::unique_ptr<Archive> archive)
-    : Object(std::move(name)), path_(std::move(path)), key_(std::move(key)), archive_(std::move(archive)) {
+AssetBundle::AssetBundle(std::string name, std::string path, std::string key, std::string fileKey,
+                         std::unique_ptr<Archive> archive)
+    : Object(std::move(name)),
+      path_(std::move(path)),
+      key_(std::move(key)),
+      fileKey_(std::move(fileKey)),
+      archive_(std::move(archive)) {
     IndexEntries();
 }
 
@@ -71,30 +91,41 @@ AssetBundle::~AssetBundle() = default;
 
 std::string AssetBundle::KeyOf(const std::string& path) {
     std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : canonical.string();
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
 }
 
-bool AssetBundle::IsKeyLoaded(const std::string& key) {
-    const auto& all = Registry();
-    return !key.empty() &&
-           std::any_of(all.begin(), all.end(), [&](const auto& b) { return b->key_ == key; });
+void AssetBundle::Register() {
+    auto& loaded = Loaded();
+    loaded.list.push_back(std::static_pointer_cast<AssetBundle>(shared_from_this()));
+    if (!key_.empty()) loaded.keys.insert(key_);
+    if (!fileKey_.empty()) loaded.keys.insert(fileKey_);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, uint64_t offset, std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+void AssetBundle::Deregister() {
+    auto& loaded = Loaded();
+    std::erase_if(loaded.list, [this](const auto& b) { return b.get() == this; });
+    if (!key_.empty()) loaded.keys.erase(key_);
+    if (!fileKey_.empty()) loaded.keys.erase(fileKey_);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, uint64_t offset, bool bytesVerified,
+                                               std::string* error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         *error = "file not found";
         return nullptr;
     }
-    uint64_t size = std::filesystem::file_size(path, ec);
-    if (ec || offset >= size) {
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (offset >= size) {
         *error = "offset " + std::to_string(offset) + " is beyond the end of the file (" + std::to_string(size) +
                  " bytes)";
         return nullptr;
     }
     std::string key = KeyOf(path);
-    if (IsKeyLoaded(key)) {
+    std::string fileKey = FileKeyOf(st);
+    const auto& keys = Loaded().keys;
+    if (keys.contains(key) || keys.contains(fileKey)) {
         *error = "another AssetBundle with the same file is already loaded";
         return nullptr;
     }
@@ -108,10 +139,17 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, uint64_t
     }
     zip_error_fini(&ze);
     auto archive = std::make_unique<Archive>();
-    if (!archive->OpenFrom(source, error)) return nullptr;
+    if (!archive->OpenFrom(source, bytesVerified, error)) return nullptr;
     auto name = std::filesystem::path(path).filename().string();
-    auto bundle = std::make_shared<AssetBundle>(name, path, key, std::move(archive));
-    Registry().push_back(bundle);
+    auto bundle = std::make_shared<AssetBundle>(name, path, std::move(key), std::move(fileKey), std::move(archive));
+    bundle->Register();
+    return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::OpenLogged(const std::string& path, uint64_t offset, bool bytesVerified) {
+    std::string error;
+    auto bundle = Open(path, offset, bytesVerified, &error);
+    if (!bundle) Debug::LogError("Unable to open AssetBundle " + path + ": " + error);
     return bundle;
 }
 
@@ -129,9 +167,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
             return nullptr;
         }
     }
-    auto bundle = Open(path, offset, &error);
-    if (!bundle) Debug::LogError("Unable to open AssetBundle " + path + ": " + error);
-    return bundle;
+    return OpenLogged(path, offset, crc != 0);
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint32_t crc,
@@ -154,12 +190,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, uint
     zip_source_t* source = zip_source_buffer_create(archive->memory.data(), archive->memory.size(), 0, &ze);
     std::string error = source ? std::string() : ZipErrorText(&ze);
     zip_error_fini(&ze);
-    if (!source || !archive->OpenFrom(source, &error)) {
+    if (!source || !archive->OpenFrom(source, crc != 0, &error)) {
         Debug::LogError("Unable to open AssetBundle from memory: " + error);
         return nullptr;
     }
-    auto bundle = std::make_shared<AssetBundle>("memory", std::string(), std::string(), std::move(archive));
-    Registry().push_back(bundle);
+    auto bundle =
+        std::make_shared<AssetBundle>("memory", std::string(), std::string(), std::string(), std::move(archive));
+    bundle->Register();
     return bundle;
 }
 
@@ -185,8 +222,19 @@ void AssetBundle::IndexEntries() {
         e.stemLower = AsciiLower(AssetFactory::AssetNameOf(name));
         e.index = static_cast<uint64_t>(i);
         e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        const auto position = static_cast<uint32_t>(entries_.size());
+        IndexName(byName_, e.name, position);
+        IndexName(byLowerName_, e.nameLower, position);
+        if (e.stemLower != e.nameLower) IndexName(byLowerName_, e.stemLower, position);
         entries_.push_back(std::move(e));
     }
+}
+
+void AssetBundle::IndexName(std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>>& index,
+                            const std::string& key, uint32_t position) {
+    auto& positions = index[key];
+    // An entry whose name and stem fold to the same key is listed once.
+    if (positions.empty() || positions.back() != position) positions.push_back(position);
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
@@ -195,19 +243,19 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     return names;
 }
 
+// Exact names first, then case-insensitive name or stem matches, each group in entry order.
 std::vector<uint64_t> AssetBundle::FindEntries(std::string_view name) const {
-    std::vector<uint64_t> exact, loose;
-    std::string lower = AsciiLower(name);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const auto& e = entries_[i];
-        if (e.name == name) {
-            exact.push_back(i);
-        } else if (e.nameLower == lower || e.stemLower == lower) {
-            loose.push_back(i);
-        }
+    std::vector<uint64_t> found;
+    if (auto it = byName_.find(name); it != byName_.end()) found.assign(it->second.begin(), it->second.end());
+    // Reused across calls (main thread only): a lookup allocates nothing for the folded name.
+    static thread_local std::string lower;
+    lower.assign(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (auto it = byLowerName_.find(lower); it != byLowerName_.end()) {
+        for (uint32_t position : it->second)
+            if (entries_[position].name != name) found.push_back(position);
     }
-    exact.insert(exact.end(), loose.begin(), loose.end());
-    return exact;
+    return found;
 }
 
 std::vector<uint64_t> AssetBundle::AllEntries() const {
@@ -307,8 +355,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     }
     loaded_.clear();
     archive_.reset();
-    auto& all = Registry();
-    all.erase(std::remove_if(all.begin(), all.end(), [this](const auto& b) { return b.get() == this; }), all.end());
+    Deregister();
     MarkDestroyed();
 }
 

@@ -89,7 +89,8 @@ public:
 
     // Public for make_shared; use the Load functions.
     struct Archive;
-    AssetBundle(std::string name, std::string path, std::string key, std::unique_ptr<Archive> archive);
+    AssetBundle(std::string name, std::string path, std::string key, std::string fileKey,
+                std::unique_ptr<Archive> archive);
 
 private:
     template <class T>
@@ -97,9 +98,23 @@ private:
         return [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     }
     friend class AssetBundleCreateRequest;
-    static std::shared_ptr<AssetBundle> Open(const std::string& path, uint64_t offset, std::string* error);
-    static bool IsKeyLoaded(const std::string& key);
+    // `bytesVerified`: the caller has just checked the archive bytes against the expected
+    // CRC, so libzip's whole-archive consistency pass at open is skipped.
+    static std::shared_ptr<AssetBundle> Open(const std::string& path, uint64_t offset, bool bytesVerified,
+                                             std::string* error);
+    // Open with the error logged in the loader's words; null on failure.
+    static std::shared_ptr<AssetBundle> OpenLogged(const std::string& path, uint64_t offset, bool bytesVerified);
+    // The spelling-independent form of a path (absolute, "." and ".." folded) that makes a
+    // second open of the same path fail, without touching the file system.
     static std::string KeyOf(const std::string& path);
+    void Register();
+    void Deregister();
+
+    // Lets the name indexes be probed with a string_view.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
 
     struct Entry {
         std::string name;       // as stored
@@ -109,11 +124,18 @@ private:
         uint64_t size = 0;
     };
     void IndexEntries();
+    void IndexName(std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>>& index,
+                   const std::string& key, uint32_t position);
 
     std::string path_;
-    std::string key_;  // the canonical path that makes a second open of the file fail
+    std::string key_;      // the path key (KeyOf) that makes a second open of the path fail
+    std::string fileKey_;  // device and inode: the same file reached through a link fails too
     std::unique_ptr<Archive> archive_;
     std::vector<Entry> entries_;
+    // Entry positions by exact name, and by lower-case name and lower-case stem, each in entry
+    // order, so a lookup is two hash probes instead of a walk over every entry.
+    std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>> byLowerName_;
     std::unordered_map<uint64_t, std::shared_ptr<Object>> loaded_;
 };
 

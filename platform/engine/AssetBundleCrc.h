@@ -1,5 +1,5 @@
 #pragma once
-// CRC-32 with the zlib/ZIP polynomial, used to check a bundle's archive bytes against the
+// The bundle loader's name for the CRC-32 (engine/Crc32) that checks a bundle's archive bytes against the
 // checksum its caller expects. Any thread (pure functions).
 
 #include <cstddef>

@@ -51,7 +51,8 @@ bool AssetBundleCreateRequest::ChecksumSlice() {
 
 void AssetBundleCreateRequest::OpenAndFinish() {
     file_.close();
-    bundle_ = AssetBundle::LoadFromFile(path_, 0, offset_);  // logs its own failure
+    // The bytes were just checked against the expected CRC, when one was given.
+    bundle_ = AssetBundle::OpenLogged(path_, offset_, expectedCrc_ != 0);
     Finish();
 }
 

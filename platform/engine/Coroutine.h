@@ -3,6 +3,7 @@
 // stopped (the frame is destroyed then). Stopping a routine that is running right now takes
 // effect at its next suspension. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,10 @@ private:
     bool stopped_ = false;
     bool resuming_ = false;
     bool stopRequested_ = false;
+    // Copies of the wait's kind and mark, taken at each suspension, so a stage can pass over
+    // a routine that is not due without touching its frame.
+    RoutineWaitKind waitKind_ = RoutineWaitKind::None;
+    int64_t waitMark_ = 0;
     std::vector<std::weak_ptr<Coroutine>> waiters_;  // routines awaiting this one
 };
 

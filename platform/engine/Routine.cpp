@@ -34,13 +34,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace {
 Routine::Awaiter Wait(Routine::promise_type* p, RoutineWaitKind kind, int64_t mark, double deadline = 0) {
-    RoutineWait w;
-    w.kind = kind;
-    w.mark = mark;
-    w.deadline = deadline;
-    return {p, std::move(w), false};
+    return {p, kind, mark, deadline, false};
 }
-Routine::Awaiter Ready(Routine::promise_type* p) { return {p, {}, true}; }
+Routine::Awaiter Ready(Routine::promise_type* p) { return {p, RoutineWaitKind::None, 0, 0, true}; }
 }  // namespace
 
 Routine::Awaiter Routine::promise_type::await_transform(NextFrame) {
@@ -65,9 +61,8 @@ Routine::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w
 
 Routine::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
     if (!w.predicate || w.predicate()) return Ready(this);
-    Awaiter a = Wait(this, RoutineWaitKind::Until, Time::frameCount());
-    a.wait.predicate = std::move(w.predicate);
-    return a;
+    wait.predicate = std::move(w.predicate);
+    return Wait(this, RoutineWaitKind::Until, Time::frameCount());
 }
 
 Routine::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
@@ -77,9 +72,8 @@ Routine::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
 
 Routine::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
     if (!op || op->isDone()) return Ready(this);
-    Awaiter a = Wait(this, RoutineWaitKind::Operation, Time::frameCount());
-    a.wait.operation = std::move(op);
-    return a;
+    wait.operation = std::move(op);
+    return Wait(this, RoutineWaitKind::Operation, Time::frameCount());
 }
 
 Routine::Awaiter Routine::promise_type::await_transform(std::shared_ptr<Coroutine> other) {
@@ -89,9 +83,8 @@ Routine::Awaiter Routine::promise_type::await_transform(std::shared_ptr<Coroutin
         return Ready(this);
     }
     if (owner) other->waiters_.push_back(owner->weak_from_this());
-    Awaiter a = Wait(this, RoutineWaitKind::Routine, Time::frameCount());
-    a.wait.routine = std::move(other);
-    return a;
+    wait.routine = std::move(other);
+    return Wait(this, RoutineWaitKind::Routine, Time::frameCount());
 }
 
 Routine::Awaiter Routine::promise_type::await_transform(Routine nested) {

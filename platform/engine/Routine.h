@@ -60,13 +60,22 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    // Suspends with the wait recorded in the promise, unless already satisfied.
+    // Suspends with the wait recorded in the promise, unless already satisfied. Trivially
+    // destructible: a wait's function or shared pointer goes straight into the promise (whose
+    // wait is clear while the routine runs), so the common frame waits move nothing heavy.
     struct Awaiter {
         promise_type* promise;
-        RoutineWait wait;
+        RoutineWaitKind kind = RoutineWaitKind::None;
+        int64_t mark = 0;
+        double deadline = 0;
         bool ready = false;
         bool await_ready() const noexcept { return ready; }
-        void await_suspend(Handle) noexcept { promise->wait = std::move(wait); }
+        void await_suspend(Handle) noexcept {
+            RoutineWait& target = promise->wait;
+            target.kind = kind;
+            target.mark = mark;
+            target.deadline = deadline;
+        }
         void await_resume() const noexcept {}
     };
 

@@ -37,10 +37,10 @@ public:
 
 private:
     friend struct Routine::promise_type;
-    static void Resume(const std::shared_ptr<Coroutine>& routine);
-    static void Finish(const std::shared_ptr<Coroutine>& routine, bool stopped);
-    static bool IsSatisfied(const RoutineWait& wait, RoutineStage stage);
-    static bool GuardedCheck(const RoutineWait& wait, RoutineStage stage, bool& ready);
+    static void Resume(Coroutine* routine);
+    static void Finish(Coroutine* routine, bool stopped);
+    static bool IsSatisfied(const RoutineWait& wait, RoutineStage stage, int64_t frame);
+    static bool GuardedCheck(const RoutineWait& wait, RoutineStage stage, int64_t frame, bool& ready);
 };
 
 }  // namespace engine

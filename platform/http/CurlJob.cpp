@@ -176,7 +176,7 @@ void SetLimits(CurlJob& job) {
 
 // Configures the easy handle; false with a message when libcurl refuses the request.
 bool Configure(CurlJob& job, std::string* error) {
-    job.easy.reset(curl_easy_init());
+    if (!job.easy) job.easy.reset(curl_easy_init());  // else a reset handle kept for reuse
     CURL* easy = job.easy.get();
     if (!easy) {
         *error = "cannot create a transfer handle";

@@ -33,6 +33,7 @@ struct TransferWriter {
             t.error_ = std::move(error);
             t.body_ = std::move(body);
             t.done_ = true;
+            t.doneSignal_.store(true, std::memory_order_release);
         }
         t.doneCv_.notify_all();
     }
@@ -139,7 +140,8 @@ struct CurlJob {
     }
 };
 
-// Creates and configures the easy handle; false with a message when libcurl refuses.
+// Configures the job's easy handle (a reset one given for reuse, else a new one); false with a
+// message when libcurl refuses.
 bool ConfigureJob(CurlJob& job, std::string* error);
 // Turns libcurl's verdict and the job's own flags into the transfer's outcome.
 void CompleteJob(CurlJob& job, CURLcode code);

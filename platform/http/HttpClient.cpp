@@ -1,6 +1,7 @@
 #include "platform/http/HttpClient.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -9,6 +10,23 @@
 #include "platform/http/CurlJob.h"
 
 namespace http {
+
+namespace {
+// Connections are capped per host and in total: transfers beyond the caps wait in libcurl's
+// queue and reuse a finished transfer's connection, instead of each opening its own socket
+// (10,000 transfers at once would otherwise open 10,000 connections).
+constexpr long kMaxHostConnections = 8;
+constexpr long kMaxTotalConnections = 32;
+constexpr std::chrono::microseconds kBusyPoll{100};
+// Easy handles kept for reuse once their transfer is over (reset, so no option carries over).
+constexpr size_t kSpareHandles = 16;
+
+void CapConnections(CURLM* multi) {
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxTotalConnections);
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxTotalConnections);
+}
+}  // namespace
 
 struct HttpClient::Loop {
     std::mutex mutex;  // guards pending, stopping, multi (its existence, for wake-ups), started
@@ -21,6 +39,18 @@ struct HttpClient::Loop {
 
     // Worker thread only.
     std::unordered_map<CURL*, std::unique_ptr<CurlJob>> running;
+    std::vector<std::unique_ptr<CURL, EasyDeleter>> spareHandles;
+
+    void Recycle(CurlJob& job) {
+        if (!job.easy || spareHandles.size() >= kSpareHandles) return;
+        curl_easy_reset(job.easy.get());
+        spareHandles.push_back(std::move(job.easy));
+    }
+    void GiveSpareHandle(CurlJob& job) {
+        if (spareHandles.empty()) return;
+        job.easy = std::move(spareHandles.back());
+        spareHandles.pop_back();
+    }
 
     void Wake() {
         std::lock_guard lock(mutex);
@@ -31,6 +61,7 @@ struct HttpClient::Loop {
     void Finish(std::unique_ptr<CurlJob> job, CURLcode code) {
         activeCount.fetch_sub(1);
         CompleteJob(*job, code);
+        Recycle(*job);
     }
     void Fail(CurlJob& job, Result result, const std::string& error) {
         activeCount.fetch_sub(1);
@@ -39,10 +70,13 @@ struct HttpClient::Loop {
 
     void StartJobs(std::vector<std::unique_ptr<CurlJob>>& jobs) {
         for (auto& job : jobs) {
-            std::string error;
             if (job->IsCancelled()) {
                 Finish(std::move(job), CURLE_ABORTED_BY_CALLBACK);
-            } else if (!ConfigureJob(*job, &error)) {
+                continue;
+            }
+            GiveSpareHandle(*job);
+            std::string error;
+            if (!ConfigureJob(*job, &error)) {
                 Fail(*job, Result::ConnectionError, error);
             } else if (curl_multi_add_handle(multi, job->easy.get()) != CURLM_OK) {
                 Fail(*job, Result::ConnectionError, "cannot queue the transfer");
@@ -70,11 +104,24 @@ struct HttpClient::Loop {
         for (CURL* easy : cancelled) Remove(easy, CURLE_ABORTED_BY_CALLBACK);
     }
 
-    void CollectFinished() {
+    // libcurl's own next deadline (a queued transfer's turn, a retry, a time-out), at most 1 s.
+    int PollTimeout() {
+        long wanted = -1;
+        curl_multi_timeout(multi, &wanted);
+        return wanted < 0 || wanted > 1000 ? 1000 : static_cast<int>(wanted);
+    }
+
+    // True when a transfer finished.
+    bool CollectFinished() {
+        bool any = false;
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg == CURLMSG_DONE) Remove(msg->easy_handle, msg->data.result);
+            if (msg->msg == CURLMSG_DONE) {
+                Remove(msg->easy_handle, msg->data.result);
+                any = true;
+            }
         }
+        return any;
     }
 
     void AbortEverything(std::vector<std::unique_ptr<CurlJob>>& jobs) {
@@ -90,20 +137,27 @@ struct HttpClient::Loop {
         }
     }
 
+    // For a moment after a transfer starts or ends the loop polls without sleeping, so the
+    // next request of a caller fetching files one after another, or the reply on a reused
+    // connection, costs no wake-up of this thread. Idle, it sleeps in the poll.
     void Run() {
         std::vector<std::unique_ptr<CurlJob>> incoming;
+        auto busyUntil = std::chrono::steady_clock::now();
         while (true) {
             {
                 std::lock_guard lock(mutex);
                 if (stopping) break;
                 incoming.swap(pending);
             }
+            bool active = !incoming.empty();
             StartJobs(incoming);
             StopCancelled();
             int stillRunning = 0;
             curl_multi_perform(multi, &stillRunning);
-            CollectFinished();
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            active = CollectFinished() || active;
+            const auto now = std::chrono::steady_clock::now();
+            if (active) busyUntil = now + kBusyPoll;
+            curl_multi_poll(multi, nullptr, 0, now < busyUntil ? 0 : PollTimeout(), nullptr);
         }
         {
             std::lock_guard lock(mutex);
@@ -153,6 +207,7 @@ std::shared_ptr<Transfer> HttpClient::Submit(Request request) {
             TransferWriter::Complete(*transfer, Result::ConnectionError, "cannot create the transfer loop", {});
             return transfer;
         }
+        CapConnections(loop_->multi);
         loop_->started = true;
         loop_->thread = std::thread([loop = loop_.get()] { loop->Run(); });
     }

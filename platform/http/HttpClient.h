@@ -1,6 +1,7 @@
 #pragma once
 // The process's HTTP client: one libcurl multi handle driven by one worker thread serves every
-// transfer, so transfers share the DNS cache and reuse connections. Submit from any thread;
+// transfer, so transfers share the DNS cache and reuse connections; at most 8 connections per
+// host and 32 in all are open, further transfers queue until one is free. Submit from any thread;
 // callbacks of a Request run on the worker thread; results are read from the Transfer.
 // libcurl is initialised once, at the first construction; SIGPIPE is ignored process-wide
 // because a peer closing a socket must not kill the process.

@@ -1,6 +1,12 @@
 #include "platform/http/Transfer.h"
 
+#include <algorithm>
+
 namespace http {
+
+namespace {
+constexpr std::chrono::microseconds kWaitSpin{250};
+}  // namespace
 
 const char* ResultName(Result result) {
     switch (result) {
@@ -22,7 +28,13 @@ bool Transfer::IsDone() const {
     return done_;
 }
 
+// A small transfer on a reused connection completes within a few hundred microseconds:
+// spinning that long first spares the waiter a sleep and a wake-up, which would add a good
+// part of that again.
 bool Transfer::Wait(std::chrono::milliseconds timeout) const {
+    const auto spinEnd = std::chrono::steady_clock::now() + std::min<std::chrono::microseconds>(kWaitSpin, timeout);
+    while (!doneSignal_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < spinEnd) {
+    }
     std::unique_lock lock(mutex_);
     return doneCv_.wait_for(lock, timeout, [this] { return done_; });
 }

@@ -68,6 +68,8 @@ private:
     mutable std::mutex mutex_;  // guards done_, result_, error_, head_, body_
     mutable std::condition_variable doneCv_;
     bool done_ = false;
+    // Set (release) after done_ under the lock: lets Wait spin briefly without the lock.
+    std::atomic<bool> doneSignal_{false};
     Result result_ = Result::InProgress;
     std::string error_;
     ResponseHead head_;

@@ -1,7 +1,6 @@
 #include "tools/publish/BundleWriter.h"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Crc32.h"
 #include "resources/ResConfig.h"
 
 namespace marlin_publish {
@@ -123,8 +123,7 @@ std::string BundleWriter::BuildPrefix(const std::string& archive) {
     std::memcpy(prefix.data(), MAGIC, sizeof MAGIC);
     PutLE(prefix, 4, FORMAT_VERSION, 4);
     PutLE(prefix, 8, archive.size(), 8);
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(archive.data()),
-                            static_cast<uInt>(archive.size()));
+    const uint32_t crc = engine::Crc32::Of(archive);
     PutLE(prefix, 16, crc, 4);
     return prefix;
 }

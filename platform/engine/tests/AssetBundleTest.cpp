@@ -169,6 +169,26 @@ TEST_F(AssetBundleTest, OpensAtOffsetAndReadsAssetsByName) {
     EXPECT_EQ(ErrorCount(), 0u);
 }
 
+// Exact names first, then case-folded name or stem matches in entry order, each entry once.
+TEST_F(AssetBundleTest, NameLookupOrderIsExactThenLooseInEntryOrder) {
+    auto bundle = AssetBundle::LoadFromMemory(
+        MakeZip({{"b/Item.txt", "1"}, {"Item", "2"}, {"a/item.bytes", "3"}, {"item", "4"}, {"other.txt", "5"}}));
+    ASSERT_TRUE(bundle);
+    struct Case {
+        const char* query;
+        std::vector<uint64_t> positions;
+    };
+    const Case cases[] = {
+        {"Item", {1, 0, 2, 3}},
+        {"item", {3, 0, 1, 2}},
+        {"ITEM", {0, 1, 2, 3}},
+        {"b/item.TXT", {0}},
+        {"OTHER", {4}},
+        {"missing", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bundle->FindEntries(c.query), c.positions) << c.query;
+}
+
 TEST_F(AssetBundleTest, MissingWrongTypeAndInvalidAssetsAreNull) {
     auto bundle = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
     ASSERT_TRUE(bundle);
@@ -251,11 +271,20 @@ TEST_F(AssetBundleTest, CrcOfTheArchivePartIsChecked) {
 TEST_F(AssetBundleTest, SameFileOpensOnceUntilUnloaded) {
     auto first = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
     ASSERT_TRUE(first);
-    auto viaOtherSpelling = (dir_ / "." / "sample.bundle").string();
-    EXPECT_FALSE(AssetBundle::LoadFromFile(viaOtherSpelling, 0, PREFIX));
-    EXPECT_NE(LastError().find("already loaded"), std::string::npos);
+    fs::create_directories(dir_ / "sub");
+    fs::create_symlink(bundlePath_, dir_ / "link.bundle");
+    fs::create_hard_link(bundlePath_, dir_ / "hard.bundle");
+    const fs::path otherSpellings[] = {dir_ / "." / "sample.bundle", dir_ / "sub" / ".." / "sample.bundle",
+                                       dir_ / "link.bundle", dir_ / "hard.bundle"};
+    for (const auto& spelling : otherSpellings) {
+        EXPECT_FALSE(AssetBundle::LoadFromFile(spelling.string(), 0, PREFIX)) << spelling;
+        EXPECT_NE(LastError().find("already loaded"), std::string::npos) << spelling;
+    }
     first->Unload(false);
-    EXPECT_TRUE(AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX));
+    auto again = AssetBundle::LoadFromFile(bundlePath_, 0, PREFIX);
+    EXPECT_TRUE(again);
+    again->Unload(false);
+    EXPECT_TRUE(AssetBundle::LoadFromFile((dir_ / "link.bundle").string(), 0, PREFIX)) << "free again after unload";
 }
 
 TEST_F(AssetBundleTest, UnloadWithAndWithoutDestroyingAssets) {

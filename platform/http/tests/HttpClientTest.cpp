@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -410,6 +413,43 @@ TEST_F(HttpsPinTest, PinnedRequestsDoNotFollowRedirects) {
     EXPECT_EQ(t->result(), Result::Success) << t->error();
     EXPECT_EQ(t->status(), 302);
     EXPECT_NE(t->body(), "secret");
+}
+
+}  // namespace
+
+namespace {
+
+// Many transfers submitted at once share a capped set of reused connections: the server sees
+// at most the per-host cap of distinct client ports, and every transfer still succeeds.
+TEST(HttpClientConnectionCaps, BurstOfTransfersReusesAFewConnections) {
+    testing_http::LocalHttpServer server;
+    std::mutex portsMutex;
+    std::set<int> clientPorts;  // guarded by portsMutex
+    server.server().set_keep_alive_max_count(100000);
+    server.server().new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server.server().Get("/small", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(portsMutex);
+            clientPorts.insert(req.remote_port);
+        }
+        res.set_content("ok", "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    http::HttpClient client;
+    std::vector<std::shared_ptr<http::Transfer>> transfers;
+    for (int i = 0; i < 300; ++i) {
+        Request r;
+        r.url = server.Url("/small");
+        transfers.push_back(client.Submit(std::move(r)));
+    }
+    for (auto& t : transfers) {
+        ASSERT_TRUE(t->Wait(30s));
+        ASSERT_EQ(t->result(), Result::Success) << t->error();
+        ASSERT_EQ(t->body(), "ok");
+    }
+    std::lock_guard lock(portsMutex);
+    EXPECT_GE(clientPorts.size(), 1u);
+    EXPECT_LE(clientPorts.size(), 8u) << "connections were not capped and reused";
 }
 
 }  // namespace
