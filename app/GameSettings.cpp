@@ -60,7 +60,12 @@ void GameSettings::Update() { UpdateGameSetting(); }
 
 void GameSettings::InitGameSetting() {
     const std::optional<std::string> text = Util::LoadStreamingText(SETTINGS_FILE, true);
-    const engine::Value decoded = text ? MiniJSON::jsonDecode(*text) : engine::Value();
+    if (!text) {
+        // A missing file is not a parse failure: say which file the package lacks.
+        engine::Debug::LogError("[GameSetting] settings file missing: " + Util::CombineWithPlatform(SETTINGS_FILE));
+        return;
+    }
+    const engine::Value decoded = MiniJSON::jsonDecode(*text);
     if (!decoded.IsObject()) {
         engine::Debug::LogError("[GameSetting] MiniJSON 解析失败！");
         return;

@@ -88,23 +88,34 @@ std::optional<std::string> Util::LoadStreamingText(std::string_view shortPath, b
     return LoadPackageSync(*url);
 }
 
+// A successful read is routine and goes to the information log; only a failed one warns.
+static void LogPackageRead(const char* what, const std::string& url, const std::optional<std::string>& text) {
+    if (text)
+        engine::Debug::Log(std::string(what) + url);
+    else
+        engine::Debug::LogWarning(std::string(what) + url + " (not read)");
+}
+
 std::optional<std::string> Util::LoadPackageSync(const std::string& url) {
-    engine::Debug::LogWarning("LoadPackageSync: " + url);
     auto request = engine::WebRequest::Get(ToRequestUrl(url));
-    if (!request->SendWebRequest()) return std::nullopt;
+    if (!request->SendWebRequest()) {
+        LogPackageRead("LoadPackageSync: ", url, std::nullopt);
+        return std::nullopt;
+    }
     while (!request->Wait(std::chrono::milliseconds(100))) {
     }
     auto text = SuccessText(*request);
     request->Dispose();
+    LogPackageRead("LoadPackageSync: ", url, text);
     return text;
 }
 
 engine::Routine Util::LoadPackageAsync(std::string url, TextCallback onFinish) {
-    engine::Debug::LogWarning("LoadPackageAsync: " + url);
     auto request = engine::WebRequest::Get(ToRequestUrl(url));
     if (auto operation = request->SendWebRequest()) co_await operation;
     auto text = SuccessText(*request);
     request->Dispose();
+    LogPackageRead("LoadPackageAsync: ", url, text);
     if (onFinish) onFinish(text);
 }
 

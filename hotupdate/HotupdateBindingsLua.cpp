@@ -3,6 +3,10 @@
 
 namespace GameLogic {
 
-void RegisterHotupdateLibrary(lua::State& state) { RegisterUpdateManagerBindings(state); }
+void RegisterHotupdateLibrary(lua::State& state) {
+    RegisterUpdateManagerBindings(state);
+    RegisterUpdatePanelBindings(state);
+    RegisterSliderCtrlBindings(state);
+}
 
 }  // namespace GameLogic

@@ -9,6 +9,8 @@ class State;
 namespace GameLogic {
 
 void RegisterUpdateManagerBindings(lua::State& state);
+void RegisterUpdatePanelBindings(lua::State& state);
+void RegisterSliderCtrlBindings(lua::State& state);
 
 // All of the above.
 void RegisterHotupdateLibrary(lua::State& state);

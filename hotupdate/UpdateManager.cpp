@@ -116,7 +116,9 @@ void UpdateManager::CreateUpdatePanel() {
         LogMissing(path + ":" + UPDATE_PANEL_ASSET);
         return;
     }
-    engine::GameObject::Instantiate(*prefab);
+    auto screen = engine::GameObject::Instantiate(*prefab);
+    // The template is content made of plain widgets; the screen's behaviour joins it here.
+    if (screen && !screen->GetComponent<UpdatePanel>()) screen->AddComponent<UpdatePanel>();
 }
 
 void UpdateManager::UpdateResources(ResUpdate::ResourcesUpdateAction listener) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/StartUpWaits.h"
 #include "hotupdate/SLanguageMoreLanguageMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -63,6 +64,9 @@ void UpdateMsgBox::FindParts() {
 
 void UpdateMsgBox::SetButtons(bool left, bool right, bool centre) {
     if (auto* box = gameObject()) box->SetActive(true);
+    // A box with buttons holds the update until one is pressed: say so to headless hosts.
+    StartUpWaits::End(waitId_);
+    waitId_ = left || right || centre ? StartUpWaits::Begin("a button of the update screen's message box") : 0;
     SetShown(buttonL, left);
     SetShown(buttonR, right);
     SetShown(buttonC, centre);
@@ -89,6 +93,8 @@ void UpdateMsgBox::Show(const std::string& message) {
 }
 
 void UpdateMsgBox::Hide() {
+    StartUpWaits::End(waitId_);
+    waitId_ = 0;
     if (auto* box = gameObject()) box->SetActive(false);
 }
 
@@ -96,6 +102,11 @@ void UpdateMsgBox::CallBack(int index) {
     Hide();
     // A copy: the action may show the box again with a new action.
     if (auto pressed = action) pressed(index);
+}
+
+void UpdateMsgBox::OnDestroy() {
+    StartUpWaits::End(waitId_);
+    waitId_ = 0;
 }
 
 bool UpdateMsgBox::IsShown() const {

@@ -53,11 +53,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void FindParts();
     void SetButtons(bool left, bool right, bool centre);
     bool bound_ = false;
+    int waitId_ = 0;  // the start-up wait announced while buttons are shown
 };
 
 }  // namespace GameLogic

@@ -7,6 +7,7 @@
 #include "app/AppConst.h"
 #include "app/CompositeFormat.h"
 #include "app/MiniJSON.h"
+#include "app/StartUpWaits.h"
 #include "hotupdate/DownLoadProgress.h"
 #include "hotupdate/GameUpdateManager.h"
 #include "hotupdate/GuildUpdateManager.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr const char* CHANNEL_ART_ROOT = "Canvas/LoadingScreen/";
 constexpr const char* TIPS_TEXT_PATH = "Canvas/TipsText";
 constexpr const char* TIPS_TEXT2_PATH = "Canvas/TipsText2";
+constexpr const char* SLIDER_PATH = "Canvas/Slider";
+constexpr const char* MSG_BOX_PATH = "Canvas/MsgBox";
 constexpr const char* EVENT_UPDATE_STARTED = "开始热更";
 constexpr const char* EVENT_UPDATE_FAILED = "热更失败";
 constexpr const char* EVENT_UPDATE_FINISHED = "热更结束";
@@ -113,8 +116,14 @@ void UpdatePanel::FindParts() {
     };
     if (!tipsText) tipsText = textAt(TIPS_TEXT_PATH);
     if (!tipsText2) tipsText2 = textAt(TIPS_TEXT2_PATH);
-    if (!slider) slider = object->GetComponentInChildren<SliderCtrl>(true);
-    if (!msgBox) msgBox = object->GetComponentInChildren<UpdateMsgBox>(true);
+    // The template may carry the behaviours; a template of plain widgets gets them here.
+    auto partAt = [object]<class T>(const char* path, T*) -> std::shared_ptr<T> {
+        if (auto found = object->GetComponentInChildren<T>(true)) return found;
+        engine::Transform* part = object->transform()->Find(path);
+        return part ? part->gameObject()->AddComponent<T>() : nullptr;
+    };
+    if (!slider) slider = partAt(SLIDER_PATH, static_cast<SliderCtrl*>(nullptr));
+    if (!msgBox) msgBox = partAt(MSG_BOX_PATH, static_cast<UpdateMsgBox*>(nullptr));
 }
 
 void UpdatePanel::Awake() {
@@ -136,6 +145,7 @@ void UpdatePanel::OnDestroy() {
 }
 
 engine::Routine UpdatePanel::AwakeUpdatePlatform() {
+    ScopedStartUpWait wait("the platform SDK's initialisation answer (stored preference gameStart = 2)");
     for (;;) {
         if (engine::PlayerPrefs::GetInt("gameStart") == GAME_START_READY) {
             BeginUpdatePlatform();
@@ -318,9 +328,12 @@ engine::Routine UpdatePanel::LoadGlobalRes() {
     if (slider) slider->SetValue(0);
     auto loader = std::make_shared<GlobalResLoader>();
     loader->LoadGlobalRes(nullptr);
-    while (!loader->IsLoadFinish()) {
-        if (slider) slider->cur = loader->Progress();
-        co_await engine::NextFrame{};
+    {
+        ScopedStartUpWait wait("the global resources to preload (InitResConfig)");
+        while (!loader->IsLoadFinish()) {
+            if (slider) slider->cur = loader->Progress();
+            co_await engine::NextFrame{};
+        }
     }
     if (slider) slider->SetValue(1);
     co_await engine::WaitForSeconds{GLOBAL_RES_SETTLE_SECONDS};

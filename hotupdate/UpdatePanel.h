@@ -4,7 +4,8 @@
 // reported state into texts, a progress bar and message boxes with retry buttons (a list
 // download failure is first retried three times silently), loads the global resources, and
 // hands over to the application start once. Its parts are found below its object:
-// "Canvas/TipsText", "Canvas/TipsText2" (texts), the first SliderCtrl and the first UpdateMsgBox.
+// "Canvas/TipsText", "Canvas/TipsText2" (texts), the first SliderCtrl and the first UpdateMsgBox,
+// which it adds to "Canvas/Slider" and "Canvas/MsgBox" when the template holds plain widgets.
 // Main thread only.
 
 #include <cstdint>

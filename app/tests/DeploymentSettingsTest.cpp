@@ -48,7 +48,7 @@ TEST_F(DeploymentSettingsTest, ShippedSampleIsValid) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }());
     EXPECT_TRUE(DeploymentSettings::LoadFromPackage());
-    EXPECT_EQ(Logs(engine::LogType::Warning).size(), 1u);  // only the LoadPackageSync line
+    EXPECT_TRUE(Logs(engine::LogType::Warning).empty());  // a successful read warns of nothing
     EXPECT_FALSE(AppConst::AppKey().empty());
     EXPECT_FALSE(AppConst::PrivateKey().empty());
     EXPECT_EQ(AppConst::ToServerAddr, "http://127.0.0.1:9091/log");

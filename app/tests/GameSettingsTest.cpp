@@ -154,8 +154,11 @@ TEST_F(GameSettingsTest, UnreadableFileKeepsConfiguredRecord) {
     std::filesystem::remove(root_ / "Data/StreamingAssets/Android/Resources/gameSetting.txt");
     FreshEngine();
     ClearLogs();
-    engine::GameObject::Create("Settings")->AddComponent<GameSettings>();
-    EXPECT_EQ(CountLogs(LogType::Error, "[GameSetting] MiniJSON 解析失败！"), 1);
+    auto settings = engine::GameObject::Create("Settings")->AddComponent<GameSettings>();
+    // A missing file says so, instead of claiming the text did not parse.
+    EXPECT_EQ(CountLogs(LogType::Error, "[GameSetting] MiniJSON 解析失败！"), 0);
+    EXPECT_EQ(CountLogs(LogType::Error, "[GameSetting] settings file missing: "), 1);
+    EXPECT_EQ(settings->settingInfo.logLevel, LogLevel::All);
 }
 
 TEST_F(GameSettingsTest, ChannelAndConsoleSeams) {

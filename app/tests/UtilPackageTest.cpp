@@ -34,7 +34,9 @@ TEST_F(UtilPackageTest, SynchronousPackagedTextIsTrimmed) {
     EXPECT_EQ(Util::LoadStreamingText("Resources/gameSetting.txt", true), "{\"a\": 1}");
     EXPECT_EQ(Util::LoadStreamingText("top.txt", false), "top");
     EXPECT_EQ(Util::LoadStreamingText("Resources/none.txt", true), std::nullopt);
-    EXPECT_EQ(CountLogs(engine::LogType::Warning, "LoadPackageSync: "), 3);
+    // Successful reads are information, only the missing file warns.
+    EXPECT_EQ(CountLogs(engine::LogType::Log, "LoadPackageSync: "), 2);
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "LoadPackageSync: "), 1);
 }
 
 TEST_F(UtilPackageTest, PackagedPathsCannotLeaveThePackage) {
@@ -61,7 +63,8 @@ TEST_F(UtilPackageTest, AsynchronousReadCallsBackWithTextOrNull) {
     ASSERT_TRUE(StepUntil([&] { return found.has_value() && missing.has_value(); }));
     EXPECT_EQ(*found, "alpha");
     EXPECT_EQ(*missing, std::nullopt);
-    EXPECT_EQ(CountLogs(engine::LogType::Warning, "LoadPackageAsync: "), 2);
+    EXPECT_EQ(CountLogs(engine::LogType::Log, "LoadPackageAsync: "), 1);
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "LoadPackageAsync: "), 1);
 }
 
 TEST_F(UtilPackageTest, PlatformVersionReturnsWhatTheEarlierCallRead) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CompositeFormat.h"
+#include "app/StartUpWaits.h"
 #include "hotupdate/ResourcesUpdateState.h"
 #include "hotupdate/SliderCtrl.h"
 #include "hotupdate/VersionPar.h"
@@ -81,6 +82,27 @@ TEST_F(UpdatePanelTest, APlatformThatNeverGetsReadyEndsInTheStartFailureBoxAfter
     EXPECT_EQ(updateRuns, 0);
     Press(panel, 2);
     EXPECT_TRUE(engine::Application::isQuitRequested());
+}
+
+// What the screen waits for is announced, so a headless host can say why nothing moves.
+TEST_F(UpdatePanelTest, WaitsForThePlatformAndForButtonsAreAnnounced) {
+    GameLogic::StartUpWaits::Clear();
+    auto waits = [] {
+        std::string all;
+        for (const auto& w : GameLogic::StartUpWaits::Current()) all += w.what + ";";
+        return all;
+    };
+    auto panel = Open(false);
+    EXPECT_NE(waits().find("the platform SDK's initialisation answer"), std::string::npos) << waits();
+    engine::PlayerPrefs::SetInt("gameStart", 2);
+    Frames(21);
+    EXPECT_EQ(waits(), "");
+    Report(State::GetGameConfigsFailed, {}, true);
+    EXPECT_EQ(waits(), "a button of the update screen's message box;");
+    Press(panel, 2);
+    EXPECT_EQ(waits(), "");
+    Report(State::OldPackageNeedChange, {}, true);
+    EXPECT_EQ(waits(), "") << "a box without buttons waits for nothing the player can do";
 }
 
 TEST_F(UpdatePanelTest, TipLinesFollowTheDocumentSteps) {

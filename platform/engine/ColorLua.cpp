@@ -13,6 +13,7 @@ void RegisterColorBindings(lua::State& state) {
     lua::Binder(state)
         .BeginNamespace("engine")
         .BeginClass<Color>("Color")
+        .SetToString([](const Color& v) { return lua::ValueText("Color", {v.r, v.g, v.b, v.a}); })
         .AddFactory([](std::optional<float> r, std::optional<float> g, std::optional<float> bl, std::optional<float> a) {
             return std::make_shared<Color>(r.value_or(0), g.value_or(0), bl.value_or(0), a.value_or(1));
         })

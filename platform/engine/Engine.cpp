@@ -188,6 +188,15 @@ void Engine::Step(double dt) {
     RunFrame(dt, std::numeric_limits<double>::infinity());
 }
 
+void Engine::StepRealClock(double dt) {
+    if (S().inFrame) {
+        Debug::LogError("Engine::StepRealClock called inside a frame; ignored");
+        return;
+    }
+    if (!(dt >= 0)) dt = 0;
+    RunFrame(dt, Time::maximumDeltaTime());
+}
+
 void Engine::StepFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }

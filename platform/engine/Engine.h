@@ -31,6 +31,9 @@ public:
     // Advances the virtual clock by dt seconds (unscaled) and runs one frame.
     // Ignored, with an error log, when called from inside a frame.
     static void Step(double dt);
+    // Runs one frame for dt seconds of the real clock: game time advances by at most
+    // Time::maximumDeltaTime(), as in Run. For hosts that pace frames themselves.
+    static void StepRealClock(double dt);
     // Steps `frames` frames of dt each.
     static void StepFrames(int frames, double dt);
     // Runs frames on the real clock, paced by Application::targetFrameRate, until

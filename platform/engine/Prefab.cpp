@@ -231,8 +231,11 @@ GameObject* ObjectAt(GameObject& root, const std::string& path) {
 }
 
 std::shared_ptr<Component> ComponentOfType(GameObject& go, const ComponentRegistry::TypeInfo& type) {
-    for (const auto& c : go.components())
-        if (IsAlive(c) && std::type_index(typeid(*c)) == type.type) return c;
+    for (const auto& c : go.components()) {
+        if (!IsAlive(c)) continue;
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type) return c;
+    }
     return nullptr;
 }
 

@@ -12,6 +12,7 @@ void RegisterQuaternionBindings(lua::State& state) {
     lua::Binder(state)
         .BeginNamespace("engine")
         .BeginClass<Quaternion>("Quaternion")
+        .SetToString([](const Quaternion& v) { return lua::ValueText("Quaternion", {v.x, v.y, v.z, v.w}); })
         .AddFactory([](float x, float y, float z, float w) { return std::make_shared<Quaternion>(x, y, z, w); })
         .AddField("x", &Quaternion::x)
         .AddField("y", &Quaternion::y)

@@ -14,6 +14,7 @@ void RegisterVector2Bindings(lua::State& state) {
     lua::Binder(state)
         .BeginNamespace("engine")
         .BeginClass<Vector2>("Vector2")
+        .SetToString([](const Vector2& v) { return lua::ValueText("Vector2", {v.x, v.y}); })
         .AddFactory([](std::optional<float> x, std::optional<float> y) {
             return std::make_shared<Vector2>(Vector2{x.value_or(0), y.value_or(0)});
         })

@@ -14,6 +14,7 @@ void RegisterVector3Bindings(lua::State& state) {
     lua::Binder(state)
         .BeginNamespace("engine")
         .BeginClass<Vector3>("Vector3")
+        .SetToString([](const Vector3& v) { return lua::ValueText("Vector3", {v.x, v.y, v.z}); })
         .AddFactory([](std::optional<float> x, std::optional<float> y, std::optional<float> z) {
             return std::make_shared<Vector3>(Vector3{x.value_or(0), y.value_or(0), z.value_or(0)});
         })

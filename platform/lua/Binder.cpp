@@ -1,8 +1,11 @@
 #include "platform/lua/Binder.h"
 
+#include <charconv>
 #include <cstdio>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 
 namespace lua {
 
@@ -75,9 +78,19 @@ int BoxEq(lua_State* L) {
 int BoxToString(lua_State* L) {
     ObjectBox* box = ToObjectBox(L, 1);
     if (!box) return luaL_error(L, "bad object");
+    for (const ClassInfo* cls = box->cls; cls; cls = cls->base) {
+        if (!cls->toText) continue;
+        const std::string text = cls->toText(box->cls->UpcastTo(cls, box->object));
+        lua_pushlstring(L, text.data(), text.size());
+        return 1;
+    }
     if (box->cls->asEngineObject) {
         engine::Object* object = box->cls->asEngineObject(box->object);
-        lua_pushfstring(L, "%s: %s%s", box->cls->name.c_str(), object->name().c_str(),
+        // A component goes by its object's name.
+        const auto* component = dynamic_cast<const engine::Component*>(object);
+        const engine::GameObject* owner = component ? component->gameObject() : nullptr;
+        const std::string& name = owner ? owner->name() : object->name();
+        lua_pushfstring(L, "%s \"%s\"%s", box->cls->name.c_str(), name.c_str(),
                         object->IsDestroyed() ? " (destroyed)" : "");
     } else {
         lua_pushfstring(L, "%s: %p", box->cls->name.c_str(), box->object);
@@ -340,6 +353,19 @@ Binder::Binder(State& state) : core_(state.core()) {
     EnsureShared(L(), SHARED_EQ, &BoxEq);
     EnsureShared(L(), SHARED_TOSTRING, &BoxToString);
     lua_pop(L(), 3);
+}
+
+std::string ValueText(const char* name, std::initializer_list<float> parts) {
+    std::string text = std::string(name) + "(";
+    bool first = true;
+    for (float part : parts) {
+        char digits[32];
+        const auto result = std::to_chars(digits, digits + sizeof digits, part);
+        if (!first) text += ", ";
+        text.append(digits, result.ptr);
+        first = false;
+    }
+    return text + ")";
 }
 
 Binder::~Binder() {

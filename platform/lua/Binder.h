@@ -50,6 +50,9 @@ struct Stack<CallbackHandle> {
 
 class Binder;
 
+// "Name(a, b, c)" with each number in its shortest exact form: the text of value types.
+std::string ValueText(const char* name, std::initializer_list<float> parts);
+
 template <class T>
 class ClassBuilder {
 public:
@@ -61,6 +64,13 @@ public:
     ClassBuilder& AddStaticFunction(const std::string& name, F... fns) {
         PushStaticSet(name, fns...);
         SetIn(classTable_, name);
+        return *this;
+    }
+    // The text form of an object for tostring() and print(): fn(const T&) -> std::string,
+    // for instance "Vector3(1, 2, 3)". Derived classes without their own use it too.
+    template <class F>
+    ClassBuilder& SetToString(F fn) {
+        cls_->toText = [fn](const void* object) { return fn(*static_cast<const T*>(object)); };
         return *this;
     }
     // Instance methods: member function pointers, or callables taking T&, T* or shared_ptr<T> first.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -41,6 +42,9 @@ struct ClassInfo {
     int constantsRef = LUA_NOREF;  // read-only static values
     int indexFunctionRef = LUA_NOREF;  // the __index function used once properties exist
     bool hasGetters = false;           // this class or a base has property getters
+    // The text tostring() and print() give an object of this class (the pointer is one of
+    // this class); empty: the name and the object's engine name or address.
+    std::function<std::string(const void*)> toText;
 
     bool IsA(const ClassInfo* other) const;
     // The object pointer seen as `target`, or null when this class does not derive from it.

@@ -37,15 +37,18 @@ protected:
         AppConst::PersistentDataPath = savedData_;
         AppConst::StreamPath = savedStream_;
     }
-    // The sample game's content, published as the package build does.
+    // The sample game, published as the package build does; its bundles land in the
+    // package's platform folder, published here into a package of its own.
     void PublishSample() {
         std::ostringstream out, err;
         marlin_publish::PublishOptions options;
-        options.contentDir = std::filesystem::path(MARLIN_SOURCE_DIR) / "samples" / "content";
-        options.outDir = package();
+        options.contentDir = std::filesystem::path(MARLIN_SOURCE_DIR) / "samples";
+        options.outDir = root_ / "sample-package";
         options.out = &out;
         options.err = &err;
         ASSERT_TRUE(marlin_publish::Publish(options).ok) << err.str();
+        AppConst::StreamPath = (options.outDir / "Android").string() + "/";
+        ResMgr::ResConfig::StreamPath = AppConst::StreamPath;
     }
     static GameLogic::ResourcesManager& Facade() { return *GameLogic::ResourcesManager::Instance(); }
     static ResMgr::RuntimeResLoader* Runtime() {

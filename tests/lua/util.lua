@@ -2,7 +2,7 @@
 -- directory, failures at the caller, the overloads taking ticks, number text.
 -- arg[1] is the data directory given with --data.
 local T = require("testlib")
-local data = assert(arg[1], "usage: marlin script util.lua --data DIR DIR")
+local data = assert(arg[1], "usage: marlin script --data DIR util.lua DIR")
 
 -- Every data-directory path lies inside --data.
 T.eq(Util.DataPath, data .. "/marlin/Android/", "Util.DataPath inside the data directory")

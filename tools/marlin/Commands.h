@@ -1,5 +1,6 @@
 #pragma once
-// Each subcommand of the marlin command registers itself on the CLI here; one file per command.
+// Each subcommand of the marlin command registers itself on the command line with one of these
+// (one file per command) and returns its CLI11 subcommand; CommandTable lists them.
 
 namespace CLI {
 class App;
@@ -7,8 +8,9 @@ class App;
 
 namespace marlin_cli {
 
-void AddRunCommand(CLI::App& cli);
-void AddPublishCommand(CLI::App& cli);
-void AddScriptCommand(CLI::App& cli);
+CLI::App* AddNewCommand(CLI::App& cli);
+CLI::App* AddPublishCommand(CLI::App& cli);
+CLI::App* AddRunCommand(CLI::App& cli);
+CLI::App* AddScriptCommand(CLI::App& cli);
 
 }  // namespace marlin_cli

@@ -1,7 +1,5 @@
 #include "tools/marlin/LogPrinter.h"
 
-#include <unistd.h>
-
 namespace marlin_cli {
 
 namespace {
@@ -28,9 +26,9 @@ const char* Tag(engine::LogType type) {
 }
 }  // namespace
 
-bool LogPrinter::Start(const std::string& logFile, bool quiet) {
+bool LogPrinter::Start(const std::string& logFile, bool quiet, bool colour) {
     quiet_ = quiet;
-    colour_ = isatty(STDERR_FILENO) == 1;
+    colour_ = colour;
     if (!logFile.empty()) {
         file_ = std::fopen(logFile.c_str(), "a");
         if (!file_) return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Prints the engine log for the marlin command: colours on a terminal, plain text otherwise,
+// Prints the engine log for the marlin command: coloured or plain as the caller decides,
 // and optionally a copy to a log file. Lines may come from any thread.
 
 #include <cstdio>
@@ -12,9 +12,9 @@ namespace marlin_cli {
 
 class LogPrinter {
 public:
-    // Starts printing to standard error (colour when it is a terminal) and, when logFile is
-    // not empty, appending plain lines to that file. Returns false when the file cannot open.
-    bool Start(const std::string& logFile, bool quiet);
+    // Starts printing to standard error (coloured when `colour`) and, when logFile is not
+    // empty, appending plain lines to that file. Returns false when the file cannot open.
+    bool Start(const std::string& logFile, bool quiet, bool colour);
     void Stop();
     ~LogPrinter() { Stop(); }
 

@@ -1,24 +1,60 @@
-// `marlin publish`: writes the bundles and the resource path table of a content folder.
+// `marlin publish`: writes a package from a content folder: the bundles and the resource path
+// table in the platform folder, the settings, the scripts (loose or as a bundle) and InitLuas.
 #include <CLI/CLI.hpp>
 
 #include <memory>
 
+#include "client/App.h"
+#include "platform/lua/State.h"
+#include "scripting/BindingRegistry.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/OutputOptions.h"
 #include "tools/publish/Publisher.h"
 
 namespace marlin_cli {
 
-void AddPublishCommand(CLI::App& cli) {
-    auto options = std::make_shared<marlin_publish::PublishOptions>();
-    auto* publish = cli.add_subcommand("publish", "Write the bundles of a content folder into a package folder");
-    publish->add_option("--content", options->contentDir, "Content folder holding publish.json and the sources")
+namespace {
+
+struct PublishCommandOptions {
+    std::string content = ".";
+    std::string out;
+    std::string manifest;
+    OutputOptions output;
+};
+
+// Prefabs are checked against the component types the client knows; the framework's own
+// (LuaBehaviour, EventTriggerListener, the UI components) register with their bindings.
+void RegisterComponentTypes() {
+    App::InstallSeams();
+    lua::State state;
+    if (state.Open()) GameLogic::BindingRegistry::BindAll(state);
+}
+
+}  // namespace
+
+CLI::App* AddPublishCommand(CLI::App& cli) {
+    auto options = std::make_shared<PublishCommandOptions>();
+    auto* publish = cli.add_subcommand("publish", "Write a package the client runs from a content folder");
+    publish->add_option("--content", options->content, "Content folder holding publish.json and the sources")
+        ->capture_default_str()
+        ->check(CLI::ExistingDirectory);
+    publish->add_option("--out", options->out, "The package folder to write (bundles go to its Android/ folder)")
         ->required();
-    publish->add_option("--out", options->outDir, "Output folder for the bundle files")->required();
-    publish->add_option("--manifest", options->manifest, "Manifest file (default: <content>/publish.json)");
+    publish->add_option("--manifest", options->manifest, "Manifest file (default: <content>/publish.json)")
+        ->check(CLI::ExistingFile);
+    AddOutputOptions(*publish, options->output);
     publish->callback([options] {
-        const int status = marlin_publish::RunPublish(*options);
+        RegisterComponentTypes();
+        marlin_publish::PublishOptions publishOptions;
+        publishOptions.contentDir = options->content;
+        publishOptions.outDir = options->out;
+        publishOptions.manifest = options->manifest;
+        publishOptions.quiet = options->output.Level() == Verbosity::Quiet;
+        publishOptions.verbose = options->output.Level() == Verbosity::Verbose;
+        const int status = marlin_publish::RunPublish(publishOptions);
         if (status != 0) throw CLI::RuntimeError(status);
     });
+    return publish;
 }
 
 }  // namespace marlin_cli

@@ -1,8 +1,8 @@
-// `marlin run`: builds the start scene on a package and a data directory and runs the frame loop
-// on the real clock until the application quits or a frame or time limit is reached.
+// `marlin run`: checks a package, builds the start scene on it and a data directory, and runs
+// the frame loop until the application quits, a limit is reached, the first error (when asked),
+// a signal or the time-out; then prints a summary.
 #include <CLI/CLI.hpp>
 
-#include <atomic>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,13 +12,20 @@
 #include <optional>
 #include <vector>
 
+#include "app/AppConst.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
+#include "scripting/LuaManager.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/ExitStatus.h"
 #include "tools/marlin/InputScript.h"
 #include "tools/marlin/LogPrinter.h"
+#include "tools/marlin/OutputOptions.h"
+#include "tools/marlin/PackageCheck.h"
+#include "tools/marlin/RunSession.h"
 #include "tools/marlin/StartScene.h"
 #include "tools/marlin/UpdateScreenPrinter.h"
 
@@ -29,13 +36,11 @@ namespace {
 struct RunOptions {
     std::string package;
     std::string data;
-    int64_t frames = 0;
-    double seconds = 0;
-    int fps = 60;
+    RunLimits limits;
     std::string platform = "android";
     std::string logFile;
-    bool quiet = false;
-    bool failOnError = false;
+    std::string summaryJson;
+    OutputOptions output;
     int reachability = 2;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -57,6 +62,11 @@ std::optional<engine::Platform> ParsePlatform(const std::string& name) {
     return it->second;
 }
 
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "marlin run: %s\n", message.c_str());
+    return EXIT_USAGE;
+}
+
 void ConfigureApplication(const RunOptions& options, engine::Platform platform) {
     namespace fs = std::filesystem;
     std::string package = fs::absolute(options.package).lexically_normal().string();
@@ -65,103 +75,157 @@ void ConfigureApplication(const RunOptions& options, engine::Platform platform) 
     engine::Application::set_dataPath(package);
     engine::Application::set_streamingAssetsPath(package);
     engine::Application::set_persistentDataPath(data);
-    engine::Application::set_targetFrameRate(options.fps);
     engine::Application::set_internetReachability(static_cast<engine::NetworkReachability>(options.reachability));
     engine::Application::SetOpenURLHandler([](const std::string& url) {
         std::printf("open-url: %s\n", url.c_str());
         std::fflush(stdout);
     });
-    if (!engine::Screen::SetResolution(options.screenWidth, options.screenHeight))
-        engine::Debug::LogWarning("marlin run: screen size ignored (width and height must be positive)");
+    engine::Screen::SetResolution(options.screenWidth, options.screenHeight);
+}
+
+// The option wins over the settings: the settings copy AppConst.GameFrameRate into the
+// engine's target every frame, so that is where the chosen rate goes.
+void ApplyFrameRate(int fps) {
+    if (fps <= 0) return;
+    GameLogic::AppConst::GameFrameRate = fps;
+    engine::Application::set_targetFrameRate(fps);
+}
+
+// Parses --tap and --key; an event after the last frame could never happen and is refused.
+std::optional<std::string> ParseInput(const RunOptions& options, InputScript& input) {
+    for (const auto& [texts, isTap] : {std::pair{&options.taps, true}, std::pair{&options.keys, false}}) {
+        for (const auto& text : *texts) {
+            std::string error;
+            auto event = isTap ? InputScript::ParseTap(text, &error) : InputScript::ParseKey(text, &error);
+            if (!event) return std::string(isTap ? "--tap " : "--key ") + error;
+            if (options.limits.frames > 0 && event->frame > options.limits.frames)
+                return std::string(isTap ? "--tap" : "--key") + " '" + text + "' comes after the last frame (" +
+                       std::to_string(options.limits.frames) + ")";
+            input.Add(*event);
+        }
+    }
+    return std::nullopt;
+}
+
+bool ScriptsStarted() {
+    auto lua = GameLogic::LuaManager::Existing();
+    return lua && lua->CanUseLua();
+}
+
+int ExitStatusOf(const RunOptions& options, const RunSummary& summary) {
+    if (summary.reason == StopReason::Signal) return 128 + summary.signalNumber;
+    if (summary.reason == StopReason::TimedOut) return EXIT_TIMED_OUT;
+    if (options.limits.failOnError && summary.errors > 0) return EXIT_JOB_FAILED;
+    return EXIT_SUCCESS_STATUS;
+}
+
+void Report(const RunOptions& options, const RunSummary& summary) {
+    const bool clean = summary.exitStatus == 0 && summary.errors == 0;
+    if (options.limits.failOnError && summary.errors > 0)
+        std::fprintf(stderr, "marlin run: stopped at the first error: %s\n", summary.firstError.c_str());
+    if (!clean || options.output.Level() != Verbosity::Quiet) std::fprintf(stderr, "%s\n", summary.Line().c_str());
+    std::fflush(stderr);
 }
 
 int Run(const RunOptions& options) {
     namespace fs = std::filesystem;
     auto platform = ParsePlatform(options.platform);
-    if (!platform) {
-        std::fprintf(stderr, "marlin run: unknown platform '%s' (android, ios, editor, desktop)\n",
-                     options.platform.c_str());
-        return 2;
-    }
-    if (!fs::is_directory(options.package)) {
-        std::fprintf(stderr, "marlin run: package directory '%s' does not exist\n", options.package.c_str());
-        return 2;
+    if (!platform) return Refuse("unknown platform '" + options.platform + "' (android, ios, editor, desktop)");
+    InputScript input;
+    if (auto error = ParseInput(options, input)) return Refuse(*error);
+    if (auto problems = PackageCheck::Problems(options.package); !problems.empty()) {
+        std::string message = "'" + options.package + "' is not a package the client can run:\n";
+        for (const auto& problem : problems) message += "  " + problem + "\n";
+        return Refuse(message + PackageCheck::ExpectedLayout());
     }
     std::error_code ec;
     fs::create_directories(options.data, ec);
-    if (ec) {
-        std::fprintf(stderr, "marlin run: cannot create data directory '%s': %s\n", options.data.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
-
-    InputScript input;
-    for (const auto& [texts, isTap] : {std::pair{&options.taps, true}, std::pair{&options.keys, false}}) {
-        for (const auto& text : *texts) {
-            std::string error;
-            auto event = isTap ? InputScript::ParseTap(text, &error) : InputScript::ParseKey(text, &error);
-            if (!event) {
-                std::fprintf(stderr, "marlin run: %s %s\n", isTap ? "--tap" : "--key", error.c_str());
-                return 2;
-            }
-            input.Add(*event);
-        }
-    }
+    if (ec) return Refuse("cannot create data directory '" + options.data + "': " + ec.message());
 
     LogPrinter printer;
-    if (!printer.Start(options.logFile, options.quiet)) {
-        std::fprintf(stderr, "marlin run: cannot open log file '%s'\n", options.logFile.c_str());
-        return 2;
-    }
-    std::atomic<int> errors{0};
-    int counter = engine::Debug::AddSink([&errors](engine::LogType type, const std::string&) {
-        if (type == engine::LogType::Error || type == engine::LogType::Exception) errors.fetch_add(1);
-    });
+    if (!printer.Start(options.logFile, options.output.Level() == Verbosity::Quiet,
+                       options.output.UseColour(STDERR_FILENO)))
+        return Refuse("cannot open log file '" + options.logFile + "'");
 
-    engine::Engine::Reset();
-    ConfigureApplication(options, *platform);
-    UpdateScreenPrinter screen({.terminal = !options.plain && isatty(STDOUT_FILENO) == 1, .answer = options.answer});
-    BuildStartScene();
-    input.Install();
-    screen.Install();
-    int64_t frames = engine::Engine::Run(options.frames, options.seconds);
-    screen.Finish();
-    engine::Debug::Log("marlin run: stopped after " + std::to_string(frames) + " frames");
-    engine::Engine::Reset();
-    engine::Debug::RemoveSink(counter);
+    RunSummary summary;
+    {
+        RunSession session(options.limits, &ScriptsStarted);
+        UpdateScreenPrinter screen(
+            {.terminal = !options.plain && isatty(STDOUT_FILENO) == 1,
+             .answer = options.answer,
+             .silent = options.output.Level() == Verbosity::Quiet});
+        engine::Engine::Reset();
+        ConfigureApplication(options, *platform);
+        BuildStartScene();
+        ApplyFrameRate(options.limits.fps);
+        input.Install();
+        screen.Install();
+        if (options.output.Level() == Verbosity::Verbose)
+            std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
+                         options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
+        summary = session.Run();
+        screen.Finish();
+        engine::Engine::Reset();  // the tear-down: OnDisable/OnDestroy of every object
+        session.AddCounts(summary);
+    }
     printer.Stop();
-    return options.failOnError && errors.load() > 0 ? 1 : 0;
+    summary.exitStatus = ExitStatusOf(options, summary);
+    Report(options, summary);
+    if (!options.summaryJson.empty()) {
+        std::string what;
+        if (auto error = engine::AtomicFileWriter::WriteFile(options.summaryJson, summary.Json(), &what)) {
+            std::fprintf(stderr, "marlin run: cannot write the summary %s: %s (%s)\n", options.summaryJson.c_str(),
+                         error.message().c_str(), what.c_str());
+            if (summary.exitStatus == 0) summary.exitStatus = EXIT_JOB_FAILED;
+        }
+    }
+    return summary.exitStatus;
 }
 
 }  // namespace
 
-void AddRunCommand(CLI::App& cli) {
+CLI::App* AddRunCommand(CLI::App& cli) {
     auto options = std::make_shared<RunOptions>();
     auto* run = cli.add_subcommand("run", "Run the client headless on a package and a data directory");
     run->add_option("--package", options->package, "Package directory (the packaged, read-only content)")
         ->required();
     run->add_option("--data", options->data, "Data directory (writable; created if missing)")->required();
-    auto* frames = run->add_option("--frames", options->frames, "Stop after this many frames");
-    run->add_option("--seconds", options->seconds, "Stop after this many seconds")->excludes(frames);
-    run->add_option("--fps", options->fps, "Target frame rate")->capture_default_str()->check(CLI::Range(1, 1000));
+    run->add_option("--frames", options->limits.frames, "Stop after this many frames")->check(AboveZero());
+    run->add_option("--seconds", options->limits.seconds, "Stop after this many seconds of game time")
+        ->check(AboveZero());
+    run->add_option("--timeout", options->limits.timeout,
+                    "End a run that has not stopped after this many wall-clock seconds, with exit status 3")
+        ->check(AboveZero());
+    run->add_option("--fps", options->limits.fps, "Frame rate (default: the game's, AppConst.GameFrameRate)")
+        ->check(CLI::Range(1, 1000));
+    run->add_flag("--fast", options->limits.fast,
+                  "Run on the virtual clock as fast as the machine allows (1/fps of game time per frame)");
+    run->add_flag("--fail-on-error", options->limits.failOnError,
+                  "Stop at the first error or exception and exit with status 1");
+    run->add_option("--summary-json", options->summaryJson, "Also write the summary as JSON to this file");
     run->add_option("--platform", options->platform, "android, ios, editor or desktop")->capture_default_str();
     run->add_option("--log-file", options->logFile, "Also append the log to this file");
     run->add_option("--reachability", options->reachability, "Internet reachability: 0 none, 1 carrier, 2 LAN")
         ->capture_default_str()
         ->check(CLI::Range(0, 2));
-    run->add_option("--screen-width", options->screenWidth, "Screen width in pixels")->capture_default_str();
-    run->add_option("--screen-height", options->screenHeight, "Screen height in pixels")->capture_default_str();
+    run->add_option("--screen-width", options->screenWidth, "Screen width in pixels")
+        ->capture_default_str()
+        ->check(AboveZero());
+    run->add_option("--screen-height", options->screenHeight, "Screen height in pixels")
+        ->capture_default_str()
+        ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
     run->add_option("--answer", options->answer, "Press button N (1 = first) of every update-screen message box")
         ->check(CLI::Range(1, 9));
     run->add_flag("--plain", options->plain, "Update screen as plain lines even on a terminal");
-    run->add_flag("--quiet", options->quiet, "Print only warnings and errors");
-    run->add_flag("--fail-on-error", options->failOnError, "Exit with status 1 if an error was logged");
+    AddOutputOptions(*run, options->output);
+    run->footer("  A run ended by SIGINT or SIGTERM quits properly and exits with 128 + the signal's number (130, 143).");
     run->callback([options] {
         int status = Run(*options);
         if (status != 0) throw CLI::RuntimeError(status);
     });
+    return run;
 }
 
 }  // namespace marlin_cli

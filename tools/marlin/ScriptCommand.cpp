@@ -21,7 +21,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/lua/ScriptRoutines.h"
 #include "scripting/LuaManager.h"
+#include "tools/marlin/CommandTable.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/ExitStatus.h"
+#include "tools/marlin/OutputOptions.h"
 
 namespace marlin_cli {
 
@@ -34,6 +37,7 @@ struct ScriptOptions {
     std::string data;
     int64_t maxFrames = 1000000;
     double frameSeconds = 1.0 / 60;
+    OutputOptions output;
 };
 
 std::optional<std::string> ReadWhole(const std::string& path) {
@@ -88,7 +92,7 @@ int RunScript(const ScriptOptions& options) {
     auto code = ReadWhole(options.file);
     if (!code) {
         std::fprintf(stderr, "marlin script: cannot read '%s'\n", options.file.c_str());
-        return 2;
+        return EXIT_USAGE;
     }
     DataDirectory data(options.data);
     std::string folder = fs::absolute(options.file).parent_path().lexically_normal().string();
@@ -105,9 +109,15 @@ int RunScript(const ScriptOptions& options) {
     GameLogic::AppConst::luaBundleMode = false;
     App::InstallSeams();
 
-    // Only warnings and errors of the engine log reach the terminal; print is the script's.
-    int sink = engine::Debug::AddSink([](engine::LogType type, const std::string& message) {
-        if (type == engine::LogType::Warning) std::fprintf(stderr, "warning: %s\n", message.c_str());
+    // Warnings of the engine log reach the terminal (and its information lines with -v; no
+    // warnings with -q); print is the script's own output.
+    const Verbosity verbosity = options.output.Level();
+    const bool colour = options.output.UseColour(STDERR_FILENO);
+    int sink = engine::Debug::AddSink([verbosity, colour](engine::LogType type, const std::string& message) {
+        if (type == engine::LogType::Warning && verbosity != Verbosity::Quiet)
+            std::fprintf(stderr, colour ? "\033[33mwarning: %s\033[0m\n" : "warning: %s\n", message.c_str());
+        else if (type == engine::LogType::Log && verbosity == Verbosity::Verbose)
+            std::fprintf(stderr, "log: %s\n", message.c_str());
     });
     bool failed = false;
     auto lua = GameLogic::LuaManager::Instance();
@@ -150,21 +160,28 @@ int RunScript(const ScriptOptions& options) {
 
 }  // namespace
 
-void AddScriptCommand(CLI::App& cli) {
+CLI::App* AddScriptCommand(CLI::App& cli) {
     auto options = std::make_shared<ScriptOptions>();
-    auto* script = cli.add_subcommand("script", "Run a Lua file headless with every framework binding");
+    auto* script = cli.add_subcommand(
+        "script",
+        "Run a Lua file headless with every framework binding: marlin script [OPTIONS] FILE.lua [ARGS...]; "
+        "everything after the file is the script's own (its global 'arg')");
     script->add_option("file", options->file, "The Lua file to run")->required()->check(CLI::ExistingFile);
-    script->add_option("args", options->args, "Arguments for the script (its global 'arg')");
-    script->add_option("--path", options->paths, "Another folder scripts are required from (repeatable)");
+    // What follows the file is the script's (its global 'arg'), also what starts with "-";
+    // the command line takes it off before parsing (ArgumentsAfterFile).
+    script->add_option("--path", options->paths, "Another folder scripts are required from (repeatable)")
+        ->check(CLI::ExistingDirectory);
     script->add_option("--data", options->data, "Data directory (default: a temporary one)");
     script->add_option("--max-frames", options->maxFrames, "Frames to run while routines are pending")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    script->prefix_command(false);
+        ->check(AboveZero());
+    AddOutputOptions(*script, options->output);
     script->callback([options] {
+        options->args = ArgumentsAfterFile();
         int status = RunScript(*options);
         if (status != 0) throw CLI::RuntimeError(status);
     });
+    return script;
 }
 
 }  // namespace marlin_cli

@@ -116,7 +116,7 @@ std::vector<std::string> UpdateScreenPrinter::BoxLines(
 }
 
 void UpdateScreenPrinter::PrintStatus(const std::string& line) {
-    if (line == lastStatus_) return;
+    if (options_.silent || line == lastStatus_) return;
     lastStatus_ = line;
     if (options_.terminal) {
         std::fprintf(options_.out, "\r\033[K%s", line.c_str());
@@ -128,6 +128,7 @@ void UpdateScreenPrinter::PrintStatus(const std::string& line) {
 }
 
 void UpdateScreenPrinter::PrintLine(const std::string& line) {
+    if (options_.silent) return;
     if (statusOpen_) {
         std::fputs("\r\033[K", options_.out);
         statusOpen_ = false;

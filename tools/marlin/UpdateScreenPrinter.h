@@ -21,6 +21,7 @@ public:
         bool terminal = false;       // redraw in place and read keys from standard input
         std::optional<int> answer;   // press this button (1-based) of every box
         FILE* out = stdout;
+        bool silent = false;         // print nothing (-q); answers are still pressed
     };
 
     explicit UpdateScreenPrinter(Options options);

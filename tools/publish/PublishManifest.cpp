@@ -38,9 +38,11 @@ public:
             Error("", "the manifest must be a JSON object");
             return manifest;
         }
-        CheckKeys(root, "", {"bundles", "global", "globalBundle"});
+        CheckKeys(root, "", {"bundles", "global", "globalBundle", "settings", "scripts"});
         ResolveContentRoot();
         ReadBundles(root, manifest);
+        ReadSettings(root, manifest);
+        ReadScripts(root, manifest);
         ReadGlobalBundle(root, manifest);
         ReadGlobal(root, manifest);
         CheckDependencies(manifest);
@@ -257,6 +259,113 @@ private:
         }
     }
 
+    // A folder named by the manifest: relative, inside the content folder, existing.
+    bool CheckFolder(const std::string& folder, const std::string& where) {
+        if (folder.empty() || fs::path(folder).is_absolute() ||
+            (folder != "." && !ResMgr::ResourcePathConfig::IsSafeRelativeName(folder))) {
+            Error(where, "folder \"" + folder + "\" must be a relative path inside the content folder (no \"..\")");
+            return false;
+        }
+        std::error_code ec;
+        if (!fs::is_directory(contentDir_ / folder, ec)) {
+            Error(where, "folder \"" + folder + "\" does not exist");
+            return false;
+        }
+        const fs::path real = fs::canonical(contentDir_ / folder, ec);
+        if (ec || canonicalContent_.empty()) return false;
+        auto rel = real.lexically_relative(canonicalContent_);
+        if (rel.empty() || *rel.begin() == "..") {
+            Error(where, "folder \"" + folder + "\" resolves outside the content folder (" + real.string() + ")");
+            return false;
+        }
+        return true;
+    }
+
+    void ReadSettings(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("settings");
+        if (it == root.end()) return;
+        if (!it->is_string()) {
+            Error("settings", "must be the folder holding gameSetting.txt and deploy.json");
+            return;
+        }
+        const std::string folder = it->get<std::string>();
+        if (!CheckFolder(folder, "settings")) return;
+        std::error_code ec;
+        if (!fs::is_regular_file(contentDir_ / folder / "gameSetting.txt", ec)) {
+            Error("settings", "folder \"" + folder + "\" has no gameSetting.txt (the client's settings file)");
+            return;
+        }
+        if (!fs::is_regular_file(contentDir_ / folder / "deploy.json", ec))
+            Warn("settings", "folder \"" + folder +
+                                 "\" has no deploy.json: the log server, application key and private key stay empty");
+        manifest.settings = folder;
+    }
+
+    void ReadScripts(const Json& root, PublishManifest& manifest) {
+        auto it = root.find("scripts");
+        if (it == root.end()) return;
+        if (!it->is_object()) {
+            Error("scripts", "must be an object: { \"folder\": ..., \"mode\": \"loose\" or \"bundle\" }");
+            return;
+        }
+        CheckKeys(*it, "scripts", {"folder", "mode", "bundle"});
+        ManifestScripts& scripts = manifest.scripts;
+        auto folder = it->find("folder");
+        if (folder == it->end() || !folder->is_string()) {
+            Error("scripts", "needs \"folder\", the folder of the Lua scripts");
+            return;
+        }
+        scripts.folder = folder->get<std::string>();
+        if (auto mode = it->find("mode"); mode != it->end()) {
+            if (!mode->is_string() || (*mode != "loose" && *mode != "bundle"))
+                Error("scripts.mode", "must be \"loose\" (files in ManagedResources/~Lua) or \"bundle\" (script assets)");
+            else
+                scripts.inBundle = *mode == "bundle";
+        }
+        if (auto bundle = it->find("bundle"); bundle != it->end()) {
+            if (!bundle->is_string() || !CheckBundleName(bundle->get<std::string>(), "scripts.bundle")) return;
+            scripts.bundle = bundle->get<std::string>();
+        }
+        if (manifest.FindBundle(scripts.bundle))
+            Error("scripts.bundle", "\"" + scripts.bundle + "\" is already a bundle of the manifest");
+        if (!CheckFolder(scripts.folder, "scripts.folder")) return;
+        CollectModules(scripts);
+        for (const char* needed : {"Main", "Logic/Game", "Logic/SocketManager"}) {
+            if (std::find(scripts.modules.begin(), scripts.modules.end(), needed) == scripts.modules.end())
+                Error("scripts.folder", "folder \"" + scripts.folder + "\" has no " + needed +
+                                            ".lua (the client runs Main.lua, then Logic/Game and Logic/SocketManager)");
+        }
+        for (const std::string& module : scripts.modules) {
+            if (module.find('%') != std::string::npos)
+                Error("scripts.folder", "script " + module + ".lua: '%' cannot be used in script paths");
+            if (assetPlace_.count(ScriptAssetName(module)))
+                Error("scripts.folder", "script " + module + ".lua gives the asset name \"" + ScriptAssetName(module) +
+                                            "\", already used at " + assetPlace_[ScriptAssetName(module)]);
+        }
+        std::error_code ec;
+        if (fs::is_regular_file(contentDir_ / scripts.folder / "InitLuas.txt", ec))
+            scripts.initLuasFile = (fs::path(scripts.folder) / "InitLuas.txt").generic_string();
+        if (assetPlace_.count("InitLuas"))
+            Error("scripts", "the asset name \"InitLuas\" is generated for the scripts; used already at " +
+                                 assetPlace_["InitLuas"]);
+        scripts.present = true;
+    }
+
+    // Every *.lua below the scripts folder, as module paths; links that leave the folder are refused.
+    void CollectModules(ManifestScripts& scripts) {
+        const fs::path root = contentDir_ / scripts.folder;
+        std::error_code ec;
+        for (auto entry = fs::recursive_directory_iterator(root, ec); !ec && entry != fs::recursive_directory_iterator();
+             entry.increment(ec)) {
+            if (!entry->is_regular_file(ec) || entry->path().extension() != ".lua") continue;
+            const std::string relative = entry->path().lexically_relative(root).generic_string();
+            if (!CheckSourceFile((fs::path(scripts.folder) / relative).generic_string(), "scripts.folder")) continue;
+            scripts.modules.push_back(relative.substr(0, relative.size() - 4));
+        }
+        if (ec) Error("scripts.folder", "cannot list \"" + scripts.folder + "\": " + ec.message());
+        std::sort(scripts.modules.begin(), scripts.modules.end());
+    }
+
     void ReadGlobalBundle(const Json& root, PublishManifest& manifest) {
         auto it = root.find("globalBundle");
         if (it == root.end()) return;
@@ -350,6 +459,12 @@ private:
 };
 
 }  // namespace
+
+std::string ScriptAssetName(const std::string& module) {
+    std::string name = module;
+    std::replace(name.begin(), name.end(), '/', '%');
+    return name + "%64";
+}
 
 bool PublishManifest::IsReservedBundleName(const std::string& name) {
     return name == engine::AsciiLower(ResMgr::ResourcePathConfig::CONFIG_BUNDLE) || name == "files";

@@ -29,6 +29,22 @@ struct ManifestBundle {
     std::vector<ManifestAsset> assets;
 };
 
+// Where the package's scripts come from and how they ship: loose files read from the
+// package's ManagedResources/~Lua folder, or script assets in one bundle (luaBundleMode).
+struct ManifestScripts {
+    static constexpr const char* DEFAULT_BUNDLE = "lua/scripts";
+    bool present = false;
+    std::string folder;                     // relative to the content folder
+    bool inBundle = false;                  // "mode": "bundle" (else "loose")
+    std::string bundle = DEFAULT_BUNDLE;    // receives InitLuas, and the scripts in bundle mode
+    std::vector<std::string> modules;       // module paths ("Logic/Game"), sorted
+    std::string initLuasFile;               // <folder>/InitLuas.txt when present, else empty
+};
+
+// The asset name of a script module in bundle mode, as a 64-bit client asks for it:
+// "Logic/Game" -> "Logic%Game%64".
+std::string ScriptAssetName(const std::string& module);
+
 struct PublishManifest {
     // Default bundle of the generated "InitResConfig" asset (the list of global resources).
     static constexpr const char* DEFAULT_GLOBAL_BUNDLE = "initresconfig";
@@ -39,6 +55,10 @@ struct PublishManifest {
     std::vector<ManifestBundle> bundles;
     std::vector<std::string> global;
     std::string globalBundle = DEFAULT_GLOBAL_BUNDLE;
+    // Folder (relative to the content folder) whose files become the package's
+    // Resources/ (gameSetting.txt, deploy.json); empty when the manifest names none.
+    std::string settings;
+    ManifestScripts scripts;
 
     // Reads and checks `manifestPath` against the files of `contentDir`. Faults go to
     // diag.errors (the result is then unusable), content smells such as dependency cycles to

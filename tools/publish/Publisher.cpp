@@ -4,12 +4,16 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AtomicFileWriter.h"
 #include "resources/ResConfig.h"
 #include "tools/publish/BundleWriter.h"
+#include "tools/publish/ContentCheck.h"
+#include "tools/publish/PackageLayout.h"
 
 namespace marlin_publish {
 
@@ -19,6 +23,10 @@ namespace {
 
 // Source folder recorded for assets the tool generates itself.
 constexpr const char* GENERATED_FOLDER = "generated";
+constexpr const char* PLATFORM_FOLDER = PackageLayout::PLATFORM_FOLDER;
+constexpr const char* SETTINGS_FOLDER = PackageLayout::SETTINGS_FOLDER;
+constexpr const char* LOOSE_SCRIPTS_FOLDER = PackageLayout::LOOSE_SCRIPTS_FOLDER;
+constexpr const char* INIT_LUAS_NAME = "InitLuas";
 
 struct PlannedBundle {
     std::string fileName;
@@ -58,8 +66,60 @@ std::string GlobalConfigJson(const std::vector<std::string>& names) {
 }
 
 // Builds every bundle in memory and the table that indexes them; false on an unreadable source.
-bool Plan(const PublishManifest& manifest, std::vector<PlannedBundle>& plan, ResMgr::ResourcePathConfig& table,
-          PublishReport& report) {
+// What the client would refuse of an asset's bytes, by its kind (the source extension).
+std::optional<std::string> CheckAssetContent(const ManifestAsset& asset, const std::string& bytes) {
+    if (asset.extension == ".prefab") return ContentCheck::PrefabError(bytes);
+    if (asset.extension == ".asset") {
+        if (auto error = ContentCheck::JsonError(bytes)) return "not valid JSON: " + *error;
+    }
+    return std::nullopt;
+}
+
+// The InitLuas list: the scripts folder's InitLuas.txt, else every module in name order.
+bool InitLuasText(const PublishManifest& manifest, std::string* text, PublishReport& report) {
+    const ManifestScripts& scripts = manifest.scripts;
+    if (!scripts.initLuasFile.empty()) {
+        if (ReadWholeFile(manifest.contentDir / scripts.initLuasFile, text)) return true;
+        report.diag.errors.push_back("cannot read " + (manifest.contentDir / scripts.initLuasFile).string());
+        return false;
+    }
+    text->clear();
+    for (const std::string& module : scripts.modules) *text += module + "\n";
+    return true;
+}
+
+// The script bundle: InitLuas always (the script loader needs it at start), and in bundle mode
+// every script as the asset its module path names.
+bool PlanScripts(const PublishManifest& manifest, PlannedBundle& bundle, NameList& folders, NameList& bundleNames,
+                 ResMgr::ResourcePathConfig::OrderedMap<ResMgr::ResPathInfo>& infos,
+                 ResMgr::ResourcePathConfig::OrderedMap<ResMgr::AssetBundleInfo>& bundleInfos, PublishReport& report) {
+    const ManifestScripts& scripts = manifest.scripts;
+    const int32_t bundleIndex = bundleNames.IndexOf(scripts.bundle);
+    bundleInfos.emplace_back(BundleFile(scripts.bundle), ResMgr::AssetBundleInfo(BundleFile(scripts.bundle), {}));
+    auto add = [&](const std::string& name, const std::string& extension, const std::string& folder, std::string bytes) {
+        bundle.writer.Add(name + extension, std::move(bytes));
+        infos.emplace_back(name, ResMgr::ResPathInfo(name, extension, folders.IndexOf(folder), bundleIndex));
+        ++report.assetCount;
+    };
+    std::string initLuas;
+    if (!InitLuasText(manifest, &initLuas, report)) return false;
+    add(INIT_LUAS_NAME, ".txt", scripts.folder, std::move(initLuas));
+    if (!scripts.inBundle) return true;
+    for (const std::string& module : scripts.modules) {
+        std::string bytes;
+        const fs::path file = manifest.contentDir / scripts.folder / (module + ".lua");
+        if (!ReadWholeFile(file, &bytes)) {
+            report.diag.errors.push_back("cannot read " + file.string());
+            return false;
+        }
+        const std::string folder = (fs::path(scripts.folder) / module).parent_path().generic_string();
+        add(ScriptAssetName(module), ".lua", folder, std::move(bytes));
+    }
+    return true;
+}
+
+bool Plan(const PublishManifest& manifest, const fs::path& manifestPath, std::vector<PlannedBundle>& plan,
+          ResMgr::ResourcePathConfig& table, PublishReport& report) {
     NameList folders;
     NameList bundleNames;
     ResMgr::ResourcePathConfig::OrderedMap<ResMgr::ResPathInfo> infos;
@@ -75,13 +135,21 @@ bool Plan(const PublishManifest& manifest, std::vector<PlannedBundle>& plan, Res
         plan.push_back(PlannedBundle{BundleFile(name), {}});
     };
 
-    for (const ManifestBundle& bundle : manifest.bundles) {
+    bool ok = true;
+    for (size_t b = 0; b < manifest.bundles.size(); ++b) {
+        const ManifestBundle& bundle = manifest.bundles[b];
         addBundle(bundle.name, bundle.dependencies);
-        for (const ManifestAsset& asset : bundle.assets) {
+        for (size_t a = 0; a < bundle.assets.size(); ++a) {
+            const ManifestAsset& asset = bundle.assets[a];
             std::string bytes;
             if (!ReadWholeFile(manifest.contentDir / asset.file, &bytes)) {
                 report.diag.errors.push_back("cannot read " + (manifest.contentDir / asset.file).string());
                 return false;
+            }
+            if (auto problem = CheckAssetContent(asset, bytes)) {
+                report.diag.errors.push_back(manifestPath.string() + ": bundles[" + std::to_string(b) + "].assets[" +
+                                             std::to_string(a) + "]: " + asset.file + ": " + *problem);
+                ok = false;
             }
             plan.back().writer.Add(asset.name + asset.extension, std::move(bytes));
             infos.emplace_back(asset.name, ResMgr::ResPathInfo(asset.name, asset.extension, folders.IndexOf(asset.folder),
@@ -99,6 +167,10 @@ bool Plan(const PublishManifest& manifest, std::vector<PlannedBundle>& plan, Res
                                            bundleNames.IndexOf(manifest.globalBundle)));
     ++report.assetCount;
 
+    if (manifest.scripts.present && !PlanScripts(manifest, plan.emplace_back(PlannedBundle{BundleFile(manifest.scripts.bundle), {}}),
+                                                 folders, bundleNames, infos, bundleInfos, report))
+        return false;
+
     table.Init(folders.Take(), bundleNames.Take(), infos, bundleInfos);
     table.OnAfterDeserialize();
 
@@ -106,6 +178,71 @@ bool Plan(const PublishManifest& manifest, std::vector<PlannedBundle>& plan, Res
     table.OnBeforeSerialize();
     config.writer.Add(std::string(ResMgr::ResourcePathConfig::ASSET_NAME) + ".asset", table.ToJson());
     plan.push_back(std::move(config));
+    return ok;
+}
+
+// The settings file must be one the client reads, and agree with how the scripts ship.
+void CheckSettings(const PublishManifest& manifest, const fs::path& manifestPath, PublishReport& report) {
+    if (manifest.settings.empty()) return;
+    const std::string file = (fs::path(manifest.settings) / "gameSetting.txt").generic_string();
+    std::string text;
+    if (!ReadWholeFile(manifest.contentDir / file, &text)) {
+        report.diag.errors.push_back("cannot read " + (manifest.contentDir / file).string());
+        return;
+    }
+    const auto problems = ContentCheck::CheckSettings(text);
+    for (const std::string& e : problems.errors) report.diag.errors.push_back(file + ": " + e);
+    for (const std::string& w : problems.warnings) report.diag.warnings.push_back(file + ": " + w);
+    if (!manifest.scripts.present || !problems.errors.empty()) return;
+    const bool fromBundles = problems.luaBundleMode.value_or(false);
+    if (fromBundles != manifest.scripts.inBundle)
+        report.diag.errors.push_back(
+            manifestPath.string() + ": scripts.mode: \"" + (manifest.scripts.inBundle ? "bundle" : "loose") + "\" but " +
+            file + " has luaBundleMode " + (fromBundles ? "true" : "false") + ": the client would look for " +
+            (fromBundles ? "script assets in the bundles" : "loose scripts in ManagedResources/~Lua"));
+}
+
+bool CopyFileAtomically(const fs::path& from, const fs::path& to, PublishReport& report) {
+    std::string bytes;
+    if (!ReadWholeFile(from, &bytes)) {
+        report.diag.errors.push_back("cannot read " + from.string());
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    std::string what;
+    if (auto error = engine::AtomicFileWriter::WriteFile(to, bytes, &what)) {
+        report.diag.errors.push_back("cannot write " + to.string() + ": " + error.message() + " (" + what + ")");
+        return false;
+    }
+    return true;
+}
+
+// Resources/: every regular file of the settings folder.
+bool WriteSettings(const PublishManifest& manifest, const fs::path& platformDir, PublishReport& report) {
+    if (manifest.settings.empty()) return true;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(manifest.contentDir / manifest.settings, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        if (!CopyFileAtomically(entry.path(), platformDir / SETTINGS_FOLDER / entry.path().filename(), report))
+            return false;
+        ++report.settingsFiles;
+    }
+    return !ec;
+}
+
+// ManagedResources/~Lua/: the scripts as they are, replacing what an earlier publish left, so
+// a deleted script cannot still be required.
+bool WriteLooseScripts(const PublishManifest& manifest, const fs::path& outDir, PublishReport& report) {
+    if (!manifest.scripts.present || manifest.scripts.inBundle) return true;
+    const fs::path target = outDir / LOOSE_SCRIPTS_FOLDER;
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    for (const std::string& module : manifest.scripts.modules) {
+        const std::string file = module + ".lua";
+        if (!CopyFileAtomically(manifest.contentDir / manifest.scripts.folder / file, target / file, report)) return false;
+        ++report.looseScripts;
+    }
     return true;
 }
 
@@ -136,9 +273,21 @@ PublishReport Publish(const PublishOptions& options) {
             report.diag.errors.push_back("no output folder given");
             return report;
         }
+        if (manifest.settings.empty())
+            report.notes.push_back("the manifest names no \"settings\" folder, so the package has no " +
+                                   std::string(PLATFORM_FOLDER) + "/" + SETTINGS_FOLDER +
+                                   "/gameSetting.txt and the client cannot start from it alone");
+        if (options.outDir.filename() == PLATFORM_FOLDER)
+            report.diag.warnings.push_back("the output folder " + options.outDir.string() +
+                                           " is named like the platform folder; --out names the package, which "
+                                           "receives " + PLATFORM_FOLDER + "/ itself");
         std::vector<PlannedBundle> plan;
-        if (!Plan(manifest, plan, report.table, report)) return report;
-        report.ok = WriteAll(plan, options.outDir, report);
+        const bool planned = Plan(manifest, manifestPath, plan, report.table, report);
+        CheckSettings(manifest, manifestPath, report);
+        if (!planned || !report.diag.errors.empty()) return report;
+        const fs::path platformDir = options.outDir / PLATFORM_FOLDER;
+        report.ok = WriteAll(plan, platformDir, report) && WriteSettings(manifest, platformDir, report) &&
+                    WriteLooseScripts(manifest, options.outDir, report);
     } catch (const std::exception& e) {
         report.diag.errors.push_back(std::string("publish failed: ") + e.what());
         report.ok = false;
@@ -153,7 +302,20 @@ void PrintSummary(const PublishOptions& options, const PublishReport& report, st
     for (const PublishedBundle& bundle : report.bundles) {
         out << "  " << std::left << std::setw(32) << bundle.fileName << std::right << std::setw(4) << bundle.assets
             << (bundle.assets == 1 ? " asset " : " assets") << std::setw(10) << bundle.bytes << " bytes\n";
+        if (!options.verbose) continue;
+        for (const ResMgr::ResPathInfo& info : report.table.resInfoList) {
+            const std::string& owner = report.table.resAbNameList[static_cast<size_t>(info.resAbNameIndex)];
+            if (owner + ResMgr::ResConfig::ABExtName == bundle.fileName)
+                out << "      " << info.resName << info.extension << "\n";
+        }
     }
+    for (const std::string& note : report.notes) out << "note: " << note << "\n";
+    if (report.settingsFiles > 0)
+        out << "  " << PLATFORM_FOLDER << "/" << SETTINGS_FOLDER << "/: " << report.settingsFiles << " settings file"
+            << (report.settingsFiles == 1 ? "" : "s") << "\n";
+    if (report.looseScripts > 0)
+        out << "  " << LOOSE_SCRIPTS_FOLDER << "/: " << report.looseScripts << " script"
+            << (report.looseScripts == 1 ? "" : "s") << "\n";
     out << "bundles: " << report.bundles.size() << ", assets: " << report.assetCount << ", bytes: " << report.totalBytes
         << ", warnings: " << report.diag.warnings.size() << "\n";
 }
@@ -171,7 +333,7 @@ int RunPublish(const PublishOptions& options) {
             << (report.bundles.empty() ? ", nothing written" : ", output incomplete") << "\n";
         return 1;
     }
-    PrintSummary(options, report, out);
+    if (!options.quiet) PrintSummary(options, report, out);
     return 0;
 }
 

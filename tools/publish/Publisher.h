@@ -16,10 +16,12 @@ namespace marlin_publish {
 
 struct PublishOptions {
     std::filesystem::path contentDir;
-    std::filesystem::path outDir;
+    std::filesystem::path outDir;    // the package: bundles go to <outDir>/Android/
     std::filesystem::path manifest;  // empty: <contentDir>/publish.json
     std::ostream* out = nullptr;     // summary; null: standard output
     std::ostream* err = nullptr;     // errors and warnings; null: standard error
+    bool quiet = false;              // no summary, only warnings and errors
+    bool verbose = false;            // also every asset of every bundle
 };
 
 struct PublishedBundle {
@@ -31,9 +33,13 @@ struct PublishedBundle {
 struct PublishReport {
     bool ok = false;
     Diagnostics diag;
-    std::vector<PublishedBundle> bundles;  // in writing order, the configuration bundle last
+    std::vector<PublishedBundle> bundles;  // in writing order, the configuration bundle last;
+                                           // file names relative to the platform folder
     size_t assetCount = 0;                 // assets of the content bundles (the table not counted)
     uint64_t totalBytes = 0;
+    std::vector<std::string> notes;  // said with the summary; neither warnings nor errors
+    size_t settingsFiles = 0;  // copied into <out>/Android/Resources/
+    size_t looseScripts = 0;   // copied into <out>/ManagedResources/~Lua/
     ResMgr::ResourcePathConfig table;
 };
 

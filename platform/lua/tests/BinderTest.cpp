@@ -208,7 +208,7 @@ TEST_F(BinderTest, ObjectIdentityAndIsNull) {
     EXPECT_EQ(Eval("return IsNull(b1)"), Value(false));
     button->MarkDestroyed();
     EXPECT_EQ(Eval("return IsNull(b1)"), Value(true));
-    EXPECT_EQ(Eval("return tostring(b1)"), Value("Button: shared (destroyed)"));
+    EXPECT_EQ(Eval("return tostring(b1)"), Value("Button \"shared\" (destroyed)"));
     EXPECT_EQ(Eval("return getmetatable(b1)"), Value("Button"));
     // Back in C++ the object is the same one.
     Value back = Eval("return b2");

@@ -65,7 +65,9 @@ std::map<std::string, std::string> ReadEntries(const fs::path& path) {
 
 class SamplePublish : public ::testing::Test {
 protected:
-    static fs::path Content() { return fs::path(MARLIN_SOURCE_DIR) / "samples/content"; }
+    static fs::path Content() { return fs::path(MARLIN_SOURCE_DIR) / "samples"; }
+    // The package's platform folder, where the bundles go.
+    static fs::path Platform(const fs::path& package) { return package / "Android"; }
     void TearDown() override {
         ResMgr::ResConfig::PersistentDataPath.clear();
         ResMgr::ResConfig::StreamPath.clear();
@@ -95,20 +97,20 @@ TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
         {"config/game.bundle", {{"GameRules.json", "config/GameRules.json"}}},
     };
     for (const auto& [bundle, assets] : expected) {
-        const auto entries = ReadEntries(out / bundle);
+        const auto entries = ReadEntries(Platform(out) / bundle);
         ASSERT_EQ(entries.size(), assets.size()) << bundle;
         for (const auto& [entry, source] : assets) {
             ASSERT_TRUE(entries.count(entry)) << bundle << " lacks " << entry;
-            EXPECT_EQ(entries.at(entry), marlin::testing::TestFiles::Read(Content() / source)) << entry;
+            EXPECT_EQ(entries.at(entry), marlin::testing::TestFiles::Read(Content() / "content" / source)) << entry;
         }
     }
-    EXPECT_EQ(report.bundles.size(), expected.size() + 2);  // + global list, + table
-    EXPECT_EQ(report.assetCount, 9u);
+    EXPECT_EQ(report.bundles.size(), expected.size() + 3);  // + global list, + scripts' InitLuas, + table
+    EXPECT_EQ(report.assetCount, 10u);
     uint64_t total = 0;
-    for (const auto& b : report.bundles) total += fs::file_size(out / b.fileName);
+    for (const auto& b : report.bundles) total += fs::file_size(Platform(out) / b.fileName);
     EXPECT_EQ(report.totalBytes, total);
 
-    const auto global = ReadEntries(out / "initresconfig.bundle");
+    const auto global = ReadEntries(Platform(out) / "initresconfig.bundle");
     ASSERT_TRUE(global.count("InitResConfig.asset"));
     EXPECT_EQ(nlohmann::json::parse(global.at("InitResConfig.asset"))["Configs"],
               nlohmann::json({"UI-DefaultGray", "GameFontConfig"}));
@@ -118,7 +120,7 @@ TEST_F(SamplePublish, PrefixCarriesMagicLengthAndArchiveCrc) {
     const fs::path out = root_ / "package";
     ASSERT_TRUE(PublishTo(out).ok);
     for (const char* bundle : {"ui/common.bundle", "lzma/resconfigs.bundle"}) {
-        const std::string bytes = marlin::testing::TestFiles::Read(out / bundle);
+        const std::string bytes = marlin::testing::TestFiles::Read(Platform(out) / bundle);
         ASSERT_GT(bytes.size(), 128u);
         const std::string archive = bytes.substr(128);
         EXPECT_EQ(bytes.substr(0, 4), "MRLN");
@@ -134,24 +136,40 @@ TEST_F(SamplePublish, PrefixCarriesMagicLengthAndArchiveCrc) {
 TEST_F(SamplePublish, TableIndexesEveryAssetAndTheDependencyChain) {
     const fs::path out = root_ / "package";
     ASSERT_TRUE(PublishTo(out).ok);
-    const auto entries = ReadEntries(out / "lzma/resconfigs.bundle");
+    const auto entries = ReadEntries(Platform(out) / "lzma/resconfigs.bundle");
     ASSERT_EQ(entries.size(), 1u);
     std::string error;
     auto table = ResMgr::ResourcePathConfig::FromJson(entries.at("ResourcePathConfig.asset"), &error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->resAbNameList,
               (std::vector<std::string>{"shared/base", "ui/common", "ui/login", "lz4/updatepanel", "config/game",
-                                        "initresconfig"}));
+                                        "initresconfig", "lua/scripts"}));
     EXPECT_EQ(table->GetABName("LoginPanel"), "ui/login.bundle");
     EXPECT_EQ(table->GetABName("CommonStrings"), "ui/common.bundle");  // named after its file
     EXPECT_EQ(table->GetABName("InitResConfig"), "initresconfig.bundle");
-    EXPECT_EQ(table->GetPath("LoginPanel"), "ui/login/LoginPanel.prefab");
-    EXPECT_EQ(table->GetPath("GameRules"), "config/GameRules.json");
+    EXPECT_EQ(table->GetPath("LoginPanel"), "content/ui/login/LoginPanel.prefab");
+    EXPECT_EQ(table->GetPath("GameRules"), "content/config/GameRules.json");
+    EXPECT_EQ(table->GetABName("InitLuas"), "lua/scripts.bundle");
     EXPECT_EQ(table->GetAllDependencies("ui/login.bundle"), std::vector<std::string>{"ui/common.bundle"});
     EXPECT_EQ(table->GetAllDependencies("ui/common.bundle"), std::vector<std::string>{"shared/base.bundle"});
     EXPECT_TRUE(table->GetAllDependencies("shared/base.bundle").empty());
-    EXPECT_EQ(table->resInfoList.size(), 9u);
+    EXPECT_EQ(table->resInfoList.size(), 10u);
     EXPECT_EQ(table->ToJson(), entries.at("ResourcePathConfig.asset"));  // stored exactly as written
+}
+
+TEST_F(SamplePublish, PackageHoldsTheSettingsTheLooseScriptsAndInitLuas) {
+    const fs::path out = root_ / "package";
+    const PublishReport report = PublishTo(out);
+    ASSERT_TRUE(report.ok) << (report.diag.errors.empty() ? "" : report.diag.errors[0]);
+    EXPECT_EQ(marlin::testing::TestFiles::Read(Platform(out) / "Resources/gameSetting.txt"), marlin::testing::TestFiles::Read(Content() / "settings/gameSetting.txt"));
+    EXPECT_EQ(marlin::testing::TestFiles::Read(Platform(out) / "Resources/deploy.json"), marlin::testing::TestFiles::Read(Content() / "settings/deploy.json"));
+    for (const char* script : {"Main.lua", "Logic/Game.lua", "Logic/SocketManager.lua", "Logic/LoginPanel.lua"})
+        EXPECT_EQ(marlin::testing::TestFiles::Read(out / "ManagedResources/~Lua" / script), marlin::testing::TestFiles::Read(Content() / "scripts" / script)) << script;
+    const auto scripts = ReadEntries(Platform(out) / "lua/scripts.bundle");
+    ASSERT_EQ(scripts.size(), 1u);  // loose mode: only the list
+    EXPECT_EQ(scripts.at("InitLuas.txt"), marlin::testing::TestFiles::Read(Content() / "scripts/InitLuas.txt"));
+    EXPECT_EQ(report.settingsFiles, 2u);
+    EXPECT_EQ(report.looseScripts, 4u);
 }
 
 TEST_F(SamplePublish, RepublishingUnchangedContentGivesIdenticalBytes) {
@@ -160,7 +178,7 @@ TEST_F(SamplePublish, RepublishingUnchangedContentGivesIdenticalBytes) {
     ASSERT_TRUE(PublishTo(root_ / "two").ok);
     ASSERT_TRUE(PublishTo(root_ / "one").ok);  // over its own earlier output
     for (const auto& bundle : first.bundles) {
-        EXPECT_EQ(marlin::testing::TestFiles::Read(root_ / "one" / bundle.fileName), marlin::testing::TestFiles::Read(root_ / "two" / bundle.fileName)) << bundle.fileName;
+        EXPECT_EQ(marlin::testing::TestFiles::Read(Platform(root_ / "one") / bundle.fileName), marlin::testing::TestFiles::Read(Platform(root_ / "two") / bundle.fileName)) << bundle.fileName;
     }
     for (const auto& entry : fs::recursive_directory_iterator(root_ / "one")) {
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -171,13 +189,13 @@ TEST_F(SamplePublish, TheClientReadsThePublishedPackage) {
     const fs::path out = root_ / "package";
     ASSERT_TRUE(PublishTo(out).ok);
     ResMgr::ResConfig::PersistentDataPath = (root_ / "data").string() + "/";
-    ResMgr::ResConfig::StreamPath = out.string() + "/";
+    ResMgr::ResConfig::StreamPath = Platform(out).string() + "/";
     auto table = ResMgr::ResLoader::ReadResourcePathConfig();
     EXPECT_EQ(table->GetABName("UI-DefaultGray"), "ui/common.bundle");
 
     // The prefix's CRC is the one the engine checks when asked to.
-    const std::string bytes = marlin::testing::TestFiles::Read(out / "ui/common.bundle");
-    auto bundle = engine::AssetBundle::LoadFromFile((out / "ui/common.bundle").string(),
+    const std::string bytes = marlin::testing::TestFiles::Read(Platform(out) / "ui/common.bundle");
+    auto bundle = engine::AssetBundle::LoadFromFile((Platform(out) / "ui/common.bundle").string(),
                                                     static_cast<uint32_t>(LE(bytes, 16, 4)), 128);
     ASSERT_TRUE(bundle);
     auto prefab = bundle->LoadAsset<engine::Prefab>("UI-DefaultGray");
