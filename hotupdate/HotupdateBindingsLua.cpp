@@ -7,6 +7,9 @@ void RegisterHotupdateLibrary(lua::State& state) {
     RegisterUpdateManagerBindings(state);
     RegisterUpdatePanelBindings(state);
     RegisterSliderCtrlBindings(state);
+    RegisterVersionManagerBindings(state);
+    RegisterResUpdateProgressBindings(state);
+    RegisterGuildUpdateManagerBindings(state);
 }
 
 }  // namespace GameLogic

@@ -77,10 +77,10 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
 
 GameCore::Seam<void()> UpdateManager::startUpAction{"UpdateManager.startUpAction"};
 GameCore::Seam<void(const std::string&)> UpdateManager::customEvent{"UpdateManager.customEvent"};
-GameCore::Seam<void(std::optional<std::string>, ResUpdate::ResourcesUpdateAction)>
+GameCore::Seam<void(std::optional<std::string>, ResUpdate::ResourcesUpdateManager::UpdateAction)>
     UpdateManager::resourceUpdateStarter{"UpdateManager.resourceUpdateStarter",
                                          [](std::optional<std::string> localVersion,
-                                            ResUpdate::ResourcesUpdateAction listener) {
+                                            ResUpdate::ResourcesUpdateManager::UpdateAction listener) {
                                              if (auto update = ResUpdate::ResourcesUpdateManager::Instance())
                                                  update->BeginUpdate(std::move(localVersion), std::move(listener));
                                          }};
@@ -121,7 +121,7 @@ void UpdateManager::CreateUpdatePanel() {
     if (screen && !screen->GetComponent<UpdatePanel>()) screen->AddComponent<UpdatePanel>();
 }
 
-void UpdateManager::UpdateResources(ResUpdate::ResourcesUpdateAction listener) {
+void UpdateManager::UpdateResources(ResUpdate::ResourcesUpdateManager::UpdateAction listener) {
     resourceUpdateStarter(VersionManager::Instance()->GetLocalVersion(), std::move(listener));
 }
 

@@ -48,7 +48,7 @@ public:
     // is logged as an error and no screen appears (start-up does not continue).
     void CreateUpdatePanel();
     // One resource update run with the local version, reporting to `listener`.
-    void UpdateResources(ResUpdate::ResourcesUpdateAction listener);
+    void UpdateResources(ResUpdate::ResourcesUpdateManager::UpdateAction listener);
     // Unloads the screen bundle and everything loaded from it.
     void UnLoadUpdateAsset();
     // The signed JSON body {"time": seconds, "sign": text} of the screen's configuration request.
@@ -61,7 +61,7 @@ public:
     static GameCore::Seam<void(const std::string&)> customEvent;
     // Seam: what UpdateResources starts, the resource update unless something else is
     // installed (the screen's tests put themselves in its place to play the update's part).
-    static GameCore::Seam<void(std::optional<std::string> localVersion, ResUpdate::ResourcesUpdateAction listener)>
+    static GameCore::Seam<void(std::optional<std::string> localVersion, ResUpdate::ResourcesUpdateManager::UpdateAction listener)>
         resourceUpdateStarter;
 
     // The screen's component types, so its template object can name them.

@@ -1,14 +1,13 @@
 #pragma once
-// The result of a successful resource update: the new resource version and the SDK loading URL.
-// Temporary declaration, replaced by the flow work (version and file lists).
+// The result of a successful resource update: the new resource version and the server's
+// "sdkLodingUrl" (absent when the server sent none). A plain value; any thread.
 
 #include <optional>
 #include <string>
 
 namespace ResUpdate {
 
-class VersionPar {
-public:
+struct VersionPar {
     std::string version;
     std::optional<std::string> sdkLodingUrl;
 };

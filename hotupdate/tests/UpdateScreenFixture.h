@@ -34,7 +34,7 @@ protected:
         GameLogic::UpdateManager::startUpAction.Install([this] { ++startUps; });
         GameLogic::UpdateManager::customEvent.Install([this](const std::string& name) { events.push_back(name); });
         GameLogic::UpdateManager::resourceUpdateStarter.Install(
-            [this](std::optional<std::string>, ResUpdate::ResourcesUpdateAction action) {
+            [this](std::optional<std::string>, ResUpdate::ResourcesUpdateManager::UpdateAction action) {
                 ++updateRuns;
                 listener = std::move(action);
             });
@@ -96,7 +96,7 @@ protected:
     int startUps = 0;
     int updateRuns = 0;
     std::vector<std::string> events;
-    ResUpdate::ResourcesUpdateAction listener;
+    ResUpdate::ResourcesUpdateManager::UpdateAction listener;
 };
 
 }  // namespace marlin::testing
