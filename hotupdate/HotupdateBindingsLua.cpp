@@ -10,6 +10,7 @@ void RegisterHotupdateLibrary(lua::State& state) {
     RegisterVersionManagerBindings(state);
     RegisterResUpdateProgressBindings(state);
     RegisterGuildUpdateManagerBindings(state);
+    RegisterDownLoadProgressBindings(state);
 }
 
 }  // namespace GameLogic

@@ -33,6 +33,7 @@ const std::vector<CommandEntry>& CommandTable() {
         {"run", &AddRunCommand},
         {"script", &AddScriptCommand, true},
         {"verify", &AddVerifyCommand},
+        {"serve", &AddServeCommand},
     };
     return table;
 }
