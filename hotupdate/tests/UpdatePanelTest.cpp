@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "app/StartUpWaits.h"
 #include "hotupdate/ResourcesUpdateState.h"
 #include "hotupdate/SliderCtrl.h"
+#include "hotupdate/VersionManager.h"
 #include "hotupdate/VersionPar.h"
 #include "hotupdate/tests/UpdateScreenFixture.h"
 #include "platform/engine/Application.h"
@@ -47,6 +50,10 @@ protected:
         return engine::Value::FromObject(result);
     }
     static void OldUser() { engine::PlayerPrefs::SetInt("GuildUpdate", 1); }
+    static std::string ReadFileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     int downloadsStarted = 0;
 };
@@ -238,11 +245,14 @@ TEST_F(UpdatePanelTest, AnOldPackageLeavesABoxWithoutButtons) {
 }
 
 TEST_F(UpdatePanelTest, SuccessLoadsTheGlobalResourcesThenHandsOverOnceAndGoes) {
+    WritePackaged("Resources/version.txt", R"({"version": "1.0.0", "packageVersion": "1.0"})");
+    GameLogic::VersionManager::Instance()->Initialize();
     auto panel = Open();
     Report(State::Success, Result("1.0.3"), true);
     EXPECT_EQ(panel->updateType, 2);
     EXPECT_EQ(events, std::vector<std::string>{"热更结束"});
-    EXPECT_EQ(CountLogs(engine::LogType::Log, "[VersionManager] SaveVersion 1.0.3"), 1) << AllLogs();
+    const std::string saved = ReadFileText(GameLogic::VersionManager::VersionsFilePath());
+    EXPECT_NE(saved.find("\"version\":\"1.0.3\""), std::string::npos) << "the new version is kept: " << saved;
     EXPECT_EQ(Tips(panel), Text(more_language::RELOAD_RESOURCES));
     EXPECT_EQ(startUps, 0);
     Frames(2);

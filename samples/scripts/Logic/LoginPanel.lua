@@ -2,7 +2,7 @@
 -- LuaBehaviour on its root (the framework calls LoginPanel.Awake and LoginPanel.Start by the
 -- object's name). Headless, a routine stands in for the player: it types an account name and
 -- taps Submit; the click logs in through the socket layer, and the login's end (or the lack
--- of a game server) ends the demo.
+-- of a game server) tells the game, which ends the demo.
 LoginPanel = {}
 
 function LoginPanel.Awake(go)
@@ -30,7 +30,7 @@ function LoginPanel.OnSubmit(go)
   print("[LoginPanel] " .. go.name .. " pressed as " .. account.text)
   SocketManager.Login(account.text, function(online)
     print("[LoginPanel] login " .. (online and "complete" or "offline"))
-    Application.Quit()
+    Game.OnLoggedIn()
   end)
 end
 
