@@ -87,6 +87,14 @@ int64_t TotalBytesOf(const engine::Value& param) {
     return items.empty() ? 0 : items[0].AsInt();
 }
 
+// The template may carry the behaviour; a template of plain widgets gets it on the part at `path`.
+template <class T>
+std::shared_ptr<T> FindOrAddPart(engine::GameObject& screen, const char* path) {
+    if (auto found = screen.GetComponentInChildren<T>(true)) return found;
+    engine::Transform* part = screen.transform()->Find(path);
+    return part ? part->gameObject()->AddComponent<T>() : nullptr;
+}
+
 template <class T>
 std::shared_ptr<T> ObjectOf(const engine::Value& param) {
     return param.IsRef() ? param.AsRef().As<T>() : nullptr;
@@ -116,14 +124,8 @@ void UpdatePanel::FindParts() {
     };
     if (!tipsText) tipsText = textAt(TIPS_TEXT_PATH);
     if (!tipsText2) tipsText2 = textAt(TIPS_TEXT2_PATH);
-    // The template may carry the behaviours; a template of plain widgets gets them here.
-    auto partAt = [object]<class T>(const char* path, T*) -> std::shared_ptr<T> {
-        if (auto found = object->GetComponentInChildren<T>(true)) return found;
-        engine::Transform* part = object->transform()->Find(path);
-        return part ? part->gameObject()->AddComponent<T>() : nullptr;
-    };
-    if (!slider) slider = partAt(SLIDER_PATH, static_cast<SliderCtrl*>(nullptr));
-    if (!msgBox) msgBox = partAt(MSG_BOX_PATH, static_cast<UpdateMsgBox*>(nullptr));
+    if (!slider) slider = FindOrAddPart<SliderCtrl>(*object, SLIDER_PATH);
+    if (!msgBox) msgBox = FindOrAddPart<UpdateMsgBox>(*object, MSG_BOX_PATH);
 }
 
 void UpdatePanel::Awake() {
