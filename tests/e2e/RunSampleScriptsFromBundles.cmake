@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the sample with its scripts read from a bundle only: the sample published with
+# Runs the sample with its scripts read from a bundle only (600 frames: the update screen checks
+# for the SDK's answer once a second): the sample published with
 # "scripts": {"mode": "bundle"} and luaBundleMode on. Arguments: MARLIN, SAMPLES, WORK.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SAMPLES}/ DESTINATION ${WORK}/game)
@@ -19,7 +20,7 @@ endif()
 if(EXISTS ${WORK}/package/ManagedResources)
   message(FATAL_ERROR "bundle mode wrote loose scripts too")
 endif()
-execute_process(COMMAND ${MARLIN} run --package ${WORK}/package --data ${WORK}/data --frames 300 --fast --fps 200
+execute_process(COMMAND ${MARLIN} run --package ${WORK}/package --data ${WORK}/data --frames 600 --fast --fps 200
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 string(APPEND out "${err}")
 if(NOT rc EQUAL 0 OR NOT out MATCHES "luaBundleMode = True" OR NOT out MATCHES "\\[Game\\] Initialize"
