@@ -185,8 +185,25 @@ local rows = {
   {"UpdateManager", "Instance", "property"}, {"UpdateManager", "StartUp", "function"},
 
   {"VersionManager", skip = "arrives with the version and file lists"},
-  {"NetworkManager", skip = "arrives with networking"}, {"SocketClient", skip = "arrives with networking"},
-  {"ByteBuffer", skip = "arrives with networking"}, {"WWWUtils", skip = "arrives with networking"},
+  -- Networking.
+  {"NetworkManager", "GameLogic", "class"},
+  {"NetworkManager", "Instance", "property"}, {"NetworkManager", "AddSocket", "function"},
+  {"NetworkManager", "GetSocket", "function"}, {"NetworkManager", "SendGetHttp", "function"},
+  {"NetworkManager", "SendHttpPost_Json_Lua", "function"}, {"NetworkManager", "SendHttpPost_Raw_Lua", "function"},
+  {"NetworkManager", "HttpPost_Co", "function"}, {"NetworkManager", "SignStringCreator", "function"},
+  {"SocketClient", "", "class"},  -- in the global namespace
+  {"SocketClient", "Connect", "function"}, {"SocketClient", "Close", "function"},
+  {"SocketClient", "SendMessage", "function"}, {"SocketClient", "SendMessageWithCallBack", "function"},
+  {"SocketClient", "RegistNetMessage", "function"}, {"SocketClient", "UnregistNetMessage", "function"},
+  {"ByteBuffer", "GameLogic", "class"},
+  {"ByteBuffer", "New", "function"}, {"ByteBuffer", "WriteInt", "function"}, {"ByteBuffer", "ReadInt", "function"},
+  {"ByteBuffer", "WriteString", "function"}, {"ByteBuffer", "ReadString", "function"},
+  {"ByteBuffer", "ToBytes", "function"},
+  {"WWWUtils", "", "class"},  -- in the global namespace
+  {"WWWUtils", "RequestText", "function"}, {"WWWUtils", "RequestBytes", "function"},
+  {"WWWUtils", "RequestTexture", "function"}, {"WWWUtils", "RequestAudio", "function"},
+  {"WWWUtils", "RequestAssetBundle", "function"}, {"WWWUtils", "UploadScreenShot", "function"},
+  {"WWWUtils", "StopAllWWWCoroutine", "function"}, {"WWWUtils", "StopWWWCoroutine", "function"},
   {"ImageDownloadManager", skip = "arrives with image download"},
   {"GuildUpdateManager", skip = "arrives with the background bundle download"},
 
