@@ -18,12 +18,15 @@
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/HotupdateBindingsLua.h"
 #include "hotupdate/ResourceDownloadManager.h"
+#include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
+#include "network/AcceptAllCertificatesSignedWithASpecificPublicKey.h"
 #include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/WebRequest.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/ResourcesBindingsLua.h"
 #include "resources/ResourcesManager.h"
@@ -106,6 +109,10 @@ void App::InstallStartSeams() {
     });
     // The update screen's analytics events go through the SDK.
     GameLogic::UpdateManager::customEvent.Install([](const std::string& name) { SDK::SdkCustomEvent::CustomEvent(name); });
+    // The resource server's documents get the same certificate check as the game's requests.
+    ResUpdate::ResourcesUpdateManager::certificateCheck.Install([](engine::WebRequest& request) {
+        GameLogic::AcceptAllCertificatesSignedWithASpecificPublicKey().ApplyTo(request);
+    });
     GameLogic::GameSettings::channelTypeSource.Install(
         []() -> std::optional<std::string> { return SDK::SDKChannelConfigManager::Instance()->ChannelType(); });
     InstallPlatformSeams();

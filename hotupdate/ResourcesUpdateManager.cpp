@@ -44,6 +44,7 @@ std::shared_ptr<engine::WebRequest> ServerDocumentRequest(const std::string& url
     auto request = engine::WebRequest::Get(url);
     // A stalled server must not hold the update screen forever.
     request->set_timeout(ResourcesUpdateManager::REQUEST_TIMEOUT_SECONDS);
+    ResourcesUpdateManager::certificateCheck(*request);
     return request;
 }
 
@@ -62,6 +63,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 GameCore::Seam<std::optional<std::string>(int32_t)> ResourcesUpdateManager::artFontDirectory{
     "ResourcesUpdateManager.artFontDirectory", [](int32_t) { return std::optional<std::string>(); }};
+
+GameCore::Seam<void(engine::WebRequest&)> ResourcesUpdateManager::certificateCheck{
+    "ResourcesUpdateManager.certificateCheck", [](engine::WebRequest&) {}};
 
 void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& version, UpdateAction listener) {
     localVersion = version.value_or("");

@@ -31,6 +31,7 @@
 
 namespace engine {
 class Coroutine;
+class WebRequest;
 }
 
 namespace ResUpdate {
@@ -99,6 +100,10 @@ public:
     // language, or nullopt when the table has no such language. Until installed, no language
     // is known and no art-font entry is skipped.
     static GameCore::Seam<std::optional<std::string>(int32_t language)> artFontDirectory;
+    // Seam to the network layer's certificate check, applied to the requests for the server
+    // documents (public-key pinning when the deployment names a key). Until installed the
+    // usual certificate-authority checks alone apply.
+    static GameCore::Seam<void(engine::WebRequest& request)> certificateCheck;
 
 private:
     // The language position of the stored "multi_language" preference.

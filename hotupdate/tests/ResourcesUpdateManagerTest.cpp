@@ -10,6 +10,7 @@
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/VersionPar.h"
 #include "hotupdate/tests/HotupdateFixture.h"
+#include "platform/engine/WebRequest.h"
 #include "platform/http/tests/LocalHttpServer.h"
 
 namespace {
@@ -425,6 +426,17 @@ TEST_F(ServerDocumentsTest, GoodDocumentsLeadToTheFileListDownload) {
     EXPECT_EQ(CountLogs(engine::LogType::Log, "Version Compare result:3"), 1) << AllLogs();
     EXPECT_EQ(CountLogs(engine::LogType::Warning, "Download_Resouces_guildUrl:" + server->Url("/1.0/Android/guild.txt")),
               1);
+}
+
+TEST_F(ServerDocumentsTest, BothDocumentRequestsGetTheCertificateCheck) {
+    std::vector<std::string> checked;
+    ResourcesUpdateManager::certificateCheck.Install([&](engine::WebRequest& request) {
+        checked.push_back(request.url());
+    });
+    RunUntilSettled();
+    ResourcesUpdateManager::certificateCheck.Reset();
+    EXPECT_EQ(checked, (std::vector<std::string>{server->Url("/1.0/Android/guild.txt"),
+                                                 server->Url("/1.0/Android/version.txt")}));
 }
 
 TEST_F(ServerDocumentsTest, ADifferentDownloadFolderFromTheRecordIsUsed) {
