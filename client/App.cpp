@@ -40,6 +40,7 @@
 #include "sdk/SDKChannelConfigManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SdkBindingsLua.h"
+#include "sdk/SdkCustomEvent.h"
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
@@ -112,6 +113,8 @@ void App::InstallStartSeams() {
     GameLogic::UpdateManager::startUpAction.Install([] {
         if (auto app = App::Instance()) app->StartUp();
     });
+    // The update screen's analytics events go through the SDK.
+    GameLogic::UpdateManager::customEvent.Install([](const std::string& name) { SDK::SdkCustomEvent::CustomEvent(name); });
     // The resource server's documents get the same certificate check as the game's requests.
     ResUpdate::ResourcesUpdateManager::certificateCheck.Install([](engine::WebRequest& request) {
         GameLogic::AcceptAllCertificatesSignedWithASpecificPublicKey().ApplyTo(request);

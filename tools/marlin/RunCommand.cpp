@@ -3,6 +3,8 @@
 // a signal or the time-out; then prints a summary.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -31,6 +33,7 @@
 #include "tools/marlin/PackageCheck.h"
 #include "tools/marlin/RunSession.h"
 #include "tools/marlin/StartScene.h"
+#include "tools/marlin/UpdateScreenPrinter.h"
 
 namespace marlin_cli {
 
@@ -50,6 +53,8 @@ struct RunOptions {
     int screenHeight = 720;
     std::vector<std::string> taps;
     std::vector<std::string> keys;
+    std::optional<int> answer;
+    bool plain = false;
     std::string audio = "null";
 };
 
@@ -186,6 +191,10 @@ int Run(const RunOptions& options) {
     RunSummary summary;
     {
         RunSession session(options.limits, &ScriptsStarted);
+        UpdateScreenPrinter screen(
+            {.terminal = !options.plain && isatty(STDOUT_FILENO) == 1,
+             .answer = options.answer,
+             .silent = options.output.Level() == Verbosity::Quiet});
         engine::Engine::Reset();
         ConfigureApplication(options, *platform);
         auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
@@ -198,10 +207,12 @@ int Run(const RunOptions& options) {
         WarnAboutSound(options, audioNotice);
         engine::AudioSystem::SetOutput(std::move(audio));
         input.Install();
+        screen.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
         summary = session.Run();
+        screen.Finish();
         FinishSound();
         engine::Engine::Reset();  // the tear-down: OnDisable/OnDestroy of every object
         // The Java side's thread stops before the log it writes to goes.
@@ -260,6 +271,9 @@ CLI::App* AddRunCommand(CLI::App& cli) {
         ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
+    run->add_option("--answer", options->answer, "Press button N (1 = first) of every update-screen message box")
+        ->check(CLI::Range(1, 9));
+    run->add_flag("--plain", options->plain, "Update screen as plain lines even on a terminal");
     run->add_option("--audio", options->audio,
                     "Sound output: null (time advances, nothing is written), wav:FILE (the whole session) or device")
         ->capture_default_str();

@@ -4,7 +4,7 @@
 -- music off and on. Headless, a routine stands in for the player: it types an account name
 -- and taps Submit; the click logs in through the socket layer, and at the login's end (or
 -- without a game server) the stand-in switches the music off and on, as the key would, and
--- ends the demo.
+-- tells the game, which ends the demo once nothing is left to download.
 LoginPanel = {}
 
 local function Sound()
@@ -62,7 +62,7 @@ function LoginPanel.OnSubmit(go)
       coroutine.wait(2.0)
       LoginPanel.SetMusic(true)
       coroutine.wait(1.0)
-      Application.Quit()
+      Game.OnLoggedIn()
     end)
   end)
 end
