@@ -45,6 +45,8 @@ public:
     // FixedUpdate once per fixed step). Returns an id for RemoveFrameHook.
     static int AddFrameHook(FrameStage stage, std::function<void()> fn);
     static void RemoveFrameHook(int id);
+    // True while the hook is installed (Reset removes every hook).
+    static bool HasFrameHook(int id);
 
     static bool IsInFrame();
     // Live behaviours known to the loop (destroyed ones leave at the end of the frame).
