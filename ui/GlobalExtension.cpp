@@ -6,13 +6,9 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
-#include "resources/ResourcesManager.h"
+#include "ui/UiAssets.h"
 
 namespace {
-GlobalExtension::MaterialLoader& Loader() {
-    static GlobalExtension::MaterialLoader loader;
-    return loader;
-}
 const std::string kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 
 std::string Replace(const std::string& s, bool spaces) {
@@ -36,16 +32,9 @@ void SetLayerRecursive(engine::Transform* t, int layer) {
 }
 }  // namespace
 
-void GlobalExtension::SetMaterialLoader(MaterialLoader loader) { Loader() = std::move(loader); }
-
-std::shared_ptr<engine::Material> GlobalExtension::LoadMaterial(const std::string& name) {
-    if (Loader()) return Loader()(name);
-    return GameLogic::ResourcesManager::Instance()->LoadAsset<engine::Material>(name);
-}
-
 void GlobalExtension::UseGrayMaterial(engine::Graphic& graphic) {
     if (!graphic.usesDefaultMaterial()) return;
-    auto gray = LoadMaterial(kGrayMaterial);
+    auto gray = UiAssets::Load<engine::Material>(kGrayMaterial);
     if (!gray) {
         engine::Debug::LogWarning(std::string("GlobalExtension: material ") + kGrayMaterial + " not found");
         return;

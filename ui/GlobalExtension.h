@@ -48,11 +48,6 @@ public:
     static void SetLayer(engine::GameObject& obj, int layer);
     static void SetLayer(engine::GameObject& obj, const std::string& layerName);
 
-    // Where the grey material comes from (the resources manager unless a test sets another).
-    using MaterialLoader = std::function<std::shared_ptr<engine::Material>(const std::string&)>;
-    static void SetMaterialLoader(MaterialLoader loader);
-    static std::shared_ptr<engine::Material> LoadMaterial(const std::string& name);
-
 private:
     static void UseGrayMaterial(engine::Graphic& graphic);
 };

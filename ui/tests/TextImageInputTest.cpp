@@ -19,6 +19,7 @@
 #include "ui/ImageHelper.h"
 #include "ui/MultiLanguageHelper.h"
 #include "ui/TextHelper.h"
+#include "ui/UiAssets.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class HelpersTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Engine::Reset(); }
     void TearDown() override {
-        GlobalExtension::SetMaterialLoader(nullptr);
+        UiAssets::SetLoader(nullptr);
         engine::Engine::Reset();
     }
 };
@@ -141,7 +142,9 @@ TEST_F(HelpersTest, CallbacksRunOnlyWhileTheirTargetLives) {
 
 TEST_F(HelpersTest, GreyMaterialOnlyReplacesTheDefault) {
     auto gray = std::make_shared<engine::Material>("UI/Gray", "UI-DefaultGray");
-    GlobalExtension::SetMaterialLoader([gray](const std::string& name) { return name == "UI-DefaultGray" ? gray : nullptr; });
+    UiAssets::SetLoader([gray](const std::string& name) {
+        return name == "UI-DefaultGray" ? std::static_pointer_cast<engine::Object>(gray) : nullptr;
+    });
     auto go = GameObject::Create("btn");
     auto image = go->AddComponent<engine::Image>();
     auto button = go->AddComponent<engine::Button>();
