@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz bench clean
+.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz test-fuzz-network bench clean
 
 bootstrap:
 	scripts/bootstrap
@@ -28,14 +28,14 @@ test-tsan:
 	cd $(BUILD)/tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp halt_on_error=1" \
 	  ctest --output-on-failure -j $(JOBS) -L tsan
 
-# A short libFuzzer run of the bundle container reader (clang), on a scratch copy of the corpus.
-FUZZ_SECONDS ?= 20
+# A short libFuzzer run of every content reader (clang), each on a scratch copy of its corpus;
+# FUZZ_SECONDS per target, FUZZ_PARALLEL at once. A longer run: see README (Fuzzing).
+FUZZ_SECONDS ?= 12
+FUZZ_PARALLEL ?= 4
 test-fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DMARLIN_FUZZ=ON -DMARLIN_TESTS=OFF -DMARLIN_BENCH=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target asset_bundle_fuzz
-	rm -rf $(BUILD)/fuzz/corpus && cp -r platform/engine/fuzz/corpus $(BUILD)/fuzz/corpus
-	$(BUILD)/fuzz/platform/engine/fuzz/asset_bundle_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  $(BUILD)/fuzz/corpus > $(BUILD)/fuzz/fuzz.log 2>&1; status=$$?; tail -n 12 $(BUILD)/fuzz/fuzz.log; exit $$status
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzzers $(BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 bench: build
 	scripts/run-benchmarks $(BUILD)/release

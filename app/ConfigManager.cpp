@@ -7,6 +7,7 @@
 
 #include "app/AppConst.h"
 #include "app/FileUtils.h"
+#include "app/MiniJSON.h"
 #include "platform/engine/Debug.h"
 
 namespace GameLogic {
@@ -43,6 +44,15 @@ void ConfigManager::Init() {
 
 void ConfigManager::SetNetInfo(std::string_view json) {
     try {
+        // A truncated or garbled text must not replace the stored document; the JSON text null
+        // still clears it, for scripts that mean to reset.
+        MiniJSON::jsonDecode(json);
+        if (!MiniJSON::lastDecodeSuccessful()) {
+            engine::Debug::LogError("[ConfigManager] SetNetInfo: the text is not valid JSON (stopped at character " +
+                                    std::to_string(MiniJSON::getLastErrorIndex()) +
+                                    "); the stored configuration is kept");
+            return;
+        }
         NetInfo = std::make_shared<MConfig>(json);
         SaveToFiles();
     } catch (const std::exception& e) {

@@ -22,7 +22,8 @@ public:
 
     // Reads the file when it exists; a read failure is logged as an error and NetInfo stays.
     void Init();
-    // Replaces the document and saves it; failures are logged as errors.
+    // Replaces the document and saves it; failures are logged as errors. A text that does not
+    // decode as JSON is refused with an error and the stored document is kept.
     void SetNetInfo(std::string_view json);
     // Writes NetInfo's JSON (UTF-8 with a byte-order mark) over the file atomically: a crash
     // leaves the old or the new file. False (logged) when the write failed.

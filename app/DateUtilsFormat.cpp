@@ -109,8 +109,13 @@ const char* StandardPattern(char letter) {
     }
 }
 
+// Letters whose repeat count selects the form; only their runs are measured, so a long run of
+// any other character stays linear.
+bool CountsRepeats(char c) { return std::string_view("dMyhHmsfFtgz").find(c) != std::string_view::npos; }
+
 size_t RunLength(std::string_view f, size_t i) {
     size_t n = 1;
+    if (!CountsRepeats(f[i])) return n;
     while (i + n < f.size() && f[i + n] == f[i]) ++n;
     return n;
 }

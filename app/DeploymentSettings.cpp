@@ -1,11 +1,13 @@
 #include "app/DeploymentSettings.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "app/AppConst.h"
 #include "app/MiniJSON.h"
 #include "app/Util.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Debug.h"
 
 namespace GameLogic {
@@ -28,6 +30,20 @@ std::optional<std::string> ShapedString(const engine::ValueObject& table, const 
         return std::nullopt;
     }
     return value->AsString();
+}
+
+// An optional positive whole number; the fallback (with a warning when the key is there but is
+// not such a number) otherwise.
+uint64_t PositiveCount(const engine::ValueObject& table, const char* key, uint64_t fallback) {
+    const engine::Value* value = table.Find(key);
+    if (!value) return fallback;
+    double n = value->IsInt() ? static_cast<double>(value->AsInt()) : value->IsNumber() ? value->AsDouble() : -1;
+    if (!(n >= 1 && n <= 9.0e15) || n != static_cast<double>(static_cast<uint64_t>(n))) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + key +
+                                  " must be a positive whole number; the default is kept");
+        return fallback;
+    }
+    return static_cast<uint64_t>(n);
 }
 
 bool AnyText(std::string_view text) {
@@ -87,6 +103,10 @@ bool DeploymentSettings::Apply(const engine::Value& document) {
     AppConst::privateKey_ = ShapedString(table, "privateKey", IsPrivateKeyShape, true).value_or("");
     AppConst::Bugly_AndroidAppId = ShapedString(table, "buglyAndroidAppId", AnyText, false).value_or("");
     AppConst::Bugly_IosAppId = ShapedString(table, "buglyIosAppId", AnyText, false).value_or("");
+    const engine::AssetBundle::EntryLimits defaults;
+    engine::AssetBundle::SetEntryLimits(
+        {.maxEntryBytes = PositiveCount(table, "bundleEntryMaxBytes", defaults.maxEntryBytes),
+         .maxExpansionRatio = PositiveCount(table, "bundleEntryMaxRatio", defaults.maxExpansionRatio)});
     return true;
 }
 

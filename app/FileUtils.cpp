@@ -106,4 +106,19 @@ void FileUtils::Delete(const std::string& path) {
     if (fs::is_regular_file(path) || fs::is_symlink(path)) fs::remove(path);
 }
 
+int FileUtils::RemoveStaleTemporariesBelow(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return 0;
+    int removed = engine::AtomicFileWriter::RemoveStaleTemporaries(root);
+    // Symbolic links are not followed: only the tree this program writes is cleaned.
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (it->is_directory(entryEc) && !it->is_symlink(entryEc))
+            removed += engine::AtomicFileWriter::RemoveStaleTemporaries(it->path());
+    }
+    return removed;
+}
+
 }  // namespace GameCore

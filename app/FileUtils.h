@@ -27,6 +27,11 @@ public:
     static void CopyDir(const std::string& from, const std::string& to);
     // Deletes the file if it exists.
     static void Delete(const std::string& path);
+    // Removes, in `root` and every folder below it, the temporaries that writes cut short (a
+    // crash, a kill) left behind, and returns how many. Nothing else is touched (resumable
+    // downloads' ".tmp" files stay). Only at start-up, before anything writes there; never
+    // throws (unreadable folders are skipped).
+    static int RemoveStaleTemporariesBelow(const std::string& root);
 
 private:
     static void CreateParentDirectory(const std::string& path);

@@ -67,6 +67,11 @@ std::string Util::MD5Encrypt(std::string_view source) { return Md5Of(source); }
 
 std::string Util::md5file(const std::string& file) {
     try {
+        // A device or pipe ("/dev/zero") would be read for ever.
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            throw std::runtime_error("Could not open file '" + file + "': " + std::strerror(errno));
+        if (!S_ISREG(info.st_mode)) throw std::runtime_error("'" + file + "' is not a regular file");
         std::ifstream in(file, std::ios::binary);
         if (!in) throw std::runtime_error("Could not open file '" + file + "': " + std::strerror(errno));
         Md5 md5;

@@ -11,6 +11,7 @@
 #include "app/Util.h"
 #include "app/XDebug.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Coroutine.h"  // complete for co_await on a started routine (clang checks the constraint)
 #include "platform/engine/Debug.h"
 #include "platform/engine/TextUtil.h"
 #include "platform/engine/WebRequest.h"

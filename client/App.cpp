@@ -18,6 +18,7 @@
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
+#include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
@@ -70,6 +71,7 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }
 

@@ -1,8 +1,12 @@
 #include "client/GameStart.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "app/AppConst.h"
+#include "app/FileUtils.h"
+#include "app/Util.h"
 #include "app/XDebug.h"
 #include "client/App.h"
 #include "diagnostics/SendLogToServer.h"
@@ -19,6 +23,7 @@ using GameLogic::AppConst;
 void GameStart::Start() {
     engine::Shader::SetGlobalFloat("SceneScale", 1.5f);
     engine::Debug::Log("### GameStart");
+    RemoveStaleTemporaries();
     if (engine::Application::isEditor()) {
         WarnIfEditorHasNoPlatformContent();
         MarkSdkReady();
@@ -27,6 +32,19 @@ void GameStart::Start() {
         StartOnDevice();
     }
     SDK::SdkCustomEvent::CustomEvent("游戏激活");
+}
+
+// Writes cut short by a crash or a kill leave their temporary files; nothing writes into the
+// data folders yet, so they are removed here, once per process.
+void GameStart::RemoveStaleTemporaries() {
+    namespace fs = std::filesystem;
+    const fs::path persistent = fs::path(engine::Application::persistentDataPath()).lexically_normal();
+    const fs::path data = fs::path(GameLogic::Util::DataPath()).lexically_normal();
+    int removed = GameCore::FileUtils::RemoveStaleTemporariesBelow(persistent.string());
+    const auto differ = std::mismatch(persistent.begin(), persistent.end(), data.begin(), data.end());
+    const bool dataInsidePersistent = !persistent.empty() && differ.first == persistent.end();
+    if (!dataInsidePersistent) removed += GameCore::FileUtils::RemoveStaleTemporariesBelow(data.string());
+    if (removed > 0) engine::Debug::Log("[GameStart] removed " + std::to_string(removed) + " stale temporary files");
 }
 
 void GameStart::WarnIfEditorHasNoPlatformContent() {

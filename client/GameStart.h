@@ -16,6 +16,7 @@ protected:
     void Start() override;
 
 private:
+    static void RemoveStaleTemporaries();
     static void WarnIfEditorHasNoPlatformContent();
     static void StartOnDevice();
     static void InitializeAndShowUpdateScreen();

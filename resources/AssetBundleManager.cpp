@@ -86,31 +86,76 @@ void AssetBundleManager::MarkFailed(const LoaderPtr& loader) {
     if (abLoadFailed && loader->gameObject()) loader->transform()->SetParent(abLoadFailed, false);
 }
 
-AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundle(const std::string& rawPath, const Manifest& manifest) {
+AssetBundleManager::LoaderPtr AssetBundleManager::Resolve(const std::string& rawPath, Known& known) {
     const std::string path = engine::AsciiLower(rawPath);
-    if (auto failed = failedMap.find(path); failed != failedMap.end()) return failed->second;
-    LoaderPtr loader;
+    if (auto failed = failedMap.find(path); failed != failedMap.end()) {
+        known = Known::Failed;
+        return failed->second;
+    }
     if (auto found = bundleMap.find(path); found != bundleMap.end()) {
-        loader = found->second;
-    } else {
-        loader = GetLoader(path);
-        if (!loader) return nullptr;
-        if (loader->FullPath().empty()) {
-            MarkFailed(loader);
-        } else {
-            // Registered before its dependencies, so a dependency cycle ends here.
-            bundleMap[path] = loader;
-            BundleDownloadQueries::Current().AddBundle(path);
-            if (manifest) {
-                for (const auto& name : manifest->GetAllDependencies(path)) {
-                    LoaderPtr dependency = LoadAssetBundle(name, manifest);
-                    if (!dependency) continue;
-                    dependency->AddRefBundle(loader);
-                    loader->AddDependence(dependency);
-                }
-            }
-            loader->LoadAssetBundle();
+        known = Known::Registered;
+        return found->second;
+    }
+    LoaderPtr loader = GetLoader(path);
+    if (!loader) return nullptr;
+    if (loader->FullPath().empty()) {
+        MarkFailed(loader);
+        known = Known::Failed;
+        return loader;
+    }
+    bundleMap[path] = loader;
+    BundleDownloadQueries::Current().AddBundle(path);
+    known = Known::New;
+    return loader;
+}
+
+// Depth first without recursion (chains of many thousand bundles are valid content). Each
+// bundle is registered before its dependencies, so a cycle ends at the loader already there.
+// The result lists the new loaders dependencies first; each waits for its dependencies except
+// those closing a cycle back onto the walk, which leaves the waits free of cycles.
+std::vector<AssetBundleManager::PendingOpen> AssetBundleManager::RegisterDependencies(const LoaderPtr& root,
+                                                                                      const Manifest& manifest) {
+    static const std::vector<std::string> none;
+    struct Frame {
+        LoaderPtr loader;
+        const std::vector<std::string>* names;
+        size_t next = 0;
+        std::vector<LoaderPtr> waitFor;
+    };
+    std::vector<PendingOpen> order;
+    std::vector<Frame> walk;
+    std::unordered_set<const AssetBundleLoader*> onWalk;
+    auto enter = [&](const LoaderPtr& loader) {
+        onWalk.insert(loader.get());
+        walk.push_back({loader, manifest ? &manifest->GetAllDependencies(loader->Path()) : &none});
+    };
+    enter(root);
+    while (!walk.empty()) {
+        Frame& top = walk.back();
+        if (top.next == top.names->size()) {
+            onWalk.erase(top.loader.get());
+            order.push_back({std::move(top.loader), std::move(top.waitFor)});
+            walk.pop_back();
+            continue;
         }
+        Known known = Known::Failed;
+        LoaderPtr dependency = Resolve((*top.names)[top.next++], known);
+        if (!dependency) continue;
+        if (known != Known::Failed) dependency->SetLifeTime(LIFE);
+        dependency->AddRefBundle(top.loader);
+        top.loader->AddDependence(dependency);
+        if (!onWalk.contains(dependency.get())) top.waitFor.push_back(dependency);
+        if (known == Known::New) enter(dependency);  // `top` is not used past this point
+    }
+    return order;
+}
+
+AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundle(const std::string& rawPath, const Manifest& manifest) {
+    Known known = Known::Failed;
+    LoaderPtr loader = Resolve(rawPath, known);
+    if (!loader || known == Known::Failed) return loader;
+    if (known == Known::New) {
+        for (const PendingOpen& pending : RegisterDependencies(loader, manifest)) pending.loader->LoadAssetBundle();
     }
     loader->SetLifeTime(LIFE);
     return loader;
@@ -119,74 +164,49 @@ AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundle(const std::str
 AssetBundleManager::LoaderPtr AssetBundleManager::LoadAssetBundleAsyn(const std::string& rawPath,
                                                                       ABLoaderEvent::Listener listener,
                                                                       const Manifest& manifest) {
-    const std::string path = engine::AsciiLower(rawPath);
-    if (auto failed = failedMap.find(path); failed != failedMap.end()) {
-        if (listener) listener(failed->second);
-        return failed->second;
-    }
-    LoaderPtr loader;
-    if (auto found = bundleMap.find(path); found != bundleMap.end()) {
-        loader = found->second;
-        if (listener) {
-            if (loader->IsLoadFinish())
-                listener(loader);
-            else
-                loader->AddListener(std::move(listener));
-        }
-    } else {
-        loader = GetLoader(path);
-        if (!loader) return nullptr;
+    Known known = Known::Failed;
+    LoaderPtr loader = Resolve(rawPath, known);
+    if (!loader) return nullptr;
+    if (known == Known::New) {
         loader->AddListener(std::move(listener));
-        if (loader->FullPath().empty()) {
-            MarkFailed(loader);
-            return loader;
-        }
-        bundleMap[path] = loader;
-        BundleDownloadQueries::Current().AddBundle(path);
-        std::vector<std::string> names;
-        if (manifest) names = manifest->GetAllDependencies(path);
-        StartCoroutine(LoadDependencies(loader, std::move(names), manifest));
+        for (PendingOpen& pending : RegisterDependencies(loader, manifest)) OpenAfterDependencies(std::move(pending));
+    } else if (listener) {
+        // A failed loader has finished; a registered one may still be loading.
+        if (loader->IsLoadFinish())
+            listener(loader);
+        else
+            loader->AddListener(std::move(listener));
     }
-    loader->SetLifeTime(LIFE);
+    if (known != Known::Failed) loader->SetLifeTime(LIFE);
     return loader;
 }
 
-bool AssetBundleManager::LeadsBackTo(const LoaderPtr& from, const AssetBundleLoader* target) {
-    std::vector<const AssetBundleLoader*> pending{from.get()};
-    std::unordered_set<const AssetBundleLoader*> seen;
-    while (!pending.empty()) {
-        const AssetBundleLoader* current = pending.back();
-        pending.pop_back();
-        if (!current || !seen.insert(current).second) continue;
-        for (const auto& dependency : current->Dependences()) {
-            if (dependency.get() == target) return true;
-            pending.push_back(dependency.get());
-        }
+// Driven by the dependencies' finish events rather than by polling each frame, so loading a
+// chain costs in proportion to its length. The open starts on the next frame, never from inside
+// another loader's finish, so a chain that fails at once does not recurse.
+void AssetBundleManager::OpenAfterDependencies(PendingOpen pending) {
+    auto remaining = std::make_shared<size_t>(0);
+    for (const LoaderPtr& dependency : pending.waitFor) {
+        if (!dependency->IsLoadFinish()) ++*remaining;
     }
-    return false;
+    if (*remaining == 0) {
+        StartCoroutine(Open(pending.loader, pending.loader->Path(), false));
+        return;
+    }
+    for (const LoaderPtr& dependency : pending.waitFor) {
+        if (dependency->IsLoadFinish()) continue;
+        dependency->AddListener([this, remaining, loader = pending.loader, path = pending.loader->Path()](const LoaderPtr&) {
+            if (--*remaining == 0) StartCoroutine(Open(loader, path, true));
+        });
+    }
 }
 
-engine::Routine AssetBundleManager::LoadDependencies(LoaderPtr loader, std::vector<std::string> names, Manifest manifest) {
-    auto waiting = Lists::Get();
-    for (const auto& name : names) {
-        LoaderPtr dependency = LoadAssetBundleAsyn(name, nullptr, manifest);
-        if (!dependency) continue;
-        dependency->AddRefBundle(loader);
-        loader->AddDependence(dependency);
-        waiting->push_back(dependency);
-    }
-    while (!waiting->empty()) {
-        const LoaderPtr& first = waiting->front();
-        // A dependency that waits (through its own dependencies) on this loader would wait
-        // forever on a cycle; it is opened without waiting, as the synchronous path does.
-        if (!first->IsLoadFinish() && !LeadsBackTo(first, loader.get())) {
-            co_await engine::NextFrame{};
-        } else {
-            waiting->erase(waiting->begin());
-        }
-    }
-    Lists::Release(waiting);
-    if (loader->IsLoadFinish()) co_return;
+engine::Routine AssetBundleManager::Open(LoaderPtr loader, std::string path, bool nextFrame) {
+    if (nextFrame) co_await engine::NextFrame{};
+    // Unloaded meanwhile (the object may even serve another bundle now), or opened otherwise.
+    auto registered = bundleMap.find(path);
+    if (registered == bundleMap.end() || registered->second != loader || loader->AbLoaderState() != ABLoaderState::Wait)
+        co_return;
     co_await loader->LoadAssetBundleAsyn();
 }
 

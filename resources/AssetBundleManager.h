@@ -77,8 +77,19 @@ private:
     void UnLoadOneQueued();
     bool IsIdle(const LoaderPtr& loader) const;
     void Enqueue(const LoaderPtr& loader);
-    engine::Routine LoadDependencies(LoaderPtr loader, std::vector<std::string> names, Manifest manifest);
-    static bool LeadsBackTo(const LoaderPtr& from, const AssetBundleLoader* target);
+    // A loader the dependency walk registered, with the dependencies it waits for before opening.
+    struct PendingOpen {
+        LoaderPtr loader;
+        std::vector<LoaderPtr> waitFor;
+    };
+    enum class Known { Failed, Registered, New };
+    // The loader of `rawPath`: the failed or registered one, or a new one (then registered, or
+    // failed when it has no path). Null when the pool gives no object.
+    LoaderPtr Resolve(const std::string& rawPath, Known& known);
+    std::vector<PendingOpen> RegisterDependencies(const LoaderPtr& root, const Manifest& manifest);
+    // Opens the loader over frames once every dependency it waits for has finished loading.
+    void OpenAfterDependencies(PendingOpen pending);
+    engine::Routine Open(LoaderPtr loader, std::string path, bool nextFrame);
     void CloseEverythingNow();
 
     std::unordered_map<std::string, LoaderPtr> bundleMap;

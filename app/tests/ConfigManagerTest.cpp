@@ -87,12 +87,28 @@ TEST_F(ConfigManagerTest, SavedDocumentHasBomAndReadsBack) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(ConfigManagerTest, InvalidJsonSavesNull) {
+TEST_F(ConfigManagerTest, TextThatDoesNotDecodeKeepsTheStoredDocument) {
     auto* config = ConfigManager::Instance();
-    config->SetNetInfo("{broken");
+    config->SetNetInfo(DOCUMENT);
+    const std::string saved = FileBytes();
+    for (std::string_view bad : {"{broken", "{\"net\": {\"ip\": \"a\"", "", "nul"}) {
+        SCOPED_TRACE(std::string(bad));
+        int errorsBefore = CountLogs(engine::LogType::Error);
+        config->SetNetInfo(bad);
+        EXPECT_EQ(CountLogs(engine::LogType::Error), errorsBefore + 1);
+        EXPECT_EQ(FileBytes(), saved);
+        EXPECT_EQ(config->GetConfigInfo("net.ip"), "a");
+    }
+}
+
+TEST_F(ConfigManagerTest, JsonNullClearsTheDocumentOnPurpose) {
+    auto* config = ConfigManager::Instance();
+    config->SetNetInfo(DOCUMENT);
+    config->SetNetInfo("null");
     ASSERT_TRUE(config->NetInfo);
     EXPECT_FALSE(config->NetInfo->hasInfo());
     EXPECT_EQ(FileBytes(), "\xEF\xBB\xBFnull");
+    EXPECT_EQ(config->GetConfigInfo("net.ip"), std::nullopt);
 }
 
 TEST_F(ConfigManagerTest, UnwritableLocationIsLoggedNotThrown) {

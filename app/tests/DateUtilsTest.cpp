@@ -85,6 +85,16 @@ TEST_F(DateUtilsTest, FormatsCustomAndStandardPatterns) {
     EXPECT_THROW(DateUtils::Millis2String(-1, ""), std::runtime_error);
 }
 
+TEST_F(DateUtilsTest, LongFormatsTakeTimeInProportionToTheirLength) {
+    // Four million characters: a pass that rescans each run would not finish.
+    int64_t t = T(2020, 1, 2, 15, 4, 5);
+    const size_t n = size_t{1} << 22;
+    EXPECT_EQ(DateUtils::Millis2String(t, std::string(n, 'x')), std::string(n, 'x'));
+    EXPECT_EQ(DateUtils::Millis2String(t, std::string(n, 'K')), "");
+    EXPECT_EQ(DateUtils::Millis2String(t, std::string(n, 'y')).size(), n);
+    EXPECT_EQ(DateUtils::Millis2String(t, std::string(n, ':') + "yyyy").substr(n), "2020");
+}
+
 TEST_F(DateUtilsTest, ExactParseFollowsThePatternAndLogsFailures) {
     EXPECT_EQ(DateUtils::String2Millis("2020-01-02 15:04:05"), T(2020, 1, 2, 15, 4, 5));
     EXPECT_EQ(DateUtils::String2Millis("02/01/2020 3:04 PM", "dd/MM/yyyy h:mm tt"), T(2020, 1, 2, 15, 4));

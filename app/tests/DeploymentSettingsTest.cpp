@@ -2,6 +2,7 @@
 #include "app/DeploymentSettings.h"
 #include "app/MiniJSON.h"
 #include "app/tests/CoreTestFixture.h"
+#include "platform/engine/AssetBundle.h"
 
 namespace {
 
@@ -34,6 +35,30 @@ TEST_F(DeploymentSettingsTest, WrongOrMissingValuesStayEmptyAndAreNeverLogged) {
     EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] logServerHost has the wrong form"), 1);
     EXPECT_EQ(AllLogs().find(secretKey), std::string::npos);
     EXPECT_EQ(AllLogs().find("h.test/x"), std::string::npos);
+}
+
+TEST_F(DeploymentSettingsTest, BundleEntryLimitsAreOptionalPositiveNumbers) {
+    const engine::AssetBundle::EntryLimits defaults;
+    const struct {
+        const char* json;
+        uint64_t maxBytes;
+        uint64_t maxRatio;
+        int warnings;
+    } cases[] = {
+        {R"({})", defaults.maxEntryBytes, defaults.maxExpansionRatio, 0},
+        {R"({"bundleEntryMaxBytes": 1048576, "bundleEntryMaxRatio": 50})", 1048576, 50, 0},
+        {R"({"bundleEntryMaxBytes": 0, "bundleEntryMaxRatio": "9"})", defaults.maxEntryBytes, defaults.maxExpansionRatio, 2},
+        {R"({"bundleEntryMaxBytes": -5, "bundleEntryMaxRatio": 2.5})", defaults.maxEntryBytes, defaults.maxExpansionRatio, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        int before = CountLogs(engine::LogType::Warning, "must be a positive whole number");
+        DeploymentSettings::Apply(MiniJSON::jsonDecode(c.json));
+        EXPECT_EQ(engine::AssetBundle::entryLimits().maxEntryBytes, c.maxBytes);
+        EXPECT_EQ(engine::AssetBundle::entryLimits().maxExpansionRatio, c.maxRatio);
+        EXPECT_EQ(CountLogs(engine::LogType::Warning, "must be a positive whole number"), before + c.warnings);
+    }
+    engine::AssetBundle::SetEntryLimits({});
 }
 
 TEST_F(DeploymentSettingsTest, MissingFileLeavesEverythingEmpty) {

@@ -6,6 +6,7 @@
 #include "app/tests/CoreTestFixture.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WebRequest.h"
 
 namespace {
 
@@ -44,6 +45,34 @@ TEST_F(UtilPackageTest, PackagedPathsCannotLeaveThePackage) {
     for (const char* hostile : {"../outside.txt", "../../Data/outside.txt", "/etc/hostname"}) {
         EXPECT_EQ(Util::LoadStreamingText(hostile, true), std::nullopt) << hostile;
     }
+}
+
+// Packaged paths are paths, not URLs: escapes stay literal after the file URL is decoded, and
+// '?', '#' and '%' are ordinary characters of names and of the package folder.
+TEST_F(UtilPackageTest, EscapesAndUrlMarksInPackagedPathsAreLiteral) {
+    WriteFile("Data/outside.txt", "secret");
+    WriteFile("outside.txt", "secret");
+    for (const char* hostile : {"%2e%2e/%2e%2e/outside.txt", "%2e%2e/%2e%2e/%2e%2e/outside.txt",
+                                "..%2f..%2foutside.txt", "%2E%2E%2F%2E%2E%2Foutside.txt"}) {
+        EXPECT_EQ(Util::LoadStreamingText(hostile, true), std::nullopt) << hostile;
+    }
+    WritePackaged("Resources/a?b#c.txt", "marks");
+    WritePackaged("Resources/100%25.txt", "escaped name");
+    WritePackaged("Resources/50 %.txt", "percent");
+    EXPECT_EQ(Util::LoadStreamingText("Resources/a?b#c.txt", true), "marks");
+    EXPECT_EQ(Util::LoadStreamingText("Resources/100%25.txt", true), "escaped name");
+    EXPECT_EQ(Util::LoadStreamingText("Resources/50 %.txt", true), "percent");
+    EXPECT_EQ(Util::LoadStreamingText("Resources/a", true), std::nullopt) << "no name is cut at '?'";
+
+    engine::Application::set_streamingAssetsPath((root_ / "Pack #1 %41?").string());
+    WriteFile("Pack #1 %41?/Android/Resources/gameSetting.txt", "{\"ok\": true}");
+    EXPECT_EQ(Util::LoadStreamingText("Resources/gameSetting.txt", true), "{\"ok\": true}");
+    // The same through jar: URLs on Android.
+    engine::Application::set_platform(engine::Platform::Android);
+    engine::Application::set_streamingAssetsPath("jar:file:///data/app/base.apk!/assets");
+    engine::WebRequest::SetJarRoot((root_ / "Pack #1 %41?").string());
+    EXPECT_EQ(Util::LoadStreamingText("Resources/gameSetting.txt", true), "{\"ok\": true}");
+    EXPECT_EQ(Util::LoadStreamingText("%2e%2e/%2e%2e/outside.txt", true), std::nullopt);
 }
 
 TEST_F(UtilPackageTest, AndroidJarUrlsMapOntoThePackageFolder) {

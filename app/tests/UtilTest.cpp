@@ -71,11 +71,14 @@ TEST_F(UtilFiles, FileDigests) {
     EXPECT_EQ(Util::md5file(Write("abc2", "abc")), "900150983cd24fb0d6963f7d28e17f72");
     std::string big(65536 * 3 + 17, 'z');
     EXPECT_EQ(Util::md5file(Write("big", big)), Util::md5(big));  // several read blocks
-    try {
-        Util::md5file((dir_ / "missing").string());
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("md5file() fail, error:", 0), 0u) << e.what();
+    // Not regular files: a device that never ends, a folder, a missing path.
+    for (const std::string& path : {std::string("/dev/zero"), dir_.string(), (dir_ / "missing").string()}) {
+        try {
+            Util::md5file(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("md5file() fail, error:", 0), 0u) << e.what();
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,30 @@ TEST_F(StartSequenceTest, EditorAlwaysStartsAndWarnsWithoutPlatformContent) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("gameStart"), 2);
     EXPECT_EQ(CountLogs(LogType::Error, "还未打包平台资源，移放到StreamAssets目录" + AppConst::PersistentDataPath), 1);
     ExpectInOrder({"### GameStart", "[VersionManager] Initialize", "[UpdateManager] StartUp"});
+}
+
+// Temporaries of writes cut short (a kill during a configuration save) are removed at the next
+// start, in the data folders and below; downloads' resumable partial files and ordinary files stay.
+TEST_F(StartSequenceTest, StartRemovesStaleTemporariesOfInterruptedWrites) {
+    const std::string persistent = engine::Application::persistentDataPath();
+    const std::string dataRelative = std::filesystem::relative(GameLogic::Util::DataPath(), root_).string();
+    const std::string persistentRelative = std::filesystem::relative(persistent, root_).string();
+    const std::vector<std::string> stale = {
+        persistentRelative + "/Android/config.txt.tmp-Ab12Cd",
+        persistentRelative + "/Android/version.txt.tmp-0aZ9yX",
+        dataRelative + "/Platform/version.txt.tmp-Qw34Er",
+    };
+    const std::vector<std::string> kept = {
+        persistentRelative + "/Android/config.txt",
+        persistentRelative + "/Android/lua/ui.bundle.tmp",
+        persistentRelative + "/Android/notes.tmp-short",
+    };
+    for (const auto& f : stale) WriteFile(f, "half");
+    for (const auto& f : kept) WriteFile(f, "whole");
+    StartEntry();
+    for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(root_ / f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(std::filesystem::exists(root_ / f)) << f;
+    EXPECT_EQ(CountLogs(LogType::Log, "[GameStart] removed 3 stale temporary files"), 1) << AllLogs();
 }
 
 TEST_F(StartSequenceTest, InitializeReadsTheConfigurationFile) {

@@ -20,8 +20,25 @@ namespace engine {
 
 namespace {
 
-// Refuse entries claiming more than this: a tampered size must not become one huge allocation.
-constexpr uint64_t MAX_ENTRY_SIZE = 1ull << 30;
+// Entries up to this size are read whatever their compression ratio.
+constexpr uint64_t RATIO_FREE_BYTES = 1ull << 20;
+
+AssetBundle::EntryLimits& Limits() {
+    static AssetBundle::EntryLimits limits;
+    return limits;
+}
+
+// Why an entry of `size` bytes stored in `storedSize` is not believed; empty when it is.
+std::string ImplausibleSize(uint64_t size, uint64_t storedSize) {
+    const auto& limits = Limits();
+    if (size > limits.maxEntryBytes)
+        return "entry too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limits.maxEntryBytes) +
+               ")";
+    if (size > RATIO_FREE_BYTES && size / std::max<uint64_t>(storedSize, 1) > limits.maxExpansionRatio)
+        return "entry implausibly compressed (" + std::to_string(size) + " bytes from " + std::to_string(storedSize) +
+               ", more than " + std::to_string(limits.maxExpansionRatio) + " times)";
+    return {};
+}
 
 // Loaded bundles in load order, and the path and file keys in use, so an open checks for a
 // second load of the same file with two hash probes instead of a walk over every bundle.
@@ -42,6 +59,20 @@ std::string FileKeyOf(const struct stat& st) {
 std::string ZipErrorText(zip_error_t* error) {
     const char* text = zip_error_strerror(error);
     return text ? text : "unknown archive error";
+}
+
+// Errors of opening bytes we already hold that mean the archive itself is damaged. libzip says
+// "No such file" when a directory record points nowhere (a size patched to 0xFFFFFFFF).
+std::string OpenErrorText(zip_error_t* error) {
+    switch (zip_error_code_zip(error)) {
+        case ZIP_ER_NOENT:
+        case ZIP_ER_NOZIP:
+        case ZIP_ER_INCONS:
+        case ZIP_ER_CRC:
+        case ZIP_ER_EOF:
+            return "corrupt bundle (" + ZipErrorText(error) + ")";
+        default: return ZipErrorText(error);
+    }
 }
 
 struct ZipFileCloser {
@@ -69,7 +100,7 @@ struct AssetBundle::Archive {
         zip_error_init(&ze);
         zip = zip_open_from_source(source, bytesVerified ? ZIP_RDONLY : ZIP_RDONLY | ZIP_CHECKCONS, &ze);
         if (!zip) {
-            *error = ZipErrorText(&ze);
+            *error = OpenErrorText(&ze);
             zip_source_free(source);
         }
         zip_error_fini(&ze);
@@ -202,6 +233,10 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, uint
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() { return Registry(); }
 
+AssetBundle::EntryLimits AssetBundle::entryLimits() { return Limits(); }
+
+void AssetBundle::SetEntryLimits(EntryLimits limits) { Limits() = limits; }
+
 void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
     auto all = Registry();
     for (auto& bundle : all) bundle->Unload(unloadAllObjects);
@@ -222,6 +257,7 @@ void AssetBundle::IndexEntries() {
         e.stemLower = AsciiLower(AssetFactory::AssetNameOf(name));
         e.index = static_cast<uint64_t>(i);
         e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        e.storedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
         const auto position = static_cast<uint32_t>(entries_.size());
         IndexName(byName_, e.name, position);
         IndexName(byLowerName_, e.nameLower, position);
@@ -270,11 +306,18 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(uint64_t position) {
     if (!archive_ || position >= entries_.size()) return nullptr;
     if (auto it = loaded_.find(position); it != loaded_.end()) return it->second;
     const Entry& e = entries_[position];
+    if (auto it = failed_.find(position); it != failed_.end()) {
+        Debug::LogError("Cannot read asset " + e.name + " from AssetBundle " + name() + ": " + it->second +
+                        " (failed before; not read again)");
+        return nullptr;
+    }
     auto fail = [&](const std::string& why) -> std::shared_ptr<Object> {
         Debug::LogError("Cannot read asset " + e.name + " from AssetBundle " + name() + ": " + why);
+        failed_[position] = why;
         return nullptr;
     };
-    if (e.size > MAX_ENTRY_SIZE) return fail("entry too large (" + std::to_string(e.size) + " bytes)");
+    if (!e.corrupt.empty()) return fail("corrupt bundle: " + e.corrupt);
+    if (std::string why = ImplausibleSize(e.size, e.storedSize); !why.empty()) return fail(why);
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_->zip, e.index, 0));
     if (!file) return fail(zip_strerror(archive_->zip));
     std::string bytes;
@@ -354,6 +397,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
         for (auto& [position, asset] : loaded_) asset->MarkDestroyed();
     }
     loaded_.clear();
+    failed_.clear();
     archive_.reset();
     Deregister();
     MarkDestroyed();

@@ -42,6 +42,16 @@ public:
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static void UnloadAllAssetBundles(bool unloadAllObjects);
 
+    // Which entries are believed at all: a hostile archive declares a huge size that deflates
+    // from almost nothing. Entries above maxEntryBytes, and entries above 1 MiB that expand
+    // more than maxExpansionRatio times their stored size, are refused before any inflating.
+    struct EntryLimits {
+        uint64_t maxEntryBytes = 256ull << 20;
+        uint64_t maxExpansionRatio = 256;
+    };
+    static EntryLimits entryLimits();
+    static void SetEntryLimits(EntryLimits limits);
+
     ~AssetBundle() override;
 
     // The asset whose entry name equals `name`, or whose file name without extension equals
@@ -122,6 +132,8 @@ private:
         std::string stemLower;  // file name without extension, lower case
         uint64_t index = 0;
         uint64_t size = 0;
+        uint64_t storedSize = 0;  // compressed size in the archive
+        std::string corrupt;      // why the directory record cannot be trusted; empty when sound
     };
     void IndexEntries();
     void IndexName(std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>>& index,
@@ -137,6 +149,8 @@ private:
     std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::vector<uint32_t>, NameHash, std::equal_to<>> byLowerName_;
     std::unordered_map<uint64_t, std::shared_ptr<Object>> loaded_;
+    // Entries that failed once, with the reason: they are not inflated again.
+    std::unordered_map<uint64_t, std::string> failed_;
 };
 
 }  // namespace engine

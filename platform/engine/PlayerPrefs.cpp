@@ -159,6 +159,9 @@ const nlohmann::json* Get(std::string_view key) {
 int PlayerPrefs::GetInt(std::string_view key, int fallback) {
     const nlohmann::json* v = Get(key);
     if (!v || !v->is_number_integer()) return fallback;
+    // Above INT64_MAX the stored number is unsigned and would wrap when read as signed.
+    if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return fallback;
     int64_t n = v->get<int64_t>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return fallback;
     return static_cast<int>(n);

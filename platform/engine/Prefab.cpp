@@ -6,6 +6,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonNesting.h"
 
 namespace engine {
 
@@ -15,27 +16,42 @@ using Json = nlohmann::ordered_json;
 // Deeper trees are refused rather than walked recursively without end.
 constexpr int kMaxDepth = 64;
 
-Value ToValue(const Json& j) {
+// Field values nested deeper than this are refused: the conversion below recurses.
+constexpr size_t kMaxValueDepth = JsonNesting::MAX_CONTENT_DEPTH;
+
+// False when `j` nests deeper than kMaxValueDepth below `depth`.
+bool ToValue(const Json& j, size_t depth, Value& out) {
     switch (j.type()) {
-        case Json::value_t::boolean: return Value(j.get<bool>());
-        case Json::value_t::number_integer: return Value(j.get<int64_t>());
+        case Json::value_t::boolean: out = Value(j.get<bool>()); return true;
+        case Json::value_t::number_integer: out = Value(j.get<int64_t>()); return true;
         case Json::value_t::number_unsigned: {
             uint64_t u = j.get<uint64_t>();
-            return u > static_cast<uint64_t>(INT64_MAX) ? Value(static_cast<double>(u)) : Value(static_cast<int64_t>(u));
+            out = u > static_cast<uint64_t>(INT64_MAX) ? Value(static_cast<double>(u)) : Value(static_cast<int64_t>(u));
+            return true;
         }
-        case Json::value_t::number_float: return Value(j.get<double>());
-        case Json::value_t::string: return Value(j.get<std::string>());
+        case Json::value_t::number_float: out = Value(j.get<double>()); return true;
+        case Json::value_t::string: out = Value(j.get<std::string>()); return true;
         case Json::value_t::array: {
+            if (depth >= kMaxValueDepth) return false;
             ValueArray arr;
-            for (const auto& item : j) arr.push_back(ToValue(item));
-            return Value(std::move(arr));
+            for (const auto& item : j) {
+                if (!ToValue(item, depth + 1, arr.emplace_back())) return false;
+            }
+            out = Value(std::move(arr));
+            return true;
         }
         case Json::value_t::object: {
+            if (depth >= kMaxValueDepth) return false;
             ValueObject obj;
-            for (const auto& [key, item] : j.items()) obj.Set(key, ToValue(item));
-            return Value(std::move(obj));
+            for (const auto& [key, item] : j.items()) {
+                Value member;
+                if (!ToValue(item, depth + 1, member)) return false;
+                obj.Set(key, std::move(member));
+            }
+            out = Value(std::move(obj));
+            return true;
         }
-        default: return Value();
+        default: out = Value(); return true;
     }
 }
 
@@ -108,7 +124,11 @@ private:
                 if (!value.is_object()) return Fail(where, componentSpec.type + ": \"fields\" must be an object");
                 for (const auto& [field, fieldValue] : value.items()) {
                     if (!info->FindField(field)) return Fail(where, "unknown field '" + field + "' of component type '" + componentSpec.type + "'");
-                    componentSpec.fields.emplace_back(field, ToValue(fieldValue));
+                    Value converted;
+                    if (!ToValue(fieldValue, 0, converted))
+                        return Fail(where, componentSpec.type + "." + field + ": the value nests deeper than " +
+                                               std::to_string(kMaxValueDepth) + " levels");
+                    componentSpec.fields.emplace_back(field, std::move(converted));
                 }
             } else if (key == "events") {
                 if (!value.is_object()) return Fail(where, componentSpec.type + ": \"events\" must be an object");
@@ -233,7 +253,7 @@ GameObject* ObjectAt(GameObject& root, const std::string& path) {
 std::shared_ptr<Component> ComponentOfType(GameObject& go, const ComponentRegistry::TypeInfo& type) {
     for (const auto& c : go.components()) {
         if (!IsAlive(c)) continue;
-        const Component& component = *c;
+        const Component& component = *c;  // typeid of a named reference: clang flags typeid(*c)
         if (std::type_index(typeid(component)) == type.type) return c;
     }
     return nullptr;

@@ -1,47 +1,79 @@
 #include "platform/engine/Texture2D.h"
 
+#include <png.h>
+
 #include <algorithm>
-#include <cmath>
+#include <cstring>
+
+#include "platform/engine/Debug.h"
 
 namespace engine {
-namespace {
-uint8_t ToByte(float v) {
-    v = v < 0 ? 0 : (v > 1 ? 1 : v);
-    return static_cast<uint8_t>(std::lround(v * 255));
-}
-}  // namespace
 
-Texture2D::Texture2D(int width, int height, std::string name)
-    : Object(std::move(name)), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+Texture2D::Texture2D(int width, int height, TextureFormat format)
+    : Object("Texture2D"),
+      width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(format), 0) {}
 
-Color Texture2D::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
-}
-
-void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-    pixels_[i] = ToByte(c.r);
-    pixels_[i + 1] = ToByte(c.g);
-    pixels_[i + 2] = ToByte(c.b);
-    pixels_[i + 3] = ToByte(c.a);
-}
-
-bool Texture2D::Reset(int width, int height, std::vector<uint8_t> rgba) {
-    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+bool Texture2D::LoadImage(std::string_view pngBytes) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, pngBytes.data(), pngBytes.size())) {
+        Debug::LogError(std::string("Texture2D.LoadImage: not a readable PNG (") + image.message + ")");
+        png_image_free(&image);
         return false;
-    width_ = width;
-    height_ = height;
-    pixels_ = std::move(rgba);
+    }
+    if (image.width == 0 || image.height == 0 || image.width > MAX_DIMENSION || image.height > MAX_DIMENSION) {
+        Debug::LogError("Texture2D.LoadImage: image size " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + " refused");
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> decoded(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) {
+        Debug::LogError(std::string("Texture2D.LoadImage: ") + image.message);
+        png_image_free(&image);
+        return false;
+    }
+    width_ = static_cast<int>(image.width);
+    height_ = static_cast<int>(image.height);
+    format_ = TextureFormat::RGBA32;
+    pixels_ = std::move(decoded);
     return true;
+}
+
+std::string Texture2D::EncodeToPNG() const {
+    if (width_ == 0 || height_ == 0) {
+        Debug::LogError("Texture2D.EncodeToPNG: empty texture");
+        return {};
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = format_ == TextureFormat::RGBA32 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr)) {
+        Debug::LogError(std::string("Texture2D.EncodeToPNG: ") + image.message);
+        return {};
+    }
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) {
+        Debug::LogError(std::string("Texture2D.EncodeToPNG: ") + image.message);
+        return {};
+    }
+    out.resize(size);
+    return out;
 }
 
 std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
     static const std::shared_ptr<Texture2D> white = [] {
-        auto t = std::make_shared<Texture2D>(4, 4, "white");
+        auto t = std::make_shared<Texture2D>(4, 4);
+        t->set_name("white");
         std::fill(t->mutablePixels().begin(), t->mutablePixels().end(), uint8_t{255});
         return t;
     }();

@@ -1,38 +1,47 @@
 #pragma once
-// A picture in memory: width, height and RGBA pixels (8 bits per channel, rows bottom to top
-// as the engine keeps them). Main thread only.
+// A texture's pixels in memory (no GPU side headless): RGBA 32-bit or RGB 24-bit rows, bottom
+// row last as PNG stores them. LoadImage decodes PNG bytes (libpng), EncodeToPNG writes them.
+// Main thread only, like every engine object.
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
 
+enum class TextureFormat { RGB24 = 3, RGBA32 = 4 };
+
 class Texture2D : public Object {
 public:
-    Texture2D(int width, int height, std::string name = "Texture2D");
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // 4 bytes per pixel, row 0 at the bottom.
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const { return static_cast<int>(format_); }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() { return pixels_; }
-    Color GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, Color c);
-    // Replaces size and pixels; false (unchanged) when the data does not fit the size.
-    bool Reset(int width, int height, std::vector<uint8_t> rgba);
 
-    // A shared 4x4 opaque white texture.
+    // Replaces size and pixels with the decoded PNG (as RGBA32); false (logged, texture
+    // unchanged) when the bytes are not a PNG it can read.
+    bool LoadImage(std::string_view pngBytes);
+    // The pixels as PNG bytes; empty (logged) on failure.
+    std::string EncodeToPNG() const;
+    const char* TypeName() const override { return "Texture2D"; }
+    // A shared 4x4 opaque white texture (what plain UI meshes are drawn with).
     static std::shared_ptr<Texture2D> whiteTexture();
 
-    const char* TypeName() const override { return "Texture2D"; }
+    // Larger images are refused rather than allocated (a hostile header can claim gigapixels).
+    static constexpr int MAX_DIMENSION = 16384;
 
 private:
-    int width_ = 0;
-    int height_ = 0;
+    int width_;
+    int height_;
+    TextureFormat format_;
     std::vector<uint8_t> pixels_;
 };
 

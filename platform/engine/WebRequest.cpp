@@ -22,20 +22,6 @@ constexpr std::string_view JAR_PREFIX = "jar:file://";
 constexpr std::string_view JAR_ASSETS = "!/assets/";
 constexpr std::string_view FILE_PREFIX = "file://";
 
-// Packaged paths are joined into file:// URLs as they are; spaces in folder names must still
-// reach the file, so they are encoded (other characters are left for the caller to encode).
-std::string EncodeSpaces(const std::string& url) {
-    std::string out;
-    for (char c : url) {
-        if (c == ' ') {
-            out += "%20";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool HasParentComponent(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
@@ -47,7 +33,9 @@ bool HasParentComponent(std::string_view path) {
     return false;
 }
 
-// Percent-encodes what may not stand in a URL path as it is (spaces, '%', '#', '?').
+// Percent-encodes what may not stand in a URL path as it is (spaces, '%', '#', '?'). file://
+// and jar: URLs here carry plain paths (the system joins them from paths and names), so every
+// such character is the path's own: "%2e%2e" names a file called that, never "..".
 std::string EncodePath(std::string_view path) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string out;
@@ -87,7 +75,8 @@ void WebRequest::SetJarRoot(std::string packageDir) {
 }
 
 std::string WebRequest::MapUrl(const std::string& url, std::string* error) {
-    if (url.compare(0, FILE_PREFIX.size(), FILE_PREFIX) == 0) return EncodeSpaces(url);
+    if (url.compare(0, FILE_PREFIX.size(), FILE_PREFIX) == 0)
+        return std::string(FILE_PREFIX) + EncodePath(std::string_view(url).substr(FILE_PREFIX.size()));
     if (url.compare(0, JAR_PREFIX.size(), JAR_PREFIX) != 0) return url;
     auto marker = url.find(JAR_ASSETS);
     if (marker == std::string::npos) {
@@ -99,7 +88,6 @@ std::string WebRequest::MapUrl(const std::string& url, std::string* error) {
         return {};
     }
     std::string_view inside = std::string_view(url).substr(marker + JAR_ASSETS.size());
-    inside = inside.substr(0, inside.find_first_of("?#"));
     if (HasParentComponent(inside)) {
         *error = "jar: URL leaves the package folder: " + url;
         return {};

@@ -38,8 +38,9 @@ public:
     // Where "jar:file://...!/assets/<path>" URLs are read from: "<packageDir>/<path>". Until set,
     // such URLs fail with a connection error.
     static void SetJarRoot(std::string packageDir);
-    // The URL actually requested for `url`: jar: mapped, spaces in file:// URLs encoded,
-    // everything else unchanged; empty with a message in *error when a jar: URL cannot be
+    // The URL actually requested for `url`: jar: mapped onto the package folder, the path of a
+    // file:// or jar: URL percent-encoded whole (it is a plain path: '%', '?', '#' are its own
+    // characters), everything else unchanged; empty with a message in *error when a jar: URL cannot be
     // mapped (no package folder, or a ".." component leaving it).
     static std::string MapUrl(const std::string& url, std::string* error);
 

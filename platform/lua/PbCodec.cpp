@@ -329,6 +329,11 @@ bool PbCodec::DecodeField(lua_State* L, const PbMessage& m, const PbField& f, ui
         }
         lua_getfield(L, -1, keyField->name.c_str());
         lua_getfield(L, -2, valueField->name.c_str());
+        // A NaN key cannot index a table (lua_rawset would raise through this frame).
+        if (lua_type(L, -2) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -2))) {
+            lua_settop(L, table);
+            return Fail(m, &f, "map key is NaN");
+        }
         if (!lua_isnil(L, -2)) lua_rawset(L, -4);
         lua_settop(L, table);
         return true;

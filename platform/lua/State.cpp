@@ -421,7 +421,7 @@ engine::Value State::CallFunction(std::string_view dottedName, const engine::Val
         return result;
     }
     for (const auto& arg : args) ValueCrossing::Push(L, core, arg);
-    if (!core.ProtectedCallAt(L, base + 1, static_cast<int>(args.size()), 1)) return result;
+    if (!core.ProtectedCallAt(L, base + 1, static_cast<int>(args.size()), 1, dottedName)) return result;
     if (lua_type(L, -1) != LUA_TNIL) result = ValueCrossing::ToValue(L, core, -1);
     lua_settop(L, base);
     return result;

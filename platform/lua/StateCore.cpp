@@ -107,18 +107,47 @@ void StateCore::CloseNow() {
     ForgetNameKeys();  // their references went with the state
 }
 
-bool StateCore::ProtectedCall(lua_State* L, int nargs, int nresults) {
+bool StateCore::ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callee) {
     int fnIdx = lua_gettop(L) - nargs;
     lua_rawgeti(L, LUA_REGISTRYINDEX, tracebackRef);
     lua_insert(L, fnIdx);
-    if (!ProtectedCallAt(L, fnIdx, nargs, nresults)) return false;
+    if (!ProtectedCallAt(L, fnIdx, nargs, nresults, callee)) return false;
     lua_remove(L, fnIdx);
     return true;
 }
 
-bool StateCore::ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults) {
+bool StateCore::CallTooDeep() const {
+    return depth_ > MAX_CALL_DEPTH + (inErrorHook_ ? ERROR_HOOK_EXTRA_DEPTH : 0);
+}
+
+namespace {
+int RaiseDepthError(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    return lua_error(L);
+}
+}  // namespace
+
+// The call would nest too deep: run, in the function's place, one that raises the error, so it
+// carries the script's traceback and reaches the error hook like any other script error.
+void StateCore::ReplaceWithDepthError(lua_State* L, int fnIdx, std::string_view callee) {
+    std::string name(callee);
+    if (name.empty()) {
+        lua_Debug info;
+        lua_pushvalue(L, fnIdx);
+        name = lua_getinfo(L, ">S", &info) != 0
+                   ? std::string("function at ") + info.short_src + ":" + std::to_string(info.linedefined)
+                   : std::string("?");
+    }
+    std::string message = "stack overflow (calling '" + name + "': more than " + std::to_string(MAX_CALL_DEPTH) +
+                          " nested calls from the host)";
+    lua_pushlstring(L, message.data(), message.size());
+    lua_pushcclosure(L, &RaiseDepthError, 1);
+    lua_replace(L, fnIdx);
+}
+
+bool StateCore::ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string_view callee) {
     std::string message, traceback;
-    if (PcallAt(L, handlerIdx, nargs, nresults, message, traceback)) return true;
+    if (PcallAt(L, handlerIdx, nargs, nresults, message, traceback, callee)) return true;
     ReportError(message, traceback);
     return false;
 }
@@ -133,7 +162,8 @@ bool StateCore::ProtectedCallQuiet(lua_State* L, int nargs, int nresults, std::s
 }
 
 bool StateCore::PcallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string& message,
-                        std::string& traceback) {
+                        std::string& traceback, std::string_view callee) {
+    if (CallTooDeep()) ReplaceWithDepthError(L, lua_gettop(L) - nargs, callee);
     if (lua_pcall(L, nargs, nresults, handlerIdx) == 0) return true;
     message = lua_isstring(L, -1) ? StringAt(L, -1) : std::string("(error without message)");
     lua_getfield(L, LUA_REGISTRYINDEX, LAST_TRACEBACK);

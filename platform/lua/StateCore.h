@@ -52,13 +52,21 @@ public:
     // Calls the function below `nargs` arguments on `L` under the traceback handler. On failure the
     // message and traceback are logged and handed to the error hook, and false is returned with
     // the stack back at the function's slot. On success `nresults` results are left.
-    bool ProtectedCall(lua_State* L, int nargs, int nresults);
+    // `callee` names the function in the error raised when calls from C++ into Lua nest deeper
+    // than MAX_CALL_DEPTH (script recursion through the bridge); without it the function's
+    // source line is named.
+    bool ProtectedCall(lua_State* L, int nargs, int nresults, std::string_view callee = {});
     // The same with the traceback handler already pushed at `handlerIdx` (below the function);
     // on failure the stack is cut back to below the handler, on success the handler stays.
-    bool ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults);
+    bool ProtectedCallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string_view callee = {});
     // ProtectedCall that hands a failure back instead of reporting it: false with the message
     // and traceback filled and the stack back at the function's slot.
     bool ProtectedCallQuiet(lua_State* L, int nargs, int nresults, std::string& message, std::string& traceback);
+
+    // Calls from C++ into Lua nested inside each other, at most: deeper ones raise "stack overflow"
+    // in Lua instead of running out of native stack. The error hook gets a few levels more.
+    static constexpr int MAX_CALL_DEPTH = 160;
+    static constexpr int ERROR_HOOK_EXTRA_DEPTH = 8;
     // Logs an error and passes it to the error hook (not re-entered from within the hook).
     void ReportError(const std::string& message, const std::string& traceback);
 
@@ -84,7 +92,8 @@ private:
     void FinishDeferredClose();
     // lua_pcall under the handler at handlerIdx; on failure fills message and traceback and cuts
     // the stack back to below the handler.
-    bool PcallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string& message, std::string& traceback);
+    bool PcallAt(lua_State* L, int handlerIdx, int nargs, int nresults, std::string& message, std::string& traceback,
+                 std::string_view callee = {});
 
     lua_State* L_;      // null once closing has begun
     lua_State* owned_;  // what lua_close receives
@@ -94,6 +103,8 @@ private:
     std::shared_ptr<StateCore> keepAlive_;  // set while a deferred close waits for the call to end
     bool inErrorHook_ = false;
 
+    bool CallTooDeep() const;
+    void ReplaceWithDepthError(lua_State* L, int fnIdx, std::string_view callee);
     const std::vector<int>* FindOrMakeNameKeys(std::string_view dottedName, size_t slot);
     void ForgetNameKeys();
 

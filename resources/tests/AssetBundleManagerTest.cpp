@@ -216,3 +216,46 @@ TEST_F(AssetBundleManagerTest, EveryLoadedBundleIsReportedToTheBackgroundDownloa
 }
 
 }  // namespace
+
+namespace {
+
+// p0 -> p1 -> ... -> p(n-1): valid content, however long.
+std::vector<restest::BundleSpec> Chain(const std::string& prefix, int n) {
+    std::vector<restest::BundleSpec> chain;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::string> deps;
+        if (i + 1 < n) deps.push_back(prefix + std::to_string(i + 1));
+        chain.push_back({prefix + std::to_string(i), deps, {{prefix + std::to_string(i) + ".txt", "x"}}});
+    }
+    return chain;
+}
+
+}  // namespace
+
+// Ten thousand bundles in one chain load synchronously without recursion.
+TEST_F(AssetBundleManagerTest, LongDependencyChainLoadsWithoutRecursion) {
+    const int n = 10000;
+    auto table = WriteContent(Chain("s", n), package());
+    auto head = Manager()->LoadAssetBundle("s0.bundle", table);
+    ASSERT_EQ(head->AbLoaderState(), ABLoaderState::Success);
+    for (int i = 0; i < n; i += 997)
+        EXPECT_EQ(Manager()->BundleMap().at("s" + std::to_string(i) + ".bundle")->AbLoaderState(), ABLoaderState::Success) << i;
+    auto last = Manager()->BundleMap().at("s" + std::to_string(n - 1) + ".bundle");
+    EXPECT_EQ(last->RefBundles().size(), 1u);
+}
+
+// Over frames the chain opens from its end, each link once its dependency has finished; the
+// wait costs nothing per frame for the links still waiting (a walk of the chain per waiting
+// link per frame made this quadratic).
+TEST_F(AssetBundleManagerTest, LongDependencyChainLoadsOverFramesInProportionToItsLength) {
+    const int n = 2000;
+    auto table = WriteContent(Chain("a", n), package());
+    int calls = 0;
+    auto head = Manager()->LoadAssetBundleAsyn("a0.bundle", [&](const LoaderPtr&) { ++calls; }, table);
+    int frames = 0;
+    for (; frames < 4 * n && !head->IsLoadFinish(); ++frames) Frames(1);
+    EXPECT_EQ(head->AbLoaderState(), ABLoaderState::Success);
+    EXPECT_EQ(calls, 1);
+    for (int i = 0; i < n; i += 97)
+        EXPECT_EQ(Manager()->BundleMap().at("a" + std::to_string(i) + ".bundle")->AbLoaderState(), ABLoaderState::Success) << i;
+}

@@ -4,6 +4,7 @@
 #include "app/Util.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/FrameDriver.h"
+#include "platform/lua/StateCore.h"
 #include "scripting/tests/ScriptingFixture.h"
 
 using GameLogic::LuaManager;
@@ -187,4 +188,43 @@ end)");
     EXPECT_TRUE(Eval("stillHas").AsBool());
     EXPECT_EQ(Eval("total").AsInt(), 12);
     GameLogic::GlobalEvent::remove();
+}
+
+// Script recursion through the host must end in a Lua error naming the call, not in a crash
+// of the native stack: by name, through Util.CallMethod, and a click listener that presses
+// its own button.
+TEST_F(ScriptingTest, RecursionThroughTheHostRaisesStackOverflowNamingTheCall) {
+    Script("Main", R"(
+function Rec2() depth = depth + 1; LuaManager.Instance:CallFunction("Rec2") end
+Deep = {}
+function Deep.Rec() depth = depth + 1; Util.CallMethod("Deep", "Rec") end
+function PressLoop()
+  local button = GameObject.New("Loop"):AddComponent("Button")
+  button.onClick:AddListener(function() depth = depth + 1; button:Press() end)
+  button:Press()
+end
+function Main() end)");
+    auto manager = StartLua();
+    std::vector<std::string> errors;
+    manager->SetErrorCallback([&](const std::string& m, const std::string&) { errors.push_back(m); });
+    const struct {
+        const char* code;
+        const char* named;
+    } cases[] = {
+        {"pcall(Rec2)", "'Rec2'"},
+        {"pcall(Deep.Rec)", "'Deep.Rec'"},
+        {"pcall(PressLoop)", "stack overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        errors.clear();
+        ASSERT_TRUE(manager->luaState->DoString("depth = 0 " + std::string(c.code), "=case"));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find("stack overflow"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+        EXPECT_GE(Eval("depth").AsInt(), lua::StateCore::MAX_CALL_DEPTH - 2);
+        EXPECT_LE(Eval("depth").AsInt(), lua::StateCore::MAX_CALL_DEPTH + 1);
+        // The state is still sound afterwards.
+        EXPECT_EQ(Eval("1 + 1").AsInt(), 2);
+    }
 }

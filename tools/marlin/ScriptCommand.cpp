@@ -2,9 +2,11 @@
 // binding, scripts required from folders (the file's own folder first, then each --path),
 // and the frame loop stepped on the virtual clock while script routines are pending. print
 // goes to standard output; a script error prints its message and traceback on standard error
-// and makes the exit status 1.
+// and makes the exit status 1. Warnings, errors and exceptions of the engine log are printed on
+// standard error; with --fail-on-error a logged error also makes the exit status 1.
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +40,19 @@ struct ScriptOptions {
     int64_t maxFrames = 1000000;
     double frameSeconds = 1.0 / 60;
     OutputOptions output;
+    bool failOnError = false;
 };
+
+const char* TerminalTag(engine::LogType type) {
+    switch (type) {
+        case engine::LogType::Warning: return "warning";
+        case engine::LogType::Error: return "error";
+        case engine::LogType::Assert: return "assert";
+        case engine::LogType::Exception: return "exception";
+        case engine::LogType::Log: return nullptr;
+    }
+    return nullptr;
+}
 
 std::optional<std::string> ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,15 +123,25 @@ int RunScript(const ScriptOptions& options) {
     GameLogic::AppConst::luaBundleMode = false;
     App::InstallSeams();
 
-    // Warnings of the engine log reach the terminal (and its information lines with -v; no
-    // warnings with -q); print is the script's own output.
+    // Warnings, errors and exceptions of the engine log reach the terminal (a script error's
+    // line carries its traceback; -q leaves out warnings, -v adds information lines); print is
+    // the script's own output.
     const Verbosity verbosity = options.output.Level();
     const bool colour = options.output.UseColour(STDERR_FILENO);
-    int sink = engine::Debug::AddSink([verbosity, colour](engine::LogType type, const std::string& message) {
-        if (type == engine::LogType::Warning && verbosity != Verbosity::Quiet)
-            std::fprintf(stderr, colour ? "\033[33mwarning: %s\033[0m\n" : "warning: %s\n", message.c_str());
-        else if (type == engine::LogType::Log && verbosity == Verbosity::Verbose)
-            std::fprintf(stderr, "log: %s\n", message.c_str());
+    std::atomic<int> errorsLogged{0};
+    int sink = engine::Debug::AddSink([&errorsLogged, verbosity, colour](engine::LogType type,
+                                                                         const std::string& message) {
+        if (type == engine::LogType::Log) {
+            if (verbosity == Verbosity::Verbose) std::fprintf(stderr, "log: %s\n", message.c_str());
+            return;
+        }
+        const char* tag = TerminalTag(type);
+        if (!tag) return;
+        if (type != engine::LogType::Warning) errorsLogged.fetch_add(1);
+        else if (verbosity == Verbosity::Quiet) return;
+        const char* tint = type == engine::LogType::Warning ? "\033[33m" : "\033[31m";
+        if (colour) std::fprintf(stderr, "%s%s: %s\033[0m\n", tint, tag, message.c_str());
+        else std::fprintf(stderr, "%s: %s\n", tag, message.c_str());
     });
     bool failed = false;
     auto lua = GameLogic::LuaManager::Instance();
@@ -126,10 +150,8 @@ int RunScript(const ScriptOptions& options) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     });
-    lua->SetErrorCallback([&failed](const std::string& message, const std::string& traceback) {
-        failed = true;
-        std::fprintf(stderr, "%s\n%s\n", message.c_str(), traceback.c_str());
-    });
+    // Already printed through the log sink.
+    lua->SetErrorCallback([&failed](const std::string&, const std::string&) { failed = true; });
     lua->InitLua();
     if (!lua->luaState) {
         std::fprintf(stderr, "marlin script: the Lua state could not be created\n");
@@ -155,6 +177,7 @@ int RunScript(const ScriptOptions& options) {
     lua->Close();
     engine::Engine::Reset();
     engine::Debug::RemoveSink(sink);
+    if (options.failOnError && errorsLogged.load() > 0) failed = true;
     return failed ? 1 : 0;
 }
 
@@ -175,6 +198,7 @@ CLI::App* AddScriptCommand(CLI::App& cli) {
     script->add_option("--max-frames", options->maxFrames, "Frames to run while routines are pending")
         ->capture_default_str()
         ->check(AboveZero());
+    script->add_flag("--fail-on-error", options->failOnError, "Exit with status 1 if an error was logged");
     AddOutputOptions(*script, options->output);
     script->callback([options] {
         options->args = ArgumentsAfterFile();

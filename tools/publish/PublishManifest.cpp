@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -71,7 +71,7 @@ private:
         text << in.rdbuf();
         try {
             root = Json::parse(text.str());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // syntax errors, and numbers too large for a double
             Error("", std::string("not valid JSON: ") + e.what());
             return false;
         }
@@ -80,7 +80,8 @@ private:
 
     // Keys starting with "_" are comments.
     void CheckKeys(const Json& object, const std::string& where, std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (!key.empty() && key[0] == '_') continue;
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
                 Error(where, "unknown key \"" + key + "\"");
@@ -402,11 +403,13 @@ private:
     }
 
     void CheckDependencies(PublishManifest& manifest) {
+        std::unordered_set<std::string> defined;
+        for (const ManifestBundle& bundle : manifest.bundles) defined.insert(bundle.name);
         for (ManifestBundle& bundle : manifest.bundles) {
             const auto& places = depPlace_[bundle.name];
             std::vector<std::string> kept;
             for (size_t i = 0; i < bundle.dependencies.size(); ++i) {
-                if (!manifest.FindBundle(bundle.dependencies[i])) {
+                if (!defined.contains(bundle.dependencies[i])) {
                     Error(places[i], "bundle \"" + bundle.name + "\" depends on \"" + bundle.dependencies[i] +
                                          "\", which the manifest does not define");
                 } else {
@@ -419,34 +422,56 @@ private:
 
     // Loading tolerates cycles (a bundle already registered ends the walk), but a cycle means
     // bundles that can never be unloaded apart: report each one once.
+    // An explicit stack, not recursion: a chain of many thousand bundles is a valid manifest.
     void WarnAboutCycles(const PublishManifest& manifest) {
-        std::map<std::string, int> state;  // 0 unseen, 1 on the walk, 2 done
-        std::vector<std::string> path;
+        std::unordered_map<std::string, const ManifestBundle*> byName;
+        for (const ManifestBundle& bundle : manifest.bundles) byName.emplace(bundle.name, &bundle);
+        enum class Mark { Unseen, OnWalk, Done };
+        std::unordered_map<std::string, Mark> marks;
         std::set<std::set<std::string>> reported;
-        std::function<void(const ManifestBundle&)> visit = [&](const ManifestBundle& bundle) {
-            state[bundle.name] = 1;
+        struct Step {
+            const ManifestBundle* bundle;
+            size_t next;  // index of the dependency to look at next
+        };
+        std::vector<Step> walk;
+        std::vector<std::string> path;  // names on the walk, parallel to `walk`
+        auto enter = [&](const ManifestBundle& bundle) {
+            marks[bundle.name] = Mark::OnWalk;
+            walk.push_back({&bundle, 0});
             path.push_back(bundle.name);
-            for (const std::string& dep : bundle.dependencies) {
-                const ManifestBundle* next = manifest.FindBundle(dep);
-                if (!next) continue;
-                if (state[dep] == 1) {
-                    auto start = std::find(path.begin(), path.end(), dep);
-                    std::set<std::string> members(start, path.end());
-                    if (reported.insert(members).second) {
-                        std::string text;
-                        for (auto it = start; it != path.end(); ++it) text += *it + " -> ";
-                        Warn("", "dependency cycle: " + text + dep);
-                    }
-                } else if (state[dep] == 0) {
-                    visit(*next);
+        };
+        for (const ManifestBundle& root : manifest.bundles) {
+            if (marks[root.name] != Mark::Unseen) continue;
+            enter(root);
+            while (!walk.empty()) {
+                Step& top = walk.back();
+                if (top.next == top.bundle->dependencies.size()) {
+                    marks[top.bundle->name] = Mark::Done;
+                    walk.pop_back();
+                    path.pop_back();
+                    continue;
+                }
+                const std::string& dep = top.bundle->dependencies[top.next++];
+                auto next = byName.find(dep);
+                if (next == byName.end()) continue;
+                Mark& mark = marks[dep];
+                if (mark == Mark::OnWalk) {
+                    ReportCycle(path, dep, reported);
+                } else if (mark == Mark::Unseen) {
+                    enter(*next->second);
                 }
             }
-            path.pop_back();
-            state[bundle.name] = 2;
-        };
-        for (const ManifestBundle& bundle : manifest.bundles) {
-            if (state[bundle.name] == 0) visit(bundle);
         }
+    }
+
+    void ReportCycle(const std::vector<std::string>& path, const std::string& dep,
+                     std::set<std::set<std::string>>& reported) {
+        auto start = std::find(path.begin(), path.end(), dep);
+        std::set<std::string> members(start, path.end());
+        if (!reported.insert(members).second) return;
+        std::string text;
+        for (auto it = start; it != path.end(); ++it) text += *it + " -> ";
+        Warn("", "dependency cycle: " + text + dep);
     }
 
     fs::path contentDir_;

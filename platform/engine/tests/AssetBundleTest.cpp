@@ -393,3 +393,95 @@ TEST_F(AssetBundleTest, ClearCacheEmptiesTheFolderUnlessInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes `size` as the uncompressed size of `entryName` in its local and central records.
+std::string WithDeclaredSize(std::string zip, const std::string& entryName, uint32_t size) {
+    auto patchAt = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    for (size_t at = zip.find("PK\x03\x04"); at != std::string::npos; at = zip.find("PK\x03\x04", at + 4)) {
+        if (zip.compare(at + 30, entryName.size(), entryName) == 0) patchAt(at + 22);
+    }
+    for (size_t at = zip.find("PK\x01\x02"); at != std::string::npos; at = zip.find("PK\x01\x02", at + 4)) {
+        if (zip.compare(at + 46, entryName.size(), entryName) == 0) patchAt(at + 24);
+    }
+    return zip;
+}
+
+class AssetBundleLimitsTest : public AssetBundleTest {
+protected:
+    void TearDown() override {
+        AssetBundle::SetEntryLimits({});
+        AssetBundleTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(AssetBundleLimitsTest, ImplausibleEntriesAreRefusedBeforeInflating) {
+    const std::string spaces(4u << 20, ' ');  // deflates about a thousandfold
+    const std::string zip = MakeZip({{"bomb.txt", spaces}, {"fine.txt", Junk(3u << 20), true}, {"ok.txt", "ok"}});
+    const struct {
+        const char* label;
+        std::string archive;
+        const char* asset;
+        const char* reason;
+    } cases[] = {
+        {"expands past the ratio", zip, "bomb", "implausibly compressed"},
+        {"declares 1 GiB", WithDeclaredSize(zip, "ok.txt", 1u << 30), "ok", "entry too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto bundle = AssetBundle::LoadFromMemory(c.archive);
+        ASSERT_TRUE(bundle);
+        size_t before = ErrorCount();
+        EXPECT_FALSE(bundle->LoadAsset(c.asset));
+        EXPECT_EQ(ErrorCount(), before + 1);
+        EXPECT_NE(LastError().find(c.reason), std::string::npos) << LastError();
+        EXPECT_EQ(LastError().find("not found"), std::string::npos) << LastError();
+        // Plausible neighbours still read.
+        EXPECT_TRUE(bundle->LoadAsset<TextAsset>("fine"));
+        bundle->Unload(true);
+    }
+    // The limits are settings: a larger ratio lets the same entry through.
+    AssetBundle::SetEntryLimits({.maxEntryBytes = 256u << 20, .maxExpansionRatio = 100000});
+    auto bundle = AssetBundle::LoadFromMemory(zip);
+    ASSERT_TRUE(bundle);
+    auto text = bundle->LoadAsset<TextAsset>("bomb");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text().size(), spaces.size());
+    AssetBundle::SetEntryLimits({.maxEntryBytes = 1u << 20, .maxExpansionRatio = 256});
+    bundle->Unload(true);
+    bundle = AssetBundle::LoadFromMemory(zip);
+    EXPECT_FALSE(bundle->LoadAsset("fine"));
+    EXPECT_NE(LastError().find("entry too large"), std::string::npos) << LastError();
+}
+
+TEST_F(AssetBundleTest, SizePatchedToTheZip64MarkerIsACorruptBundle) {
+    const std::string zip = WithDeclaredSize(MakeZip({{"ok.txt", "ok"}}), "ok.txt", 0xFFFFFFFFu);
+    const std::string path = Write("marker.bundle", Junk(PREFIX) + zip);
+    EXPECT_FALSE(AssetBundle::LoadFromMemory(zip));
+    EXPECT_NE(LastError().find("corrupt bundle"), std::string::npos) << LastError();
+    EXPECT_FALSE(AssetBundle::LoadFromFile(path, 0, PREFIX));
+    EXPECT_NE(LastError().find("corrupt bundle"), std::string::npos) << LastError();
+    EXPECT_NE(LastError().find(path), std::string::npos) << LastError();
+}
+
+TEST_F(AssetBundleTest, FailedEntryIsNotReadAgain) {
+    std::string tampered = zip_;
+    auto at = tampered.find("lua/main.lua");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = at + 20; i < at + 40; ++i) tampered[i] = static_cast<char>(tampered[i] ^ 0x5A);
+    auto bundle = AssetBundle::LoadFromMemory(tampered);
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(bundle->LoadAsset("main"));
+    EXPECT_EQ(LastError().find("failed before"), std::string::npos) << LastError();
+    for (int i = 0; i < 3; ++i) {
+        size_t before = ErrorCount();
+        EXPECT_FALSE(bundle->LoadAsset("main"));
+        EXPECT_EQ(ErrorCount(), before + 1);
+        EXPECT_NE(LastError().find("failed before; not read again"), std::string::npos) << LastError();
+    }
+}

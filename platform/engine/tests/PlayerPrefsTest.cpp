@@ -94,6 +94,17 @@ TEST_F(PlayerPrefsTest, TypesAndFallbacks) {
     EXPECT_EQ(PlayerPrefs::GetInt("unset"), 0);
 }
 
+TEST_F(PlayerPrefsTest, StoredIntegersOutsideIntGiveTheFallback) {
+    WriteFile(file, R"({"max": 18446744073709551615, "big": 9223372036854775808, "neg": -2147483649,
+                       "over": 2147483648, "top": 2147483647, "bottom": -2147483648})");
+    Restart();
+    const struct {
+        const char* key;
+        int value;
+    } cases[] = {{"max", 42}, {"big", 42}, {"neg", 42}, {"over", 42}, {"top", 2147483647}, {"bottom", -2147483647 - 1}};
+    for (const auto& c : cases) EXPECT_EQ(PlayerPrefs::GetInt(c.key, 42), c.value) << c.key;
+}
+
 TEST_F(PlayerPrefsTest, ACrashMidWriteLeavesTheLastWholeFile) {
     PlayerPrefs::SetInt("gameStart", 2);
     PlayerPrefs::SetString("GuildUpdate", "done");

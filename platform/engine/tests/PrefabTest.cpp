@@ -5,7 +5,9 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonNesting.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/tests/EngineTestSupport.h"
@@ -205,6 +207,57 @@ TEST_F(PrefabTest, CopyOfUnregisteredComponentFails) {
     EXPECT_EQ(GameObject::Instantiate(go), nullptr);
     EXPECT_EQ(CountLogs(LogType::Error, "not registered"), 1);
     EXPECT_EQ(SceneManager::GetRootObjects().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Component field values and data assets from content nest as deep as an attacker likes: a
+// million brackets must come back as a clear error naming the file, not a stack overflow.
+std::string Brackets(size_t depth, char open, char close) { return std::string(depth, open) + std::string(depth, close); }
+
+TEST_F(PrefabTest, DeeplyNestedFieldValueIsRefusedWithTheFileName) {
+    for (size_t depth : {size_t{1} << 20, JsonNesting::MAX_CONTENT_DEPTH + 1}) {
+        SCOPED_TRACE(depth);
+        const std::string json = R"({"name": "P", "components": [{"type": "Label", "fields": {"text": )" +
+                                 Brackets(depth, '[', ']') + "}}]}";
+        std::string error;
+        EXPECT_EQ(Prefab::Parse("deep.prefab", json, &error), nullptr);
+        EXPECT_NE(error.find("deep.prefab"), std::string::npos) << error;
+        EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+    }
+    // At the limit the value is still read (and then refused by the field's own check).
+    const std::string atLimit = R"({"name": "P", "components": [{"type": "Label", "fields": {"text": )" +
+                                Brackets(JsonNesting::MAX_CONTENT_DEPTH, '[', ']') + "}}]}";
+    std::string error;
+    Prefab::Parse("edge.prefab", atLimit, &error);
+    EXPECT_EQ(error.find("nests deeper"), std::string::npos) << error;
+}
+
+TEST(JsonNestingTest, CountsBracketsOutsideStringsOnly) {
+    const struct {
+        const char* text;
+        size_t depth;
+    } cases[] = {
+        {"", 0}, {"1", 0}, {"[]", 1}, {"[[{}]]", 3}, {"[1,[2],[3]]", 2}, {R"(["[[[[", "\"[["])", 1},
+        {R"({"a\\": [[]]})", 3}, {"[[[", 3}, {"]]][", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonNesting::DepthOf(c.text), c.depth) << c.text;
+    EXPECT_EQ(JsonNesting::DepthOf(Brackets(size_t{1} << 20, '{', '}')), size_t{1} << 20);
+}
+
+TEST(DataAssetTest, DeeplyNestedDocumentIsRefusedWithTheFileName) {
+    for (size_t depth : {size_t{1} << 20, JsonNesting::MAX_CONTENT_DEPTH + 1}) {
+        std::string error;
+        EXPECT_EQ(DataAsset::Parse("paths.json", Brackets(depth, '[', ']'), &error), nullptr);
+        EXPECT_NE(error.find("paths.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(DataAsset::Parse("ok.json", Brackets(JsonNesting::MAX_CONTENT_DEPTH, '[', ']'), &error), nullptr) << error;
 }
 
 }  // namespace

@@ -250,3 +250,51 @@ TEST_F(PbTest, LoadFileReadsThroughTheFileReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// Just enough of the protobuf wire format to hand-build a descriptor set no .proto file can
+// express (a map keyed by a double).
+std::string Varint(uint64_t v) {
+    std::string out;
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+    return out;
+}
+std::string Len(int field, const std::string& bytes) { return Varint(static_cast<uint64_t>(field) << 3 | 2) + Varint(bytes.size()) + bytes; }
+std::string Int(int field, uint64_t v) { return Varint(static_cast<uint64_t>(field) << 3) + Varint(v); }
+
+std::string DoubleKeyedMapSchema() {
+    std::string key = Len(1, "key") + Int(3, 1) + Int(4, 1) + Int(5, 1);        // double
+    std::string value = Len(1, "value") + Int(3, 2) + Int(4, 1) + Int(5, 9);    // string
+    std::string entry = Len(1, "MEntry") + Len(2, key) + Len(2, value) + Len(7, Int(7, 1));
+    std::string field = Len(1, "m") + Int(3, 1) + Int(4, 3) + Int(5, 11) + Len(6, ".t.M.MEntry");
+    std::string message = Len(1, "M") + Len(2, field) + Len(3, entry);
+    std::string file = Len(1, "hostile.proto") + Len(2, "t") + Len(4, message) + Len(12, "proto3");
+    return Len(1, file);
+}
+
+}  // namespace
+
+TEST_F(PbTest, MapWithANaNKeyDecodesToNilAndAnError) {
+    state.Push(Value(engine::Bytes{DoubleKeyedMapSchema()}));
+    lua_setglobal(state.L(), "HOSTILE");
+    ASSERT_EQ(Eval("return (pb.load(HOSTILE))"), Value(true));
+    // One entry: key = NaN (fixed64 0x7FF8000000000000), value = "x".
+    Eval(R"(
+        local entry = "\9\0\0\0\0\0\0\248\127\18\1x"
+        local okNaN, valueNaN, errNaN = pcall(pb.decode, "t.M", "\10" .. string.char(#entry) .. entry)
+        nanResult = {okNaN, valueNaN == nil, tostring(errNaN)}
+        local one = "\9\0\0\0\0\0\0\240\63\18\1y"
+        local decoded = pb.decode("t.M", "\10" .. string.char(#one) .. one)
+        oneResult = decoded.m[1]
+    )");
+    EXPECT_TRUE(errors.empty()) << errors.front().message;
+    EXPECT_EQ(Eval("return nanResult[1]"), Value(true)) << "no Lua error raised";
+    EXPECT_EQ(Eval("return nanResult[2]"), Value(true));
+    EXPECT_NE(Eval("return nanResult[3]").AsString().find("NaN"), std::string::npos) << Eval("return nanResult[3]").AsString();
+    EXPECT_EQ(Eval("return oneResult"), Value("y"));
+}

@@ -8,6 +8,7 @@
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tools/publish/PublishManifest.h"
 #include "tools/publish/Publisher.h"
 
 namespace {
@@ -56,6 +57,7 @@ TEST_F(ContentFolder, EveryManifestFaultIsReportedAndNothingIsWritten) {
     const std::string a = R"({"name":"a","assets":[{"file":"a.txt"}]})";
     const std::vector<FaultCase> cases = {
         {"not JSON", "{\"bundles\": [", "not valid JSON"},
+        {"number beyond a double", "{\"bundles\": [], \"x\": 1e400}", "not valid JSON"},
         {"no bundle list", "{}", "\"bundles\" (a list) is required"},
         {"duplicate logical name",
          Bundles(a + R"(,{"name":"b","assets":[{"name":"a","file":"b/b.txt"}]})"),
@@ -143,6 +145,28 @@ TEST_F(ContentFolder, AChainWithoutCycleHasNoWarning) {
               0);
     EXPECT_EQ(err_.str().find("dependency cycle"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("holds no assets"), std::string::npos);
+}
+
+// A chain of twenty thousand bundles (the last one closing a cycle) is checked without
+// recursion: one warning, no crash.
+TEST_F(ContentFolder, LongDependencyChainsAreCheckedWithoutRecursion) {
+    const int n = 20000;
+    std::string list;
+    for (int i = 0; i < n; ++i) {
+        const std::string dep = i + 1 < n ? "b" + std::to_string(i + 1) : "b0";
+        list += (i ? "," : "") + std::string(R"({"name":"b)") + std::to_string(i) + R"(","dependencies":[")" + dep +
+                R"("],"assets":[]})";
+    }
+    Write("publish.json", Bundles(list));
+    marlin_publish::Diagnostics diag;
+    auto manifest = marlin_publish::PublishManifest::Load(content(), content() / "publish.json", diag);
+    EXPECT_TRUE(diag.errors.empty()) << diag.errors.front();
+    EXPECT_EQ(manifest.bundles.size(), static_cast<size_t>(n));
+    int cycles = 0;
+    for (const auto& w : diag.warnings) {
+        if (w.find("dependency cycle: b0 -> b1 -> b2") != std::string::npos) ++cycles;
+    }
+    EXPECT_EQ(cycles, 1);
 }
 
 }  // namespace

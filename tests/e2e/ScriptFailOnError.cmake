@@ -1,0 +1,17 @@
+# marlin script with and without --fail-on-error on a script that only logs an error: both
+# print the error; only the flag turns it into exit status 1.
+foreach(flag "" "--fail-on-error")
+  execute_process(COMMAND ${MARLIN} script ${flag} ${SCRIPT} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
+  if(NOT err MATCHES "error: disk full while saving")
+    message(FATAL_ERROR "marlin script ${flag}: the logged error was not printed:\n${err}")
+  endif()
+  if(NOT out MATCHES "logged_error: done")
+    message(FATAL_ERROR "marlin script ${flag}: the script did not run to its end:\n${out}")
+  endif()
+  if(flag STREQUAL "" AND NOT status EQUAL 0)
+    message(FATAL_ERROR "marlin script: exit status ${status} without --fail-on-error")
+  endif()
+  if(flag STREQUAL "--fail-on-error" AND NOT status EQUAL 1)
+    message(FATAL_ERROR "marlin script --fail-on-error: exit status ${status}, expected 1")
+  endif()
+endforeach()
