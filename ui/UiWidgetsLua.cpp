@@ -5,6 +5,9 @@
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/lua/Binder.h"
+#include "ui/AsyncImageDownload.h"
+#include "ui/CompressManager.h"
+#include "ui/ImageDownloadManager.h"
 #include "ui/ImageHelper.h"
 #include "ui/LanguageText.h"
 #include "ui/MaskParticle.h"
@@ -39,6 +42,26 @@ void RegisterUiWidgetBindings(lua::State& state) {
         .AddField("slider", &SliderCtrl::slider)
         .AddField("progress", &SliderCtrl::progress)
         .EndClass()
+        .BeginClass<ImageDownloadManager, engine::Behaviour>("ImageDownloadManager")
+        .AddStaticProperty("Instance", [] { return ImageDownloadManager::Instance(); })
+        .AddMethod("SetImage",
+                   [](ImageDownloadManager& m, const std::string& url, std::shared_ptr<engine::Image> image, bool self) {
+                       m.SetImage(url, image, self);
+                   },
+                   [](ImageDownloadManager& m, const std::string& url, engine::GameObject* go, bool self) {
+                       m.SetImage(url, go, self);
+                   })
+        .AddMethod("Reset", &ImageDownloadManager::Reset)
+        .EndClass()
+        .BeginClass<CompressManager, engine::Behaviour>("CompressManager")
+        .AddStaticProperty("Instance", [] { return CompressManager::Instance(); })
+        .AddMethod("CompressPicture",
+                   [](CompressManager& m, int size, std::string source, std::string out, engine::CallablePtr f) {
+                       m.CompressPicture(size, std::move(source), std::move(out), [f](bool ok) {
+                           if (f && f->IsValid()) f->Call({engine::Value(ok)});
+                       });
+                   })
+        .EndClass()
         .BeginClass<UIEffect, engine::Behaviour>("UIEffect")
         .AddMethod("SetOffset", &UIEffect::SetOffset)
         .EndClass()
@@ -46,6 +69,9 @@ void RegisterUiWidgetBindings(lua::State& state) {
         .AddProperty("ScaleMultiplier", &ParticleScaler::ScaleMultiplier, &ParticleScaler::set_ScaleMultiplier)
         .EndClass()
         .EndNamespace()
+        .BeginClass<SetInternetPic>("SetInternetPic")
+        .AddStaticFunction("SetInternetPicture", &SetInternetPic::SetInternetPicture)
+        .EndClass()
         .BeginClass<TextHelper, engine::Behaviour>("TextHelper")
         .AddMethod("AddNumberText", &TextHelper::AddNumberText)
         .AddMethod("ResetText", &TextHelper::ResetText)
