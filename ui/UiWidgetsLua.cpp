@@ -17,6 +17,7 @@
 #include "ui/SliderCtrl.h"
 #include "ui/TextHelper.h"
 #include "ui/UIEffect.h"
+#include "ui/UiSnapshot.h"
 #include "ui/UiBindingsLua.h"
 
 namespace GameLogic {
@@ -69,6 +70,9 @@ void RegisterUiWidgetBindings(lua::State& state) {
         .AddProperty("ScaleMultiplier", &ParticleScaler::ScaleMultiplier, &ParticleScaler::set_ScaleMultiplier)
         .EndClass()
         .EndNamespace()
+        .BeginClass<UiSnapshot>("UiSnapshot")
+        .AddStaticFunction("Capture", [](const std::string& path) { return UiSnapshot::Capture(path); })
+        .EndClass()
         .BeginClass<SetInternetPic>("SetInternetPic")
         .AddStaticFunction("SetInternetPicture", &SetInternetPic::SetInternetPicture)
         .EndClass()

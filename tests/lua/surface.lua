@@ -241,6 +241,7 @@ local rows = {
   {"PlayFlyAnim", "LastFrame", "function"}, {"PlayFlyAnim", "isPlayAudio", "ifield"},
   {"PlayFlyAnim", "isHaveCloseBtn", "ifield"}, {"PlayFlyAnim", "isPlayOnOpen", "ifield"},
   {"PlayFlyAnim", "tweenSequeue", skip = "the step list is configured in prefabs; not bound to scripts yet"},
+  {"UiSnapshot", "", "class"}, {"UiSnapshot", "Capture", "function"},
   {"SetInternetPic", "", "class"}, {"SetInternetPic", "SetInternetPicture", "function"},
   {"JoyStick", skip = "its handlers are not bound to scripts yet"},
   {"GuildUpdateManager", skip = "arrives with the background bundle download"},

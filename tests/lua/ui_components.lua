@@ -40,4 +40,6 @@ T.eq(heard, 1, "a real change is heard")
 
 T.eq(Util.Child(host, "Content"), content, "child by path")
 T.eq(Util.GetGameObject(host, "Servers"), host, "the root itself by name")
+-- A picture of the screen from a script (the path is refused when its folder cannot be written).
+T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
 print("ui_components: ok")

@@ -24,6 +24,7 @@
 #include "tools/marlin/OutputOptions.h"
 #include "tools/marlin/PackageCheck.h"
 #include "tools/marlin/RunSession.h"
+#include "tools/marlin/SnapshotSchedule.h"
 #include "tools/marlin/StartScene.h"
 
 namespace marlin_cli {
@@ -43,6 +44,7 @@ struct RunOptions {
     int screenHeight = 720;
     std::vector<std::string> taps;
     std::vector<std::string> keys;
+    std::vector<std::string> snapshots;
 };
 
 std::optional<engine::Platform> ParsePlatform(const std::string& name) {
@@ -102,6 +104,19 @@ std::optional<std::string> ParseInput(const RunOptions& options, InputScript& in
     return std::nullopt;
 }
 
+// Parses --snapshot; a picture after the last frame could never be taken and is refused.
+std::optional<std::string> ParseSnapshots(const RunOptions& options, SnapshotSchedule& schedule) {
+    for (const auto& text : options.snapshots) {
+        std::string error;
+        auto request = SnapshotSchedule::Parse(text, &error);
+        if (!request) return "--snapshot " + error;
+        if (options.limits.frames > 0 && request->frame > options.limits.frames)
+            return "--snapshot '" + text + "' comes after the last frame (" + std::to_string(options.limits.frames) + ")";
+        schedule.Add(*request);
+    }
+    return std::nullopt;
+}
+
 bool ScriptsStarted() {
     auto lua = GameLogic::LuaManager::Existing();
     return lua && lua->CanUseLua();
@@ -128,6 +143,8 @@ int Run(const RunOptions& options) {
     if (!platform) return Refuse("unknown platform '" + options.platform + "' (android, ios, editor, desktop)");
     InputScript input;
     if (auto error = ParseInput(options, input)) return Refuse(*error);
+    SnapshotSchedule snapshots;
+    if (auto error = ParseSnapshots(options, snapshots)) return Refuse(*error);
     if (auto problems = PackageCheck::Problems(options.package); !problems.empty()) {
         std::string message = "'" + options.package + "' is not a package the client can run:\n";
         for (const auto& problem : problems) message += "  " + problem + "\n";
@@ -150,6 +167,7 @@ int Run(const RunOptions& options) {
         BuildStartScene();
         ApplyFrameRate(options.limits.fps);
         input.Install();
+        snapshots.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
@@ -204,6 +222,8 @@ CLI::App* AddRunCommand(CLI::App& cli) {
         ->capture_default_str()
         ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
+    run->add_option("--snapshot", options->snapshots,
+                    "Write a picture of the UI at the end of a frame: FRAME:FILE.png; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
     AddOutputOptions(*run, options->output);
     run->footer("  A run ended by SIGINT or SIGTERM quits properly and exits with 128 + the signal's number (130, 143).");
