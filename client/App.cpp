@@ -10,8 +10,13 @@
 #include "app/GameSettings.h"
 #include "app/ObjectPoolManager.h"
 #include "app/Util.h"
+#include "audio/AudioBindingsLua.h"
+#include "audio/AudioComponentTypes.h"
+#include "audio/AudioMixerRouting.h"
 #include "client/ClientBindingsLua.h"
+#include "app/BaseLogger.h"
 #include "diagnostics/BuglySdkManager.h"
+#include "diagnostics/DiagnosticsBindingsLua.h"
 #include "diagnostics/SendLogToServer.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/HotupdateBindingsLua.h"
@@ -20,6 +25,7 @@
 #include "hotupdate/VersionManager.h"
 #include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
 #include "resources/AssetBundleManager.h"
@@ -27,7 +33,10 @@
 #include "resources/ResourcesManager.h"
 #include "scripting/BindingRegistry.h"
 #include "scripting/LuaManager.h"
+#include "platform/android/JavaBridge.h"
+#include "sdk/SDKChannelConfigManager.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SdkBindingsLua.h"
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
@@ -60,6 +69,7 @@ void App::InstallSeams() {
     AddBindingRegistrars();
     InstallScriptSeams();
     InstallStartSeams();
+    InstallSoundSeams();
     // At tear-down only managers that still exist are told to stop.
     GameLogic::GameManager::destroyHandler.Install([] {
         if (auto network = GameLogic::NetworkManager::Existing()) network->Unload();
@@ -76,6 +86,9 @@ void App::AddBindingRegistrars() {
     BindingRegistry::AddRegistrar("ui", &GameLogic::RegisterUiLibrary);
     GameLogic::RegisterUiComponentTypes();
     BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
+    BindingRegistry::AddRegistrar("audio", &GameLogic::RegisterAudioLibrary);
+    BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
+    BindingRegistry::AddRegistrar("diagnostics", &GameLogic::RegisterDiagnosticsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }
 
@@ -100,12 +113,34 @@ void App::InstallStartSeams() {
     GameLogic::UpdateManager::startUpAction.Install([] {
         if (auto app = App::Instance()) app->StartUp();
     });
-    // Placeholder: the SDK channel configuration (its channel file) is not built yet, so there
-    // is no channel and AppConst.ChannelType stays null.
-    GameLogic::GameSettings::channelTypeSource.Install([]() -> std::optional<std::string> { return std::nullopt; });
+    GameLogic::GameSettings::channelTypeSource.Install(
+        []() -> std::optional<std::string> { return SDK::SDKChannelConfigManager::Instance()->ChannelType(); });
+    InstallPlatformSeams();
     // Placeholder: the in-game debug console is not built yet; asking for it says so.
     GameLogic::GameSettings::debugConsoleStarter.Install(
         [] { engine::Debug::LogWarning("[GameSettings] the in-game debug console is not built yet"); });
+}
+
+void App::InstallSoundSeams() {
+    // The engine's sound (clip and mixer assets, sources, the mixing clock) and the sound
+    // manager's behaviours exist before any content is read.
+    engine::AudioSystem::Install();
+    GameLogic::RegisterAudioComponentTypes();
+    GameLogic::Util::audioMixerRouter.Install(&GameLogic::AudioMixerRouting::SetAudioMixer);
+}
+
+void App::InstallPlatformSeams() {
+    SDK::SDKManager::severDataReporter.Install([](const std::string& step) { SendLogToServer::SetAnalytics(step); });
+    // The uploads go out through the network manager; their answers have no further effect.
+    SendLogToServer::androidDataSender.Install([](const std::string& url) {
+        if (auto network = GameLogic::NetworkManager::Instance()) network->SendAndroidData(url);
+    });
+    SendLogToServer::jsonPoster.Install([](const std::string& url, const std::string& data) {
+        if (auto network = GameLogic::NetworkManager::Instance())
+            network->SendHttpPost_Json_CSharp(url, data, [](const std::string&) {}, [] {});
+    });
+    // Every Java call is logged while debug mode is on.
+    android::JavaBridge::SetCallLogSwitch([] { return GameCore::BaseLogger::isDebug.load(); });
 }
 
 void App::Awake() { InstallSeams(); }

@@ -19,6 +19,7 @@
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/ScreenFrame.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/Time.h"
 
@@ -45,6 +46,7 @@ struct EngineState {
     int nextHookId = 1;
     bool inFrame = false;
     bool quitDispatched = false;
+    std::vector<std::function<void()>> resetListeners;  // kept across resets
 };
 EngineState& S() {
     static EngineState* state = new EngineState;  // never freed: outlives every static user
@@ -82,6 +84,10 @@ size_t Engine::BehaviourCount() {
 }
 
 bool Engine::IsInFrame() { return S().inFrame; }
+
+void Engine::AddResetListener(std::function<void()> fn) {
+    if (fn) S().resetListeners.push_back(std::move(fn));
+}
 
 int Engine::AddFrameHook(FrameStage stage, std::function<void()> fn) {
     if (!fn) return 0;
@@ -161,6 +167,7 @@ void Engine::RunFrame(double unscaledDt, double cap) {
         if (b.started_ && b.CanRun()) GuardedCall("LateUpdate", [&] { b.LateUpdate(); });
     });
     RunHooks(FrameStage::LateUpdate);
+    ScreenFrame::Draw();
     RoutineScheduler::RunStage(RoutineStage::EndOfFrame);
     RunHooks(FrameStage::EndOfFrame);
 
@@ -324,8 +331,11 @@ void Engine::Reset() {
     Time::Reset();
     Input::Reset();
     Screen::Reset();
+    ScreenFrame::Reset();
     Shader::Reset();
     Application::Reset();
+    auto listeners = s.resetListeners;  // a listener may add another
+    for (const auto& listener : listeners) GuardedCall("reset listener", listener);
 }
 
 }  // namespace engine

@@ -11,6 +11,12 @@
 #include <vector>
 
 #include "app/AppConst.h"
+#include "platform/android/DeviceProfile.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/crash/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Debug.h"
@@ -37,6 +43,7 @@ struct RunOptions {
     RunLimits limits;
     std::string platform = "android";
     std::string logFile;
+    std::string device;
     std::string summaryJson;
     OutputOptions output;
     int reachability = 2;
@@ -45,6 +52,7 @@ struct RunOptions {
     std::vector<std::string> taps;
     std::vector<std::string> keys;
     std::vector<std::string> snapshots;
+    std::string audio = "null";
 };
 
 std::optional<engine::Platform> ParsePlatform(const std::string& name) {
@@ -117,6 +125,27 @@ std::optional<std::string> ParseSnapshots(const RunOptions& options, SnapshotSch
     return std::nullopt;
 }
 
+// A device that could not be opened, or one that cannot keep up with the virtual clock.
+void WarnAboutSound(const RunOptions& options, const std::string& notice) {
+    if (!notice.empty()) {
+        engine::Debug::LogWarning("marlin run: --audio device: " + notice);
+    } else if (options.audio == "device" && options.limits.fast) {
+        engine::Debug::LogWarning("marlin run: --audio device with --fast: the game runs ahead of the device, "
+                                  "so the device hears only the latest half second at a time");
+    }
+}
+
+// Completes the sound output (a WAV file goes into place) and says where the sound went.
+void FinishSound() {
+    const std::string output = engine::AudioSystem::output().Describe();
+    std::string error;
+    if (!engine::AudioSystem::FinishOutput(&error)) {
+        engine::Debug::LogError("marlin run: " + error);
+    } else if (output != "null") {
+        engine::Debug::Log("marlin run: sound written to " + output);
+    }
+}
+
 bool ScriptsStarted() {
     auto lua = GameLogic::LuaManager::Existing();
     return lua && lua->CanUseLua();
@@ -154,6 +183,18 @@ int Run(const RunOptions& options) {
     fs::create_directories(options.data, ec);
     if (ec) return Refuse("cannot create data directory '" + options.data + "': " + ec.message());
 
+    std::string audioError, audioNotice;
+    auto audio = engine::AudioOutput::Open(options.audio, engine::AudioSystem::OUTPUT_RATE, &audioError, &audioNotice);
+    if (!audio) return Refuse("--audio " + audioError);
+    // The simulated Android side answers as the profile says; without one, as the default.
+    android::DeviceProfile profile = android::DeviceProfile::Default();
+    if (!options.device.empty()) {
+        std::string error;
+        auto loaded = android::DeviceProfile::Load(options.device, &error);
+        if (!loaded) return Refuse("--device " + error);
+        profile = std::move(*loaded);
+    }
+
     LogPrinter printer;
     if (!printer.Start(options.logFile, options.output.Level() == Verbosity::Quiet,
                        options.output.UseColour(STDERR_FILENO)))
@@ -164,15 +205,27 @@ int Run(const RunOptions& options) {
         RunSession session(options.limits, &ScriptsStarted);
         engine::Engine::Reset();
         ConfigureApplication(options, *platform);
+        auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
+        android::JavaBridge::Install(androidSide);
+        crash::CrashReporter::SetReportListener([](const std::string& path) {
+            std::fprintf(stderr, "crash report written to %s\n", path.c_str());
+        });
         BuildStartScene();
         ApplyFrameRate(options.limits.fps);
+        WarnAboutSound(options, audioNotice);
+        engine::AudioSystem::SetOutput(std::move(audio));
         input.Install();
         snapshots.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
         summary = session.Run();
+        FinishSound();
         engine::Engine::Reset();  // the tear-down: OnDisable/OnDestroy of every object
+        // The Java side's thread stops before the log it writes to goes.
+        android::JavaBridge::Install(nullptr);
+        androidSide.reset();
+        crash::CrashReporter::SetReportListener(nullptr);
         session.AddCounts(summary);
     }
     printer.Stop();
@@ -212,6 +265,8 @@ CLI::App* AddRunCommand(CLI::App& cli) {
     run->add_option("--summary-json", options->summaryJson, "Also write the summary as JSON to this file");
     run->add_option("--platform", options->platform, "android, ios, editor or desktop")->capture_default_str();
     run->add_option("--log-file", options->logFile, "Also append the log to this file");
+    run->add_option("--device", options->device,
+                    "Device profile (JSON) of the simulated Android side: SDK answers, payment, device facts");
     run->add_option("--reachability", options->reachability, "Internet reachability: 0 none, 1 carrier, 2 LAN")
         ->capture_default_str()
         ->check(CLI::Range(0, 2));
@@ -225,6 +280,9 @@ CLI::App* AddRunCommand(CLI::App& cli) {
     run->add_option("--snapshot", options->snapshots,
                     "Write a picture of the UI at the end of a frame: FRAME:FILE.png; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
+    run->add_option("--audio", options->audio,
+                    "Sound output: null (time advances, nothing is written), wav:FILE (the whole session) or device")
+        ->capture_default_str();
     AddOutputOptions(*run, options->output);
     run->footer("  A run ended by SIGINT or SIGTERM quits properly and exits with 128 + the signal's number (130, 143).");
     run->callback([options] {
