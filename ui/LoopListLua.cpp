@@ -14,6 +14,8 @@ void RegisterLoopListBindings(lua::State& state) {
         .AddField("viewCount", &LoopList::viewCount)
         .AddField("_viewStartPos", &LoopList::_viewStartPos)
         .AddField("_moveSpeed", &LoopList::_moveSpeed)
+        .AddField("_scaling", &LoopList::_scaling)
+        .AddField("_offsetY", &LoopList::_offsetY)
         .AddField("_singleMoveItemTargetTime", &LoopList::_singleMoveItemTargetTime)
         .AddReadOnlyField("creatCount", &LoopList::creatCount)
         .AddReadOnlyField("_Count", &LoopList::_Count)
