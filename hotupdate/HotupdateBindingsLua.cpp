@@ -3,6 +3,12 @@
 
 namespace GameLogic {
 
-void RegisterHotupdateLibrary(lua::State& state) { RegisterUpdateManagerBindings(state); }
+void RegisterHotupdateLibrary(lua::State& state) {
+    RegisterUpdateManagerBindings(state);
+    RegisterVersionManagerBindings(state);
+    RegisterResUpdateProgressBindings(state);
+    RegisterGuildUpdateManagerBindings(state);
+    RegisterDownLoadProgressBindings(state);
+}
 
 }  // namespace GameLogic
