@@ -44,6 +44,8 @@
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
+#include "ui/UiBindingsLua.h"
+#include "ui/UiComponentTypes.h"
 
 GameLogic::ResourcesManager* App::ResMgr() { return GameLogic::ResourcesManager::Instance(); }
 std::shared_ptr<ResMgr::AssetBundleManager> App::AssetBundleMgr() { return ResMgr::AssetBundleManager::Instance(); }
@@ -85,6 +87,8 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("ui", &GameLogic::RegisterUiLibrary);
+    GameLogic::RegisterUiComponentTypes();
     BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
     BindingRegistry::AddRegistrar("audio", &GameLogic::RegisterAudioLibrary);
     BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);

@@ -32,6 +32,7 @@
 #include "tools/marlin/OutputOptions.h"
 #include "tools/marlin/PackageCheck.h"
 #include "tools/marlin/RunSession.h"
+#include "tools/marlin/SnapshotSchedule.h"
 #include "tools/marlin/StartScene.h"
 #include "tools/marlin/UpdateScreenPrinter.h"
 
@@ -55,6 +56,7 @@ struct RunOptions {
     std::vector<std::string> keys;
     std::optional<int> answer;
     bool plain = false;
+    std::vector<std::string> snapshots;
     std::string audio = "null";
 };
 
@@ -115,6 +117,19 @@ std::optional<std::string> ParseInput(const RunOptions& options, InputScript& in
     return std::nullopt;
 }
 
+// Parses --snapshot; a picture after the last frame could never be taken and is refused.
+std::optional<std::string> ParseSnapshots(const RunOptions& options, SnapshotSchedule& schedule) {
+    for (const auto& text : options.snapshots) {
+        std::string error;
+        auto request = SnapshotSchedule::Parse(text, &error);
+        if (!request) return "--snapshot " + error;
+        if (options.limits.frames > 0 && request->frame > options.limits.frames)
+            return "--snapshot '" + text + "' comes after the last frame (" + std::to_string(options.limits.frames) + ")";
+        schedule.Add(*request);
+    }
+    return std::nullopt;
+}
+
 // A device that could not be opened, or one that cannot keep up with the virtual clock.
 void WarnAboutSound(const RunOptions& options, const std::string& notice) {
     if (!notice.empty()) {
@@ -162,6 +177,8 @@ int Run(const RunOptions& options) {
     if (!platform) return Refuse("unknown platform '" + options.platform + "' (android, ios, editor, desktop)");
     InputScript input;
     if (auto error = ParseInput(options, input)) return Refuse(*error);
+    SnapshotSchedule snapshots;
+    if (auto error = ParseSnapshots(options, snapshots)) return Refuse(*error);
     if (auto problems = PackageCheck::Problems(options.package); !problems.empty()) {
         std::string message = "'" + options.package + "' is not a package the client can run:\n";
         for (const auto& problem : problems) message += "  " + problem + "\n";
@@ -208,6 +225,7 @@ int Run(const RunOptions& options) {
         engine::AudioSystem::SetOutput(std::move(audio));
         input.Install();
         screen.Install();
+        snapshots.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
@@ -270,6 +288,8 @@ CLI::App* AddRunCommand(CLI::App& cli) {
         ->capture_default_str()
         ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
+    run->add_option("--snapshot", options->snapshots,
+                    "Write a picture of the UI at the end of a frame: FRAME:FILE.png; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
     run->add_option("--answer", options->answer, "Press button N (1 = first) of every update-screen message box")
         ->check(CLI::Range(1, 9));

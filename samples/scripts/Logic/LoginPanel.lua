@@ -18,22 +18,57 @@ function LoginPanel.SetMusic(on)
   print(string.format("[LoginPanel] music %s at %.3f", on and "on" or "off", Time.unscaledTime))
 end
 
+-- The servers the list offers; the list recycles five slots over them.
+LoginPanel.servers = {"Harbour", "Lighthouse", "Reef", "Tideway", "Saltmarsh", "Driftwood", "Coral Bay"}
+
 local function OnUpdate()
   if Input.GetKeyDown("m") then LoginPanel.SetMusic(not Sound().IsPlayMusic) end
+  -- The volume bar's fill follows the slider the controller moves.
+  local ui = LoginPanel.ui
+  if ui then ui.fill.fillAmount = ui.slider.value end
+end
+
+-- The window slides up into place, the server list fills, and the volume bar runs to the
+-- music volume.
+function LoginPanel.OpenWindow(go)
+  local window = go.transform:Find("Window")
+  Util.SetLocalPositionY(window, -460)
+  Util.DoLocalMove(window, 0, 0, 0, 0.6)
+  local servers = window:Find("Servers").gameObject
+  local list = servers:AddComponent("LoopList")
+  list.viewCount = 3
+  list._viewStartPos = 2
+  list._scaling = 1.15
+  list._offsetY = 6
+  list.item = servers.transform:Find("Row").gameObject
+  list.content = servers.transform:Find("Content").gameObject
+  Util.InitLoopList(servers, #LoginPanel.servers, function(item, index)
+    item.transform:Find("Label").gameObject:GetComponent("Text").text = LoginPanel.servers[index]
+  end, function(item, index)
+    LoginPanel.server = LoginPanel.servers[index]
+  end)
+  local volume = window:Find("Volume").gameObject
+  local ctrl = volume:AddComponent("SliderCtrl")
+  ctrl.slider = volume:GetComponent("Slider")
+  ctrl:SetValue(0)
+  ctrl:UpdateValue(0.8)
+  LoginPanel.ui = { slider = ctrl.slider, fill = volume.transform:Find("Fill").gameObject:GetComponent("Image") }
+  print("[LoginPanel] server " .. tostring(LoginPanel.server))
 end
 
 function LoginPanel.Awake(go)
   LoginPanel.gameObject = go
   local behaviour = go:GetComponent("LuaBehaviour")
-  local submit = go.transform:Find("Form/Submit").gameObject
+  local submit = go.transform:Find("Window/Form/Submit").gameObject
   behaviour:AddClick(submit, LoginPanel.OnSubmit)
   print("[LoginPanel] Awake")
 end
 
 function LoginPanel.Start()
-  local form = LoginPanel.gameObject.transform:Find("Form")
+  local form = LoginPanel.gameObject.transform:Find("Window/Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   local submit = form:Find("Submit").gameObject:GetComponent("Button")
+  LoginPanel.OpenWindow(LoginPanel.gameObject)
   -- The music player goes through the mixer's "Music" group, the effect players through "Effects".
   Util.SetAudioMixer("Music", Sound().audioSource.audioSource)
   for _, player in ipairs(Sound().audioSources) do Util.SetAudioMixer("Effects", player.audioSource) end
@@ -48,7 +83,7 @@ function LoginPanel.Start()
 end
 
 function LoginPanel.OnSubmit(go)
-  local form = LoginPanel.gameObject.transform:Find("Form")
+  local form = LoginPanel.gameObject.transform:Find("Window/Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   Sound():PlayAudio("Click")
   print(string.format("[LoginPanel] click at %.3f", Time.unscaledTime))
