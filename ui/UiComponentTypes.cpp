@@ -1,5 +1,6 @@
 #include "ui/UiComponentTypes.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "ui/CanvasScalerAdapter.h"
 #include "ui/CheckInputLength.h"
@@ -66,10 +67,21 @@ void RegisterLoopList() {
                [](const LoopList& l) { return Value(static_cast<int>(l._LoopListType)); });
 }
 
+// The event and world cameras the UI converts points through, so screens and scripts can make them.
+void RegisterCamera() {
+    ComponentRegistry::Register<engine::Camera>("Camera")
+        .Field("orthographic", [](engine::Camera& c, const Value& v) { c.orthographic = v.AsBool(); return v.IsBool(); },
+               [](const engine::Camera& c) { return Value(c.orthographic); })
+        .Field("orthographicSize",
+               [](engine::Camera& c, const Value& v) { c.orthographicSize = static_cast<float>(v.AsDouble()); return v.IsNumber(); },
+               [](const engine::Camera& c) { return Value(c.orthographicSize); });
+}
+
 }  // namespace
 
 void RegisterUiComponentTypes() {
     RegisterLoopList();
+    RegisterCamera();
     ComponentRegistry::Register<JoyStick>("JoyStick");
     ComponentRegistry::Register<RadarChart>("RadarChart");
     ComponentRegistry::Register<PolygonImage>("PolygonImage");

@@ -1,6 +1,9 @@
 #include "ui/UiUtil.h"
 
 #include "hotupdate/GuildUpdateManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"
@@ -24,6 +27,7 @@
 #include "ui/LongPressButton.h"
 #include "ui/LoopList.h"
 #include "ui/MultiLanguageHelper.h"
+#include "ui/ScreenToLocal.h"
 #include "ui/UiAssets.h"
 
 namespace GameLogic {
@@ -386,6 +390,73 @@ std::shared_ptr<engine::Object> UiUtil::LoadSprite(const std::string& name) {
         }
     }
     return UiAssets::Load(shown);
+}
+
+const engine::Color UiUtil::gray{0.5f, 0.5f, 0.5f, 1.0f};
+
+namespace {
+
+void CollectByTypeName(const GameObject& go, const std::string& typeName, bool includeInactive, bool firstOnly,
+                       std::vector<std::shared_ptr<engine::Component>>& found) {
+    if (!includeInactive && !go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) {
+        if (c && c->TypeName() == typeName) {
+            found.push_back(c);
+            if (firstOnly) return;
+        }
+    }
+    for (const auto& child : go.transform()->childObjects()) {
+        if (firstOnly && !found.empty()) return;
+        if (child) CollectByTypeName(*child, typeName, includeInactive, firstOnly, found);
+    }
+}
+
+std::vector<std::shared_ptr<engine::Component>> FindByTypeName(GameObject* go, const std::string& moduleName,
+                                                               const std::string& typeName, bool includeInactive,
+                                                               bool firstOnly) {
+    std::vector<std::shared_ptr<engine::Component>> found;
+    if (!go) return found;
+    if (!engine::ComponentRegistry::Find(typeName)) {
+        engine::Debug::LogError("Util.GetComponentInChildren: no component type \"" + typeName + "\"" +
+                                (moduleName.empty() ? std::string() : " in " + moduleName));
+        return found;
+    }
+    CollectByTypeName(*go, typeName, includeInactive, firstOnly, found);
+    return found;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Component> UiUtil::GetComponentInChildren(GameObject* go, const std::string& moduleName,
+                                                                  const std::string& typeName, bool includeInactive) {
+    auto found = FindByTypeName(go, moduleName, typeName, includeInactive, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<engine::Component>> UiUtil::GetComponentsInChildren(GameObject* go,
+                                                                                const std::string& moduleName,
+                                                                                const std::string& typeName,
+                                                                                bool includeInactive) {
+    return FindByTypeName(go, moduleName, typeName, includeInactive, false);
+}
+
+void UiUtil::LoadSpriteAsync(const std::string& name, engine::Image* image) {
+    if (!image) return;
+    image->sprite = LoadSprite(name);
+}
+
+void UiUtil::LoadSpriteAsync2(const std::string& name, const engine::CallablePtr& f) {
+    if (!f) return;
+    auto sprite = LoadSprite(name);
+    f->Call(engine::ValueArray{sprite ? Value::FromObject(sprite) : Value()});
+}
+
+engine::Vector3 UiUtil::WorldToLocalInRect(const engine::Camera* worldCamera, engine::Vector3 world,
+                                           const engine::Camera* uiCamera, const engine::RectTransform* rect) {
+    if (!worldCamera || !rect) return {};
+    const engine::Vector3 screen = worldCamera->WorldToScreenPoint(world);
+    const engine::Vector2 local = ScreenToLocal(*rect, {screen.x, screen.y}, uiCamera);
+    return {local.x, local.y, 0};
 }
 
 }  // namespace GameLogic

@@ -14,9 +14,13 @@
 #include "platform/engine/Vector3.h"
 
 namespace engine {
+class Camera;
+class Component;
 class GameObject;
 class Graphic;
+class Image;
 class Object;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -37,6 +41,13 @@ public:
     static std::vector<engine::Transform*> GetChildrenTrans(engine::Transform* t);
     // Destroys every child at once, last first.
     static void ClearChild(engine::Transform* t);
+    // Components named by type below `go` (itself first, then depth first in child order).
+    // Every component type lives in the one registry, so `moduleName` only documents where the
+    // script expects the type; an unknown type name logs an error and finds nothing.
+    static std::shared_ptr<engine::Component> GetComponentInChildren(engine::GameObject* go, const std::string& moduleName,
+                                                                     const std::string& typeName, bool includeInactive);
+    static std::vector<std::shared_ptr<engine::Component>> GetComponentsInChildren(
+        engine::GameObject* go, const std::string& moduleName, const std::string& typeName, bool includeInactive);
     static void SetChildrenParent(engine::Transform* from, engine::Transform* to);
     static void ResetRectTransform(engine::GameObject* go);
 
@@ -100,6 +111,20 @@ public:
     static std::shared_ptr<engine::Object> LoadSprite(const std::string& name);
     // The name LoadSprite looks up for `name` (language variant applied).
     static std::string SpriteName(const std::string& name);
+    // The sprite of LoadSprite handed to the image / to `f` once loaded. Sprite loads complete
+    // within the call here, so the image (or `f`) has it when the call returns; a null image or
+    // function does nothing, a missing sprite gives null.
+    static void LoadSpriteAsync(const std::string& name, engine::Image* image);
+    static void LoadSpriteAsync2(const std::string& name, const engine::CallablePtr& f);
+
+    // A world point seen by `worldCamera`, in the local space of `rect` as seen by `uiCamera`
+    // (z = 0). Null camera or rectangle: the zero vector.
+    static engine::Vector3 WorldToLocalInRect(const engine::Camera* worldCamera, engine::Vector3 world,
+                                              const engine::Camera* uiCamera, const engine::RectTransform* rect);
+
+    // The engine's grey; scripts read it (read-only there, so one script cannot recolour
+    // every later grey of the others).
+    static const engine::Color gray;
     // The cached language code (0 = not read yet); the restart clears it.
     static int m_lan;
 };

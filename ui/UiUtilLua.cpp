@@ -1,9 +1,12 @@
 // Lua bindings of Util's UI helpers: added to the same Util table the core binds, so scripts
 // see one Util. Functions that take "an object or a transform" accept either.
 #include "app/Util.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/lua/Binder.h"
 #include "platform/tween/Tween.h"
 #include "ui/UiBindingsLua.h"
@@ -38,6 +41,20 @@ void RegisterUiUtilBindings(lua::State& state) {
                            [](Transform* t, const std::string& n) { return UiUtil::GetGameObject(t, n); })
         .AddStaticFunction("GetTransform", [](Transform* t, const std::string& n) { return UiUtil::GetTransform(t, n); })
         .AddStaticFunction("GetChildrenTrans", [](Transform* t) { return UiUtil::GetChildrenTrans(t); })
+        .AddStaticFunction("GetComponentInChildren",
+                           [](GameObject* go, const std::string& module, const std::string& type, bool inactive) {
+                               return UiUtil::GetComponentInChildren(go, module, type, inactive);
+                           },
+                           [](Transform* t, const std::string& module, const std::string& type, bool inactive) {
+                               return UiUtil::GetComponentInChildren(t ? t->gameObject() : nullptr, module, type, inactive);
+                           })
+        .AddStaticFunction("GetComponentsInChildren",
+                           [](GameObject* go, const std::string& module, const std::string& type, bool inactive) {
+                               return UiUtil::GetComponentsInChildren(go, module, type, inactive);
+                           },
+                           [](Transform* t, const std::string& module, const std::string& type, bool inactive) {
+                               return UiUtil::GetComponentsInChildren(t ? t->gameObject() : nullptr, module, type, inactive);
+                           })
         .AddStaticFunction("ClearChild", [](Transform* t) { UiUtil::ClearChild(t); })
         .AddStaticFunction("SetChildrenParent", [](Transform* a, Transform* b) { UiUtil::SetChildrenParent(a, b); })
         .AddStaticFunction("ResetRectTransform", [](GameObject* go) { UiUtil::ResetRectTransform(go); })
@@ -104,6 +121,10 @@ void RegisterUiUtilBindings(lua::State& state) {
         .AddStaticFunction("SetParticleScale", &UiUtil::SetParticleScale)
         .AddStaticFunction("ClearTrailRender", &UiUtil::ClearTrailRender)
         .AddStaticFunction("LoadSprite", &UiUtil::LoadSprite)
+        .AddStaticFunction("LoadSpriteAsync", &UiUtil::LoadSpriteAsync)
+        .AddStaticFunction("LoadSpriteAsync2", &UiUtil::LoadSpriteAsync2)
+        .AddStaticFunction("WorldToLocalInRect", &UiUtil::WorldToLocalInRect)
+        .AddStaticProperty("gray", [] { return UiUtil::gray; })
         .EndClass()
         .EndNamespace();
 }

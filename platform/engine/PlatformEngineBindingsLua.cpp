@@ -38,6 +38,7 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterSliderBindings(state);
     RegisterInputFieldBindings(state);
     RegisterColliderBindings(state);
+    RegisterCameraBindings(state);
     RegisterEventSystemBindings(state);
     RegisterContactEventsBindings(state);
 }

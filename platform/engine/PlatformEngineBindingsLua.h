@@ -43,6 +43,7 @@ void RegisterToggleBindings(lua::State& state);
 void RegisterSliderBindings(lua::State& state);
 void RegisterInputFieldBindings(lua::State& state);
 void RegisterColliderBindings(lua::State& state);
+void RegisterCameraBindings(lua::State& state);
 void RegisterEventSystemBindings(lua::State& state);
 void RegisterContactEventsBindings(lua::State& state);
 

@@ -40,6 +40,40 @@ T.eq(heard, 1, "a real change is heard")
 
 T.eq(Util.Child(host, "Content"), content, "child by path")
 T.eq(Util.GetGameObject(host, "Servers"), host, "the root itself by name")
+-- Components by type name below an object; an inactive branch counts only when asked.
+local hiddenRow = GameObject.New("Hidden")
+hiddenRow.transform:SetParent(host.transform)
+local hiddenSlider = hiddenRow:AddComponent("Slider")
+hiddenRow:SetActive(false)
+T.eq(Util.GetComponentInChildren(host, "", "Slider", false), nil, "an inactive slider is not found")
+T.eq(Util.GetComponentInChildren(host, "", "Slider", true), hiddenSlider, "unless inactive ones are included")
+T.eq(#Util.GetComponentsInChildren(host.transform, "", "Slider", true), 1, "all of them through the transform")
+T.eq(#Util.GetComponentsInChildren(host, "", "Slider", false), 0, "none among the active ones")
+T.eq(Util.GetComponentInChildren(host, "", "NoSuchType", true), nil, "an unknown type finds nothing")
+
+-- Sprite loads hand over what they found, a missing sprite as nil.
+local pic = GameObject.New("Pic"):AddComponent("Image")
+Util.LoadSpriteAsync("no-such-sprite", pic)
+T.eq(pic.sprite, nil, "a missing sprite leaves no sprite")
+local handed = "not called"
+Util.LoadSpriteAsync2("no-such-sprite", function(sprite) handed = sprite end)
+T.eq(handed, nil, "the function hears of the missing sprite")
+
+-- A world point through two cameras into a rectangle's local space.
+local worldCamera = GameObject.New("WorldCamera"):AddComponent("Camera")
+worldCamera.orthographic = true
+worldCamera.orthographicSize = 360
+local uiCamera = GameObject.New("UiCamera"):AddComponent("Camera")
+uiCamera.orthographic = true
+uiCamera.orthographicSize = 360
+local panel = GameObject.New("Panel")
+local panelRect = panel:AddComponent("RectTransform")
+panel.transform.position = Vector3.New(40, 10, 0)
+local at = Util.WorldToLocalInRect(worldCamera, Vector3.New(100, 50, 10), uiCamera, panelRect)
+T.truthy(math.abs(at.x - 60) < 1e-3 and math.abs(at.y - 40) < 1e-3 and at.z == 0, "local point " .. tostring(at))
+T.eq(Util.WorldToLocalInRect(nil, Vector3.New(1, 1, 1), uiCamera, panelRect).x, 0, "no camera: the zero vector")
+T.truthy(math.abs(Util.gray.r - 0.5) < 1e-6 and Util.gray.a == 1, "the engine's grey")
+
 -- A picture of the screen from a script (the path is refused when its folder cannot be written).
 T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
 print("ui_components: ok")

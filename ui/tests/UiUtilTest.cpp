@@ -5,16 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIComponentTypes.h"
 #include "platform/tween/Tween.h"
 #include "ui/LongPressButton.h"
+#include "ui/UiAssets.h"
 #include "ui/UiUtil.h"
 
 namespace {
@@ -30,6 +36,7 @@ protected:
     }
     void TearDown() override {
         UiUtil::m_lan = 0;
+        UiAssets::SetLoader(nullptr);
         engine::Engine::Reset();
     }
     // A script-like function that records what it receives.
@@ -164,6 +171,72 @@ TEST_F(UiUtilTest, LoopRotateRunsForeverAndColourTweensRestart) {
     engine::Engine::Step(0.5);
     EXPECT_NEAR(label->color.b, 0.5f, 1e-5);
     EXPECT_EQ(UiUtil::GetFloatColor(255, 0, 51), (engine::Color{1, 0, 0.2f, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiUtilTest, ComponentsByTypeNameFollowTheActiveFlag) {
+    engine::RegisterUIComponentTypes();
+    auto root = GameObject::Create("root");
+    auto shown = Under(root, "shown");
+    auto hidden = Under(root, "hidden");
+    auto first = Under(shown, "deep")->AddComponent<engine::Image>();
+    auto second = hidden->AddComponent<engine::Image>();
+    hidden->SetActive(false);
+    struct Row {
+        bool includeInactive;
+        size_t count;
+    } rows[] = {{false, 1}, {true, 2}};
+    for (const Row& row : rows) {
+        const auto all = UiUtil::GetComponentsInChildren(root.get(), "", "Image", row.includeInactive);
+        EXPECT_EQ(all.size(), row.count) << row.includeInactive;
+        EXPECT_EQ(UiUtil::GetComponentInChildren(root.get(), "", "Image", row.includeInactive), first);
+    }
+    EXPECT_EQ(UiUtil::GetComponentsInChildren(root.get(), "", "Image", true).back(), second);
+    EXPECT_EQ(UiUtil::GetComponentInChildren(root.get(), "", "NoSuchType", true), nullptr);
+    EXPECT_EQ(UiUtil::GetComponentInChildren(nullptr, "", "Image", true), nullptr);
+    EXPECT_EQ(UiUtil::GetComponentInChildren(root.get(), "", "Button", true), nullptr);
+}
+
+TEST_F(UiUtilTest, SpriteLoadsReachTheImageAndTheFunction) {
+    auto asset = std::make_shared<engine::Material>("UI/Default", "icon_gold");
+    UiAssets::SetLoader([asset](const std::string& name) {
+        return name == "icon_gold" ? std::static_pointer_cast<engine::Object>(asset) : nullptr;
+    });
+    auto image = GameObject::Create("pic")->AddComponent<engine::Image>();
+    UiUtil::LoadSpriteAsync("icon_gold", image.get());
+    EXPECT_EQ(image->sprite, asset);
+    UiUtil::LoadSpriteAsync("missing", image.get());
+    EXPECT_EQ(image->sprite, nullptr);
+    UiUtil::LoadSpriteAsync("icon_gold", nullptr);  // nothing to set
+    UiUtil::LoadSpriteAsync2("icon_gold", Recorder());
+    UiUtil::LoadSpriteAsync2("missing", Recorder());
+    UiUtil::LoadSpriteAsync2("icon_gold", nullptr);
+    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls[0].size(), 1u);
+    EXPECT_TRUE(calls[0][0].IsRef());
+    EXPECT_TRUE(calls[1][0].IsNull());
+}
+
+TEST_F(UiUtilTest, WorldPointLandsInTheRectanglesLocalSpace) {
+    auto world = GameObject::Create("world camera")->AddComponent<engine::Camera>();
+    world->orthographic = true;
+    world->orthographicSize = 360;
+    auto ui = GameObject::Create("ui camera")->AddComponent<engine::Camera>();
+    ui->orthographic = true;
+    ui->orthographicSize = 360;
+    auto panel = GameObject::Create("panel");
+    auto rect = panel->AddComponent<engine::RectTransform>();
+    panel->transform()->set_position({40, 10, 0});
+    const engine::Vector3 local = UiUtil::WorldToLocalInRect(world.get(), {100, 50, 10}, ui.get(), rect.get());
+    EXPECT_NEAR(local.x, 60, 1e-3);
+    EXPECT_NEAR(local.y, 40, 1e-3);
+    EXPECT_EQ(local.z, 0);
+    const engine::Vector3 none = UiUtil::WorldToLocalInRect(nullptr, {100, 50, 10}, ui.get(), rect.get());
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(UiUtil::WorldToLocalInRect(world.get(), {1, 1, 1}, ui.get(), nullptr).y, 0);
 }
 
 }  // namespace
