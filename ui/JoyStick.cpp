@@ -44,6 +44,22 @@ void JoyStick::UnRigisterJoyStickHandler(const HandlerRef& begin, const HandlerR
     RemoveFrom(endHandler, end);
 }
 
+JoyStick::HandlerRef JoyStick::ScriptHandler(const engine::CallablePtr& f, bool create) {
+    if (!f) return nullptr;
+    for (const auto& [known, handler] : scriptHandlers_) {
+        if (known->Equals(*f)) return handler;
+    }
+    if (!create) return nullptr;
+    auto handler = std::make_shared<JoyStickHandler>([f](engine::Object* sender, const JoyStickArgs& args) {
+        if (!f->IsValid()) return;
+        engine::Value who = sender ? engine::Value::FromObject(std::static_pointer_cast<JoyStick>(sender->shared_from_this()))
+                                   : engine::Value();
+        f->Call(engine::ValueArray{who, engine::Value::FromObject(std::make_shared<JoyStickArgs>(args))});
+    });
+    scriptHandlers_.emplace_back(f, handler);
+    return handler;
+}
+
 engine::Vector3 JoyStick::Direction(engine::Vector3 v) {
     const float m = v.magnitude();
     return m > 1e-5f ? v / m : engine::Vector3::zero();

@@ -5,9 +5,11 @@
 // handlers. Main thread only.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Value.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/ui/EventHandlers.h"
 
@@ -39,6 +41,10 @@ public:
     // Adds / removes each handler that is not null; a handler is known by its reference.
     void RigisterJoyStickHandler(const HandlerRef& begin, const HandlerRef& move, const HandlerRef& end);
     void UnRigisterJoyStickHandler(const HandlerRef& begin, const HandlerRef& move, const HandlerRef& end);
+    // The handler standing for a script function f(sender, args) on this stick: the same
+    // function always gives the same handler, so a script removes what it added. Null for a
+    // null function, and (with `create` false) for one never seen.
+    HandlerRef ScriptHandler(const engine::CallablePtr& f, bool create);
 
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
@@ -57,4 +63,5 @@ protected:
 private:
     void Raise(const std::vector<HandlerRef>& handlers);
     std::vector<HandlerRef> moveHandler, beginHandler, endHandler;
+    std::vector<std::pair<engine::CallablePtr, HandlerRef>> scriptHandlers_;
 };

@@ -10,6 +10,7 @@ void RegisterUiLibrary(lua::State& state) {
     RegisterUiUtilBindings(state);
     RegisterLoopListBindings(state);
     RegisterUiWidgetBindings(state);
+    RegisterJoyStickBindings(state);
 }
 
 }  // namespace GameLogic

@@ -12,6 +12,7 @@ namespace GameLogic {
 void RegisterUiUtilBindings(lua::State& state);
 void RegisterLoopListBindings(lua::State& state);
 void RegisterUiWidgetBindings(lua::State& state);
+void RegisterJoyStickBindings(lua::State& state);
 
 // All of the above, after registering the component types by name.
 void RegisterUiLibrary(lua::State& state);

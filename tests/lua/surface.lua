@@ -297,7 +297,9 @@ local rows = {
   {"PlayFlyAnim", "tweenSequeue", skip = "the step list is configured in prefabs; not bound to scripts yet"},
   {"UiSnapshot", "", "class"}, {"UiSnapshot", "Capture", "function"},
   {"SetInternetPic", "", "class"}, {"SetInternetPic", "SetInternetPicture", "function"},
-  {"JoyStick", skip = "its handlers are not bound to scripts yet"},
+  {"JoyStick", "", "class"}, {"JoyStick", "Inst", "function"},
+  {"JoyStick", "RigisterJoyStickHandler", "function"}, {"JoyStick", "UnRigisterJoyStickHandler", "function"},
+  {"JoyStick", "radius", "ifield"}, {"JoyStick", "hasMoving", "ifield"},
   {"GuildUpdateManager", skip = "arrives with the background bundle download"},
 
   -- The SDK bridge.
@@ -383,6 +385,7 @@ local make = {
   LoopList = function() return GameObject.New("SurfaceList"):AddComponent("LoopList") end,
   LanguageText = function() return GameObject.New("SurfaceLabel"):AddComponent("LanguageText") end,
   PlayFlyAnim = function() return GameObject.New("SurfacePanel"):AddComponent("PlayFlyAnim") end,
+  JoyStick = function() return GameObject.New("SurfaceStick"):AddComponent("JoyStick") end,
 }
 
 -- A value of the same kind as `v`, different from it.

@@ -74,6 +74,32 @@ T.truthy(math.abs(at.x - 60) < 1e-3 and math.abs(at.y - 40) < 1e-3 and at.z == 0
 T.eq(Util.WorldToLocalInRect(nil, Vector3.New(1, 1, 1), uiCamera, panelRect).x, 0, "no camera: the zero vector")
 T.truthy(math.abs(Util.gray.r - 0.5) < 1e-6 and Util.gray.a == 1, "the engine's grey")
 
+-- The stick's handlers from a script, the drag coming through the event system: each handler
+-- hears (sender, args) and is removed by the same function.
+local stickObject = GameObject.New("Stick")
+stickObject:AddComponent("RectTransform").sizeDelta = Vector2.New(200, 200)
+local knob = GameObject.New("Knob")
+knob.transform:SetParent(stickObject.transform)
+knob:AddComponent("RectTransform").anchoredPosition = Vector2.New(0, 30)
+local stick = stickObject:AddComponent("JoyStick")
+stick.viewPivot = stickObject
+stick.pot = knob
+stick.radius = 100
+T.eq(JoyStick.Inst(), stick, "the last stick made")
+local heard = {}
+local function onBegin(sender, args) table.insert(heard, {"begin", sender, args.dir.y}) end
+local function onEnd(sender, args) table.insert(heard, {"end", sender, args.dir.y}) end
+stick:RigisterJoyStickHandler(onBegin, nil, onEnd)
+T.truthy(EventSystem.SimulateDrag(stickObject, Vector2.New(0, 0), Vector2.New(0, 50), 2), "the drag is delivered")
+T.eq(#heard, 2, "begin and end heard")
+T.eq(heard[1][1], "begin", "begin first")
+T.eq(heard[1][2], stick, "the stick is the sender")
+T.eq(heard[1][3], 0, "nothing offset at the start")
+T.eq(heard[2][3], 1, "the knob points up at the end")
+stick:UnRigisterJoyStickHandler(onBegin, nil, onEnd)
+EventSystem.SimulateDrag(stickObject, Vector2.New(0, 0), Vector2.New(0, 50), 2)
+T.eq(#heard, 2, "removed by the same functions")
+
 -- A picture of the screen from a script (the path is refused when its folder cannot be written).
 T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
 print("ui_components: ok")
