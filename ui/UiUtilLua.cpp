@@ -1,5 +1,9 @@
 // Lua bindings of Util's UI helpers: added to the same Util table the core binds, so scripts
 // see one Util. Functions that take "an object or a transform" accept either.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "app/Util.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -22,12 +26,47 @@ using S = UiUtil::Space;
 
 Transform* Tr(GameObject* go) { return go ? go->transform() : nullptr; }
 
-// Whether the tween survives as a script value: scripts only hold it to ignore it.
-bool Made(const std::shared_ptr<tween::Tween>& t) { return t != nullptr; }
+using TweenPtr = std::shared_ptr<tween::Tween>;
+
+// Scripts get the tween itself (nil when none was made) to kill, complete or delay it.
+TweenPtr Made(const TweenPtr& t) { return t; }
+
+// A script function as a tween callback; inert once the script state is gone.
+tween::Tween::Callback Action(const engine::CallablePtr& f) {
+    if (!f) return nullptr;
+    return [f] {
+        if (f->IsValid()) f->Call({});
+    };
+}
+
+// The handle scripts hold for a tween made by the Do* helpers; setters return the same tween
+// so calls chain.
+void RegisterTweenHandle(lua::Binder& binder) {
+    binder.BeginNamespace("GameLogic")
+        .BeginClass<tween::Tween>("TweenHandle")
+        .AddMethod("Kill", [](tween::Tween& t, std::optional<bool> complete) { t.Kill(complete.value_or(false)); })
+        .AddMethod("Complete", [](tween::Tween& t) { t.Complete(); })
+        .AddMethod("Pause", [](tween::Tween& t) { t.Pause(); })
+        .AddMethod("Play", [](tween::Tween& t) { t.Play(); })
+        .AddMethod("Restart", [](tween::Tween& t) { t.Restart(); })
+        .AddMethod("SetDelay", [](tween::Tween& t, double s) { return t.SetDelay(s).shared_from_this(); })
+        .AddMethod("SetLoops", [](tween::Tween& t, int loops) { return t.SetLoops(loops).shared_from_this(); })
+        .AddMethod("SetId", [](tween::Tween& t, std::string id) { return t.SetId(std::move(id)).shared_from_this(); })
+        .AddMethod("OnComplete", [](tween::Tween& t, engine::CallablePtr f) { return t.OnComplete(Action(f)).shared_from_this(); })
+        .AddProperty("isPlaying", [](const tween::Tween& t) { return t.isPlaying(); })
+        .AddProperty("isComplete", [](const tween::Tween& t) { return t.isComplete(); })
+        .AddProperty("isActive", [](const tween::Tween& t) { return t.isActive(); })
+        .AddProperty("duration", [](const tween::Tween& t) { return t.duration(); })
+        .AddProperty("delay", [](const tween::Tween& t) { return t.delay(); })
+        .EndClass()
+        .EndNamespace();
+}
 
 }  // namespace
 
 void RegisterUiUtilBindings(lua::State& state) {
+    lua::Binder tweenBinder(state);
+    RegisterTweenHandle(tweenBinder);
     lua::Binder(state)
         .BeginNamespace("GameLogic")
         .BeginClass<Util>("Util")

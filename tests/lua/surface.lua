@@ -297,6 +297,7 @@ local rows = {
   {"PlayFlyAnim", "tweenSequeue", skip = "the step list is configured in prefabs; not bound to scripts yet"},
   {"UiSnapshot", "", "class"}, {"UiSnapshot", "Capture", "function"},
   {"SetInternetPic", "", "class"}, {"SetInternetPic", "SetInternetPicture", "function"},
+  {"TweenHandle", "", "class"},
   {"JoyStick", "", "class"}, {"JoyStick", "Inst", "function"},
   {"JoyStick", "RigisterJoyStickHandler", "function"}, {"JoyStick", "UnRigisterJoyStickHandler", "function"},
   {"JoyStick", "radius", "ifield"}, {"JoyStick", "hasMoving", "ifield"},

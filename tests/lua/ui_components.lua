@@ -100,6 +100,24 @@ stick:UnRigisterJoyStickHandler(onBegin, nil, onEnd)
 EventSystem.SimulateDrag(stickObject, Vector2.New(0, 0), Vector2.New(0, 50), 2)
 T.eq(#heard, 2, "removed by the same functions")
 
+-- The Do* helpers hand back the tween: setters chain, Complete jumps to the end, Kill stops it.
+local mover = GameObject.New("Mover")
+local move = Util.DoLocalMove(mover.transform, 10, 0, 0, 1)
+T.truthy(move, "a tween handle")
+T.eq(move:SetDelay(0.5), move, "setters return the same tween")
+T.eq(move.delay, 0.5, "the delay is set")
+local completed = 0
+move:OnComplete(function() completed = completed + 1 end)
+move:Complete()
+T.eq(mover.transform.localPosition.x, 10, "completed at the end position")
+T.eq(completed, 1, "the completion function ran once")
+T.eq(move.isComplete, true, "the tween is complete")
+local spin = Util.DoLoopRotate(mover.transform, 0, 0, 360, 1)
+T.eq(spin.isActive, true, "a looping tween runs")
+spin:Kill()
+T.eq(spin.isActive, false, "killed")
+T.eq(Util.DoLocalMove(nil, 1, 1, 1, 1), nil, "no transform: no tween")
+
 -- A picture of the screen from a script (the path is refused when its folder cannot be written).
 T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
 print("ui_components: ok")
