@@ -13,6 +13,7 @@
 #include "client/ClientBindingsLua.h"
 #include "diagnostics/BuglySdkManager.h"
 #include "diagnostics/SendLogToServer.h"
+#include "effects/EffectsBindingsLua.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/HotupdateBindingsLua.h"
 #include "hotupdate/ResourceDownloadManager.h"
@@ -70,6 +71,7 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("effects", &Corvane::RegisterEffectsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }
 

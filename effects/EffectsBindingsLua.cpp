@@ -1,0 +1,20 @@
+// The effects' bindings in one call.
+#include "effects/EffectsBindingsLua.h"
+
+namespace Corvane {
+
+void RegisterEffectsLibrary(lua::State& state) {
+    RegisterActionSequenceBindings(state);
+    RegisterActionSequenceSystemBindings(state);
+    RegisterActionSequenceSystemExBindings(state);
+    RegisterFrameAnimationBindings(state);
+    RegisterSpriteAnimationClipBindings(state);
+    RegisterSpriteAnimationBindings(state);
+    RegisterImageAnimationBindings(state);
+    RegisterMsgEventBindings(state);
+    RegisterAnimatorEventDatasBindings(state);
+    RegisterAnimatorEventHandlerBindings(state);
+    RegisterAniEventBindings(state);
+}
+
+}  // namespace Corvane
