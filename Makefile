@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz bench clean
+.PHONY: bootstrap build demo test test-asan test-tsan test-fuzz test-fuzz-network bench clean
 
 bootstrap:
 	scripts/bootstrap

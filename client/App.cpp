@@ -19,6 +19,7 @@
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
+#include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
@@ -71,6 +72,7 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
     BindingRegistry::AddRegistrar("effects", &Corvane::RegisterEffectsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }

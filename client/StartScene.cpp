@@ -6,6 +6,7 @@
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
+#include "network/NetworkSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -23,6 +24,7 @@ void BuildStartScene() {
     if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
     App::InstallSeams();
     DeploymentSettings::LoadFromPackage();
+    NetworkSettings::LoadFromPackage();
     // Pointer and key input reach the UI through the event system, for the whole run.
     auto eventSystem = engine::GameObject::Create("EventSystem");
     eventSystem->AddComponent<engine::EventSystem>();

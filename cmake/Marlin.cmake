@@ -39,6 +39,11 @@ macro(marlin_find_dependencies)
   add_library(marlin_asio INTERFACE)
   target_compile_definitions(marlin_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
   target_link_libraries(marlin_asio INTERFACE Threads::Threads)
+  if(MARLIN_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Asio's handler fences are std::atomic_thread_fence, which g++ flags under ThreadSanitizer;
+    # the io_context's own locks order the handlers the sanitizer sees.
+    target_compile_options(marlin_asio INTERFACE -Wno-tsan)
+  endif()
   # cpp-httplib is header-only; used by tests and `marlin serve`.
   add_library(marlin_httplib INTERFACE)
   target_compile_definitions(marlin_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)

@@ -11,6 +11,8 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterColorBindings(state);
     RegisterObjectBindings(state);
     RegisterTextAssetBindings(state);
+    RegisterTexture2DBindings(state);
+    RegisterAudioClipBindings(state);
     RegisterPrefabBindings(state);
     RegisterGameObjectBindings(state);
     RegisterComponentBindings(state);

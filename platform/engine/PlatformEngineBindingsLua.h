@@ -16,6 +16,8 @@ void RegisterQuaternionBindings(lua::State& state);
 void RegisterColorBindings(lua::State& state);
 void RegisterObjectBindings(lua::State& state);
 void RegisterTextAssetBindings(lua::State& state);
+void RegisterTexture2DBindings(lua::State& state);
+void RegisterAudioClipBindings(lua::State& state);
 void RegisterPrefabBindings(lua::State& state);
 void RegisterGameObjectBindings(lua::State& state);
 void RegisterComponentBindings(lua::State& state);

@@ -12,5 +12,6 @@ CLI::App* AddNewCommand(CLI::App& cli);
 CLI::App* AddPublishCommand(CLI::App& cli);
 CLI::App* AddRunCommand(CLI::App& cli);
 CLI::App* AddScriptCommand(CLI::App& cli);
+CLI::App* AddGameServerCommand(CLI::App& cli);
 
 }  // namespace marlin_cli

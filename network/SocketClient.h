@@ -1,0 +1,130 @@
+#pragma once
+// One TCP connection to a game server. Connects and reconnects under the connect time limit
+// (supervising routines on the network manager), reads and frames incoming data on the network
+// thread, queues whole messages, and on the main thread, once per frame, reports one
+// connection-state change or else delivers every queued message: to the scripts' "SocketManager"
+// functions, to one-shot reply callbacks or to handlers registered by message id (acknowledged
+// with 10046). Outgoing messages get the common header (user id, token, message id, serial
+// number) and are enciphered and framed.
+// Threads: every public function is main-thread only; the network thread works through the
+// connection object and hands results over in the SocketHandOver (state stack and message
+// queue, each under its own lock). Nothing here touches the Lua state off the main thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/ByteBuffer.h"
+#include "network/NetMsg.h"
+#include "network/NetworkStateInfo.h"
+#include "network/SimpleDispatcher.h"
+#include "network/TEA.h"
+
+namespace engine {
+class Coroutine;
+class Routine;
+}  // namespace engine
+
+namespace GameLogic {
+class NetworkManager;
+class NetworkThread;
+class SocketConnection;
+class SocketHandOver;
+}  // namespace GameLogic
+
+class SocketClient : public std::enable_shared_from_this<SocketClient> {
+public:
+    static constexpr int32_t MAX_READ = 8192;
+    static constexpr int32_t HEARTBEAT = 1000;
+    static constexpr int32_t INDICATION_RESPONSE = 10046;
+    static constexpr int32_t INDICATION_ERROR_CODE = 10400;
+    // The frame's 16-bit length field bounds every outgoing payload.
+    static constexpr size_t MAX_PAYLOAD = 65535;
+    enum class IpFamily { IPv4 = 0, IPv6 = 1 };
+
+    SocketClient(std::string ipAddress, int port);
+    ~SocketClient();
+    SocketClient(const SocketClient&) = delete;
+    SocketClient& operator=(const SocketClient&) = delete;
+
+    // The owner whose routines supervise connects (set by NetworkManager::AddSocket).
+    std::weak_ptr<GameLogic::NetworkManager> netMgr;
+
+    const std::string& IpAddress() const { return ipAddress_; }
+    int Port() const { return port_; }
+    // Ignored while connected; otherwise stores the address and restarts the serial numbers at 1.
+    void SetIpAddress(std::string ip, int port);
+    bool IsConnected() const;
+
+    // Supervised connect / reconnect: the outcome is reported within AppConst.ConnectTimeout.
+    void TryConnect();
+    void TryReconnect();
+    // The raw attempts (each starts with Close).
+    void Connect();
+    void Reconnect();
+    void OnConnectFail();
+    void OnReconnectFail();
+    void AddStateInfo(NetworkStateType type, std::optional<std::string> msg);
+
+    // Drops the connection, the queued messages, pending state changes and every handler; no
+    // script is told. Disconnect does the same, then calls "SocketManager.OnDisconnect".
+    void Close();
+    void Disconnect();
+
+    void SendMessage(int32_t msgId, const std::shared_ptr<GameLogic::ByteBuffer>& msg);
+    // Sends with the current serial number; the reply `receiveMsgId` goes to `callback` once.
+    void SendMessageWithCallBack(int32_t msgId, int32_t receiveMsgId, const std::shared_ptr<GameLogic::ByteBuffer>& message,
+                                 engine::CallablePtr callback);
+    void SendHeartBeat();
+    void RegistNetMessage(int32_t msgId, GameLogic::SimpleDispatcher::Handler handler);
+    void UnregistNetMessage(int32_t msgId, const GameLogic::SimpleDispatcher::Handler& handler);
+
+    // Resolves `ip` (blocking): IPv6 only when every address is IPv6; IPv4 on failure.
+    static IpFamily GetIPAddressType(const std::string& ip);
+
+    // The per-frame step (the network manager calls it).
+    void Update();
+
+    // State seen by the bindings and tests.
+    int32_t serialId() const { return m_serialId; }
+    bool isConnectedReported() const { return m_isConnected; }
+    bool isConnecting() const { return m_isConnecting; }
+    size_t PendingStateCount() const;
+    size_t PendingMessageCount() const;
+    bool HasCallback(int32_t msgId) const { return callbacks.count(msgId) > 0; }
+    bool HasDispatcher(int32_t msgId) const { return dispatchers.count(msgId) > 0; }
+
+private:
+    static engine::Routine Supervise(std::weak_ptr<SocketClient> weak, bool reconnect);
+    void StartSupervisor(bool reconnect);
+    void BeginConnect(bool reconnect);
+    void HandleState(const NetworkStateInfo& info);
+    void DeliverMessages();
+    void DispatchMessage(const GameLogic::NetMsg& msg);
+    void LossCheck();
+    void CallScript(const char* function, const std::shared_ptr<GameLogic::ByteBuffer>& buffer = nullptr);
+    void m_SendMessage(int32_t msgId, const std::shared_ptr<GameLogic::ByteBuffer>& body, int32_t sn);
+    void WriteMessage(const std::vector<uint8_t>& bytes);
+    void WriteDeferredLogs();
+
+    static const GameLogic::TEA crypto;
+
+    std::string ipAddress_;
+    int port_;
+    std::shared_ptr<GameLogic::NetworkThread> network_;
+    std::shared_ptr<GameLogic::SocketHandOver> handOver_;
+    std::shared_ptr<GameLogic::SocketConnection> client;
+    std::map<int32_t, std::shared_ptr<GameLogic::SimpleDispatcher>> dispatchers;
+    std::map<int32_t, std::shared_ptr<GameLogic::SimpleDispatcher>> callbacks;
+    GameLogic::SimpleDispatcher::Handler indicationErrorAction;
+    int32_t m_serialId = 0;
+    int32_t m_indicationSid = 0;
+    bool m_isConnected = false;
+    bool m_isConnecting = false;
+    bool testConnect = false;
+    std::shared_ptr<engine::Coroutine> checkConnect_co;
+    std::shared_ptr<engine::Coroutine> reconnect_co;
+};

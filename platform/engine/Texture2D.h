@@ -1,0 +1,45 @@
+#pragma once
+// A texture's pixels in memory (no GPU side headless): RGBA 32-bit or RGB 24-bit rows, bottom
+// row last as PNG stores them. LoadImage decodes PNG bytes (libpng), EncodeToPNG writes them.
+// Main thread only, like every engine object.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+enum class TextureFormat { RGB24 = 3, RGBA32 = 4 };
+
+class Texture2D : public Object {
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const { return static_cast<int>(format_); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+
+    // Replaces size and pixels with the decoded PNG (as RGBA32); false (logged, texture
+    // unchanged) when the bytes are not a PNG it can read.
+    bool LoadImage(std::string_view pngBytes);
+    // The pixels as PNG bytes; empty (logged) on failure.
+    std::string EncodeToPNG() const;
+    const char* TypeName() const override { return "Texture2D"; }
+
+    // Larger images are refused rather than allocated (a hostile header can claim gigapixels).
+    static constexpr int MAX_DIMENSION = 16384;
+
+private:
+    int width_;
+    int height_;
+    TextureFormat format_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine
