@@ -13,7 +13,32 @@ function LoginPanel.Awake(go)
   print("[LoginPanel] Awake")
 end
 
+-- The badge beside the title flips through four frames back and forth; its animator's Shine
+-- state calls LoginPanel.OnShine a quarter into each loop.
+function LoginPanel.StartBadge()
+  local badge = LoginPanel.gameObject.transform:Find("Badge").gameObject
+  local frames = {}
+  for i = 0, 3 do
+    local frame = Texture2D.New(8, 8)
+    frame.name = "badge-" .. i
+    table.insert(frames, frame)
+  end
+  local clip = SpriteAnimationClip.New("badge")
+  clip:SetSprites(0, frames)
+  local animation = badge:GetComponent("ImageAnimation")
+  animation.clips = clip
+  animation:Play(0)
+  LoginPanel.badge = badge
+end
+
+function LoginPanel.OnShine(text)
+  if LoginPanel.shone then return end
+  LoginPanel.shone = true
+  print("[LoginPanel] animator event: " .. text)
+end
+
 function LoginPanel.Start()
+  LoginPanel.StartBadge()
   local form = LoginPanel.gameObject.transform:Find("Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   local submit = form:Find("Submit").gameObject:GetComponent("Button")
@@ -28,6 +53,8 @@ function LoginPanel.OnSubmit(go)
   local form = LoginPanel.gameObject.transform:Find("Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   print("[LoginPanel] " .. go.name .. " pressed as " .. account.text)
+  local image = LoginPanel.badge:GetComponent("Image")
+  print("[LoginPanel] badge showing " .. (image.sprite and image.sprite.name or "nothing"))
   SocketManager.Login(account.text, function(online)
     print("[LoginPanel] login " .. (online and "complete" or "offline"))
     Application.Quit()
