@@ -15,6 +15,10 @@ void RegisterEffectsLibrary(lua::State& state) {
     RegisterAnimatorEventDatasBindings(state);
     RegisterAnimatorEventHandlerBindings(state);
     RegisterAniEventBindings(state);
+    RegisterRolePropertyBindings(state);
+    RegisterDelayBindings(state);
+    RegisterDelayPlayFrameBindings(state);
+    RegisterRandomPlantAniBindings(state);
 }
 
 }  // namespace Corvane

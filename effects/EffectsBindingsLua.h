@@ -20,6 +20,10 @@ void RegisterMsgEventBindings(lua::State& state);
 void RegisterAnimatorEventDatasBindings(lua::State& state);
 void RegisterAnimatorEventHandlerBindings(lua::State& state);
 void RegisterAniEventBindings(lua::State& state);
+void RegisterRolePropertyBindings(lua::State& state);
+void RegisterDelayBindings(lua::State& state);
+void RegisterDelayPlayFrameBindings(lua::State& state);
+void RegisterRandomPlantAniBindings(lua::State& state);
 
 // All of the above, in the order their base classes need.
 void RegisterEffectsLibrary(lua::State& state);

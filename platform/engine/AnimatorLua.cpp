@@ -1,59 +1,12 @@
-// Lua binding of Animator, its state records and clips; the animator is also known to prefabs,
-// which describe its controller.
+// Lua binding of Animator, its state records and clips.
 #include "platform/engine/Animator.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
 #include "platform/lua/Binder.h"
 
 namespace engine {
 
-namespace {
-
-// {"name": "...", "layers": [{"name": "Body", "defaultState": 0,
-//   "states": [{"name": "Idle", "length": 1.5, "loop": true}, ...]}, ...]}
-// Null for a malformed description.
-std::shared_ptr<AnimatorController> ControllerFrom(const Value& v) {
-    if (!v.IsObject() || !v["layers"].IsArray()) return nullptr;
-    auto controller = std::make_shared<AnimatorController>(v["name"].IsString() ? v["name"].AsString() : "AnimatorController");
-    for (const Value& layerValue : v["layers"].AsArray()) {
-        if (!layerValue.IsObject() || !layerValue["states"].IsArray()) return nullptr;
-        AnimatorControllerLayer layer;
-        layer.name = layerValue["name"].AsString();
-        layer.defaultState = static_cast<int>(layerValue["defaultState"].AsInt(0));
-        for (const Value& stateValue : layerValue["states"].AsArray()) {
-            if (!stateValue["name"].IsString()) return nullptr;
-            const double length = stateValue["length"].AsDouble(0);
-            if (length < 0) return nullptr;
-            AnimatorControllerState state;
-            state.name = stateValue["name"].AsString();
-            if (length > 0)
-                state.motion = std::make_shared<AnimationClip>(stateValue["clip"].IsString() ? stateValue["clip"].AsString() : state.name,
-                                                               static_cast<float>(length), stateValue["loop"].AsBool());
-            layer.states.push_back(std::move(state));
-        }
-        controller->layers.push_back(std::move(layer));
-    }
-    return controller;
-}
-
-void RegisterAnimatorComponent() {
-    ComponentRegistry::Register<Animator>("Animator")
-        .Field("controller",
-               [](Animator& a, const Value& v) {
-                   auto controller = ControllerFrom(v);
-                   if (!controller) return false;
-                   a.set_runtimeAnimatorController(std::move(controller));
-                   return true;
-               })
-        .Field("speed", [](Animator& a, const Value& v) { a.speed = static_cast<float>(v.AsDouble(1)); return v.IsNumber(); },
-               [](const Animator& a) { return Value(a.speed); });
-}
-
-}  // namespace
-
 void RegisterAnimatorBindings(lua::State& state) {
-    RegisterAnimatorComponent();
     lua::Binder(state)
         .BeginNamespace("engine")
         .BeginClass<AnimationClip, Object>("AnimationClip")

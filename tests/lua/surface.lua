@@ -244,7 +244,17 @@ local rows = {
   {"AnimatorStateInfo", "engine", "class"}, {"AnimationClip", "engine", "class"},
   {"ShadowUtils", skip = "arrives with the engine's camera, renderer and projector models"},
   {"CameraTween", skip = "arrives with the tweening layer"},
-  {"RoleProperty", skip = "not built yet"},
+  {"RoleProperty", "", "class"},
+  {"RoleProperty", "AddProperty", "function"}, {"RoleProperty", "SetValue", "function"},
+  {"RoleProperty", "GetValue", "function"}, {"RoleProperty", "GetNames", "function"},
+  {"RoleProperty", "NameOf", "function"},
+  {"Delay", "", "class"}, {"Delay", "delayTime", "ifield"},
+  {"DelayPlayFrame", "", "class"}, {"DelayPlayFrame", "delayA", "ifield"}, {"DelayPlayFrame", "delayB", "ifield"},
+  {"RandomPlantAni", "", "class"}, {"RandomPlantAni", "aniStr", "ifield"},
+  {"FaceControl", skip = "arrives with the engine's material and renderer models"},
+  {"Wind", skip = "arrives with the engine's material model"},
+  {"UVMove", skip = "arrives with the engine's material model"},
+  {"UVScroll", skip = "arrives with the engine's material and renderer models"},
 
   {"VersionManager", skip = "arrives with the version and file lists"},
   {"NetworkManager", skip = "arrives with networking"}, {"SocketClient", skip = "arrives with networking"},
@@ -279,6 +289,9 @@ local make = {
   AnimatorEventHandler = function() return GameObject.New("SurfaceEvents"):AddComponent("AnimatorEventHandler") end,
   AniEvent = function() return GameObject.New("SurfaceAniEvent"):AddComponent("AniEvent") end,
   Animator = function() return GameObject.New("SurfaceAnimator"):AddComponent("Animator") end,
+  Delay = function() return GameObject.New("SurfaceDelay"):AddComponent("Delay") end,
+  DelayPlayFrame = function() return GameObject.New("SurfaceDelayFrames"):AddComponent("DelayPlayFrame") end,
+  RandomPlantAni = function() return GameObject.New("SurfacePlant"):AddComponent("RandomPlantAni") end,
 }
 
 -- A value of the same kind as `v`, different from it.

@@ -7,6 +7,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 namespace engine {
@@ -106,6 +107,51 @@ TEST_F(AnimatorTest, ControllerClipsLayersAndParameters) {
     animator->set_runtimeAnimatorController(nullptr);
     EXPECT_EQ(animator->layerCount(), 0);
     EXPECT_FALSE(animator->Play("Idle"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class AnimatorPrefabTest : public testing::EngineTest {};
+
+TEST_F(AnimatorPrefabTest, PrefabsDescribeTheController) {
+    const char* good = R"({"name": "plant", "components": [{"type": "Animator", "fields": {"speed": 2,
+        "controller": {"name": "plant", "layers": [{"name": "Plant", "defaultState": 1, "states": [
+          {"name": "Still"}, {"name": "Sway", "length": 0.5, "loop": true}]}]}}}]})";
+    std::string error;
+    auto prefab = Prefab::Parse("plant.prefab", good, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto animator = prefab->Instantiate()->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->speed, 2);
+    const auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(info.fullPathHash, Animator::StringToHash("Plant.Sway")) << "starts in the default state";
+    EXPECT_TRUE(info.loop);
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
+    EXPECT_TRUE(animator->Play("Still"));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 0) << "no length: no clip";
+}
+
+TEST_F(AnimatorPrefabTest, MalformedControllersAreRefused) {
+    const char* bad[] = {
+        R"({"layers": "Plant"})",
+        R"({"layers": [{"name": "Plant"}]})",
+        R"({"layers": [{"name": "Plant", "states": [{"length": 1}]}]})",
+        R"({"layers": [{"name": "Plant", "states": [{"name": "Sway", "length": -1}]}]})",
+    };
+    for (const char* controller : bad) {
+        const std::string json = std::string(R"({"name": "p", "components": [{"type": "Animator", "fields": {"controller": )") +
+                                 controller + "}}]}";
+        std::string error;
+        auto prefab = Prefab::Parse("p.prefab", json, &error);
+        ASSERT_NE(prefab, nullptr) << error;
+        const int before = CountLogs(LogType::Error, "field 'controller' of Animator refused its value");
+        EXPECT_EQ(prefab->Instantiate(), nullptr) << controller;
+        EXPECT_EQ(CountLogs(LogType::Error, "field 'controller' of Animator refused its value"), before + 1) << controller;
+    }
 }
 
 }  // namespace

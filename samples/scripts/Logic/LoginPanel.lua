@@ -13,8 +13,8 @@ function LoginPanel.Awake(go)
   print("[LoginPanel] Awake")
 end
 
--- The badge beside the title flips through four frames back and forth; its animator's Shine
--- state calls LoginPanel.OnShine a quarter into each loop.
+-- The badge beside the title flips through four frames back and forth, and a quarter into
+-- each loop of its animator's Shine state an animator event calls LoginPanel.OnShine.
 function LoginPanel.StartBadge()
   local badge = LoginPanel.gameObject.transform:Find("Badge").gameObject
   local frames = {}
@@ -25,9 +25,19 @@ function LoginPanel.StartBadge()
   end
   local clip = SpriteAnimationClip.New("badge")
   clip:SetSprites(0, frames)
-  local animation = badge:GetComponent("ImageAnimation")
+  local animation = badge:AddComponent("ImageAnimation")
+  animation.frameAnimation.FPS = 8
+  animation.frameAnimation.loopType = LoopType.PingPong
   animation.clips = clip
   animation:Play(0)
+
+  local shine = MsgEvent.New()
+  shine.msgFunction = "LoginPanel.OnShine"
+  shine.msgParams = "badge shine"
+  shine.normalizedTime = 0.25
+  local events = AnimatorEventDatas.New()
+  events:AddEvent(Animator.StringToHash("Badge.Shine"), shine)
+  badge:AddComponent("AnimatorEventHandler").animatorEventData = events
   LoginPanel.badge = badge
 end
 
