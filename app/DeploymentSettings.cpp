@@ -98,7 +98,8 @@ bool DeploymentSettings::Apply(const engine::Value& document) {
         return false;
     }
     const engine::ValueObject& table = document.AsObject();
-    AppConst::SetLogServerHost(ShapedString(table, "logServerHost", IsHostShape, true).value_or(""));
+    // Optional: a deployment without a log server sends no start-up analytics.
+    AppConst::SetLogServerHost(ShapedString(table, "logServerHost", IsHostShape, false).value_or(""));
     AppConst::appKey_ = ShapedString(table, "appKey", IsAppKeyShape, true).value_or("");
     AppConst::privateKey_ = ShapedString(table, "privateKey", IsPrivateKeyShape, true).value_or("");
     AppConst::Bugly_AndroidAppId = ShapedString(table, "buglyAndroidAppId", AnyText, false).value_or("");

@@ -11,7 +11,9 @@
 #include "app/ObjectPoolManager.h"
 #include "app/Util.h"
 #include "client/ClientBindingsLua.h"
+#include "app/BaseLogger.h"
 #include "diagnostics/BuglySdkManager.h"
+#include "diagnostics/DiagnosticsBindingsLua.h"
 #include "diagnostics/SendLogToServer.h"
 #include "effects/EffectsBindingsLua.h"
 #include "hotupdate/GuildUpdateManager.h"
@@ -28,7 +30,10 @@
 #include "resources/ResourcesManager.h"
 #include "scripting/BindingRegistry.h"
 #include "scripting/LuaManager.h"
+#include "platform/android/JavaBridge.h"
+#include "sdk/SDKChannelConfigManager.h"
 #include "sdk/SDKManager.h"
+#include "sdk/SdkBindingsLua.h"
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
@@ -73,6 +78,8 @@ void App::AddBindingRegistrars() {
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
     BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
+    BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
+    BindingRegistry::AddRegistrar("diagnostics", &GameLogic::RegisterDiagnosticsLibrary);
     BindingRegistry::AddRegistrar("effects", &Corvane::RegisterEffectsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }
@@ -98,12 +105,26 @@ void App::InstallStartSeams() {
     GameLogic::UpdateManager::startUpAction.Install([] {
         if (auto app = App::Instance()) app->StartUp();
     });
-    // Placeholder: the SDK channel configuration (its channel file) is not built yet, so there
-    // is no channel and AppConst.ChannelType stays null.
-    GameLogic::GameSettings::channelTypeSource.Install([]() -> std::optional<std::string> { return std::nullopt; });
+    GameLogic::GameSettings::channelTypeSource.Install(
+        []() -> std::optional<std::string> { return SDK::SDKChannelConfigManager::Instance()->ChannelType(); });
+    InstallPlatformSeams();
     // Placeholder: the in-game debug console is not built yet; asking for it says so.
     GameLogic::GameSettings::debugConsoleStarter.Install(
         [] { engine::Debug::LogWarning("[GameSettings] the in-game debug console is not built yet"); });
+}
+
+void App::InstallPlatformSeams() {
+    SDK::SDKManager::severDataReporter.Install([](const std::string& step) { SendLogToServer::SetAnalytics(step); });
+    // The uploads go out through the network manager; their answers have no further effect.
+    SendLogToServer::androidDataSender.Install([](const std::string& url) {
+        if (auto network = GameLogic::NetworkManager::Instance()) network->SendAndroidData(url);
+    });
+    SendLogToServer::jsonPoster.Install([](const std::string& url, const std::string& data) {
+        if (auto network = GameLogic::NetworkManager::Instance())
+            network->SendHttpPost_Json_CSharp(url, data, [](const std::string&) {}, [] {});
+    });
+    // Every Java call is logged while debug mode is on.
+    android::JavaBridge::SetCallLogSwitch([] { return GameCore::BaseLogger::isDebug.load(); });
 }
 
 void App::Awake() { InstallSeams(); }

@@ -83,6 +83,7 @@ private:
     static void AddBindingRegistrars();
     static void InstallScriptSeams();
     static void InstallStartSeams();
+    static void InstallPlatformSeams();
 
 protected:
     void OnApplicationFocus(bool hasFocus) override;

@@ -63,7 +63,10 @@ void GameStart::StartOnDevice() {
         SendLogToServer::SetAnalytics("2");
         sdk->Initialize();
         // The answer's text does not matter: its arrival means the SDK is ready.
-        sdk->onInitLaunchCallback.push_back([](const std::string&) { MarkSdkReady(); });
+        sdk->onInitLaunchCallback.push_back(engine::MakeCallable([](const engine::ValueArray&) {
+            MarkSdkReady();
+            return engine::Value();
+        }));
     }
     InitializeAndShowUpdateScreen();
 }

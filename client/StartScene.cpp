@@ -7,13 +7,31 @@
 #include "client/App.h"
 #include "client/GameStart.h"
 #include "network/NetworkSettings.h"
+#include "platform/android/DeviceProfile.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/WebRequest.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "sdk/SpeakManager.h"
 
 namespace GameLogic {
+
+namespace {
+
+// Headless there is no phone: the simulated Android side answers the Java calls, unless the
+// caller (marlin run --device, a test) installed one of its own. Its send-message answers for
+// scene objects are handed over at the start of every frame.
+void ConnectAndroidSide() {
+    if (!android::JavaBridge::Installed())
+        android::JavaBridge::Install(std::make_shared<android::SimulatedAndroid>(android::DeviceProfile::Default()));
+    engine::Engine::AddFrameHook(engine::FrameStage::BeginFrame, [] { android::JavaBridge::DeliverPending(); });
+}
+
+}  // namespace
 
 void BuildStartScene() {
     AppConst::ResetToStartValues();
@@ -25,6 +43,8 @@ void BuildStartScene() {
     App::InstallSeams();
     DeploymentSettings::LoadFromPackage();
     NetworkSettings::LoadFromPackage();
+    SpeakManager::LoadAppId();
+    ConnectAndroidSide();
     // Pointer and key input reach the UI through the event system, for the whole run.
     auto eventSystem = engine::GameObject::Create("EventSystem");
     eventSystem->AddComponent<engine::EventSystem>();

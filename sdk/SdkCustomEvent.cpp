@@ -1,12 +1,13 @@
 #include "sdk/SdkCustomEvent.h"
 
-#include "platform/engine/Debug.h"
+#include "app/AppConst.h"
+#include "sdk/SDKManager.h"
 
 namespace SDK {
 
-void SdkCustomEvent::CustomEvent(const std::string& param) {
-    engine::Debug::Log("[SdkCustomEvent] CustomEvent (stand-in)");
-    (void)param;
+void SdkCustomEvent::CustomEvent(int32_t type, const std::string& param) {
+    if (!GameLogic::AppConst::isSDKLogin) return;
+    if (auto sdk = SDKManager::Instance()) sdk->CustomEvent(type, param);
 }
 
 }  // namespace SDK

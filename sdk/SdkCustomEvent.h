@@ -1,15 +1,15 @@
 #pragma once
-// The analytics shortcut of the platform SDK.
-// Placeholder: sending analytics events through the SDK is not built yet; the operations start-up calls are here and do
-// no more than note the call in the log. Main thread only.
+// The analytics shortcut: an event goes to the SDK only while SDK login is on. Main thread only.
 
+#include <cstdint>
 #include <string>
 
 namespace SDK {
 
 class SdkCustomEvent {
 public:
-    static void CustomEvent(const std::string& param);
+    static void CustomEvent(const std::string& param) { CustomEvent(0, param); }
+    static void CustomEvent(int32_t type, const std::string& param);
 };
 
 }  // namespace SDK

@@ -76,7 +76,8 @@ TEST_F(DeploymentSettingsTest, ShippedSampleIsValid) {
     EXPECT_TRUE(Logs(engine::LogType::Warning).empty());  // a successful read warns of nothing
     EXPECT_FALSE(AppConst::AppKey().empty());
     EXPECT_FALSE(AppConst::PrivateKey().empty());
-    EXPECT_EQ(AppConst::ToServerAddr, "http://127.0.0.1:9091/log");
+    // The sample has no log server: no analytics address, so its start-up sends no analytics.
+    EXPECT_EQ(AppConst::ToServerAddr, "");
 }
 
 }  // namespace

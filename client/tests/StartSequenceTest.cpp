@@ -20,6 +20,9 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Shader.h"
 #include "scripting/LuaManager.h"
+#include "diagnostics/SendLogToServer.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
 #include "sdk/SDKManager.h"
 
 namespace {
@@ -32,6 +35,27 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         engine::PlayerPrefs::SetFilePath((root_ / "prefs.json").string());
+        ConnectAndroid();
+        SendLogToServer::androidDataSender.Install([this](const std::string& url) { analyticsUrls.push_back(url); });
+    }
+    void TearDown() override {
+        SendLogToServer::androidDataSender.Reset();
+        android::JavaBridge::ResetForTests();
+        CoreTest::TearDown();
+    }
+
+    // A simulated Android side that never answers, so the test hands out answers itself.
+    void ConnectAndroid() {
+        android::DeviceProfile profile;
+        profile.useHostFacts = false;
+        android_ = std::make_shared<android::SimulatedAndroid>(profile);
+        android::JavaBridge::ResetForTests();
+        android::JavaBridge::Install(android_);
+    }
+
+    int JavaCalls(const std::string& name) {
+        auto calls = android_->CallsMade();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), name));
     }
 
     // Index of the first information line containing `part` (-1 when none).
@@ -64,13 +88,18 @@ protected:
     }
 
     std::vector<std::string> scriptCalls;
+    std::vector<std::string> analyticsUrls;
+    std::shared_ptr<android::SimulatedAndroid> android_;
 };
+
+const std::string ACTIVITY = android::SimulatedAndroid::ACTIVITY_CLASS;
 
 TEST_F(StartSequenceTest, DeviceWithBundleModeOffOnlySendsTheAnalyticsEvent) {
     StartEntry();
     EXPECT_EQ(CountLogs(LogType::Log, "### GameStart"), 1);
     EXPECT_EQ(engine::Shader::GetGlobalFloat("SceneScale"), 1.5f);
-    EXPECT_EQ(CountLogs(LogType::Log, "[SdkCustomEvent] CustomEvent"), 1);
+    // With SDK login off the analytics event goes nowhere.
+    EXPECT_EQ(JavaCalls(ACTIVITY + ".CustomEvent"), 0);
     EXPECT_EQ(CountLogs(LogType::Log, "[UpdateManager] StartUp"), 0);
     EXPECT_EQ(App::Existing(), nullptr);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("gameStart"));
@@ -91,24 +120,37 @@ TEST_F(StartSequenceTest, DeviceEntryCases) {
     };
     for (const auto& c : cases) {
         FreshEngine();
+        ConnectAndroid();
+        analyticsUrls.clear();
         engine::PlayerPrefs::SetFilePath((root_ / c.label).string() + ".json");
         ClearLogs();
         AppConst::bundleMode = true;
         AppConst::isSDKLogin = c.sdkLogin;
+        AppConst::ToServerAddr = "http://logs.test:9091/log";
         if (c.sdkAlreadyInit) App::SDKMgr()->Initialize();
         ClearLogs();
+        const int initCallsBefore = JavaCalls(ACTIVITY + ".Init");
+        // The root installed its own sender when an earlier App woke up.
+        SendLogToServer::androidDataSender.Install([this](const std::string& url) { analyticsUrls.push_back(url); });
         StartEntry();
         EXPECT_EQ(engine::PlayerPrefs::GetInt("gameStart") == 2, c.readyAtOnce) << c.label;
-        EXPECT_EQ(CountLogs(LogType::Log, "[SDKManager] Initialize"), c.sdkInitializeCalls) << c.label;
-        EXPECT_EQ(CountLogs(LogType::Log, "[SendLogToServer] SetAnalytics"), c.sdkInitializeCalls) << c.label;
+        EXPECT_EQ(JavaCalls(ACTIVITY + ".Init") - initCallsBefore, c.sdkInitializeCalls) << c.label;
+        ASSERT_EQ(analyticsUrls.size(), static_cast<size_t>(c.sdkInitializeCalls)) << c.label;
+        if (c.sdkInitializeCalls) {
+            EXPECT_TRUE(analyticsUrls[0].ends_with("&param2=2")) << analyticsUrls[0];
+        }
+        // The activation event reaches the SDK whenever SDK login is on.
+        EXPECT_EQ(JavaCalls(ACTIVITY + ".CustomEvent"), c.sdkLogin ? 1 : 0) << c.label;
         ASSERT_TRUE(App::Existing()) << c.label;
         EXPECT_EQ(SDK::SDKManager::Existing() != nullptr, c.sdkLogin) << c.label << ": SDK manager only for SDK login";
-        ExpectInOrder({"### GameStart", "[VersionManager] Initialize", "[UpdateManager] StartUp",
-                       "[SdkCustomEvent] CustomEvent"});
+        ExpectInOrder({"### GameStart", "[VersionManager] Initialize", "[UpdateManager] StartUp"});
         if (!c.readyAtOnce) {
             auto sdk = App::SDKMgr();
             ASSERT_EQ(sdk->onInitLaunchCallback.size(), 1u);
-            sdk->onInitLaunchCallback.front()("any answer");
+            // The answer comes from the Java side's thread and reaches the entry on a frame.
+            android::JavaBridge::SendMessage("SDK.SDKManager", "InitCallback", "any answer");
+            EXPECT_NE(engine::PlayerPrefs::GetInt("gameStart"), 2) << c.label << ": never during the answer";
+            engine::Engine::Step(0.02);
             EXPECT_EQ(engine::PlayerPrefs::GetInt("gameStart"), 2) << c.label;
         }
     }

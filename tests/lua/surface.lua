@@ -259,17 +259,69 @@ local rows = {
   {"VersionManager", skip = "arrives with the version and file lists"},
   {"NetworkManager", skip = "arrives with networking"}, {"SocketClient", skip = "arrives with networking"},
   {"ByteBuffer", skip = "arrives with networking"}, {"WWWUtils", skip = "arrives with networking"},
-  {"SDKManager", skip = "arrives with the SDK bridge"}, {"AndroidDeviceInfo", skip = "arrives with the SDK bridge"},
-  {"PhoneManager", skip = "arrives with device services"}, {"SpeakManager", skip = "arrives with device services"},
   {"ImageDownloadManager", skip = "arrives with image download"},
   {"GuildUpdateManager", skip = "arrives with the background bundle download"},
-  {"BuglySdkManager", skip = "arrives with crash reporting"},
+
+  -- The SDK bridge.
+  {"SDKManager", "SDK", "class"},
+  {"SDKManager", "Instance", "property"}, {"SDKManager", "IsInit", "iproperty"},
+  {"SDKPayArgs", "SDK", "class"}, {"SDKPayArgs", "New", "function"},
+  {"SDKSubmitExtraDataArgs", "SDK", "class"}, {"SDKSubmitExtraDataArgs", "New", "function"},
+  {"SDKInitArgs", "SDK", "class"}, {"SDKInitArgs", "New", "function"},
+  {"MessageDef", "SDK", "class"}, {"MessageDef", "MSG_InitCallback", "constant"},
+  {"MessageDef", "MSG_MessageCallback", "constant"},
+  {"AndroidDeviceInfo", "SDK", "class"}, {"AndroidDeviceInfo", "Instance", "property"},
+
+  -- Device services and crash reporting.
+  {"PhoneManager", "GameLogic", "class"},
+  {"PhoneManager", "Instance", "property"}, {"PhoneManager", "AppPay", "function"},
+  {"PhoneManager", "LocalTestAppPay", "function"}, {"PhoneManager", "GetNetworkReachabilityType", "function"},
+  {"PhoneManager", "initWXPay", "property"}, {"PhoneManager", "wifiData", "ifield"},
+  {"PhoneManager", "battarry_value", "ifield"}, {"PhoneManager", "xinhao", "ifield"},
+  {"SpeakManager", "GameLogic", "class"},
+  {"SpeakManager", "Instance", "property"}, {"SpeakManager", "Speaker_OnSelfSpeakVolume", "constant"},
+  {"SpeakManager", "Speaker_OnPlayerStartSpeak", "constant"}, {"SpeakManager", "Speaker_OnPlayerEndSpeak", "constant"},
+  {"SpeakManager", "appId", "field"}, {"SpeakManager", "selfID", "field"},
+  {"BuglySdkManager", "GameLogic", "class"},
+  {"BuglySdkManager", "Instance", "property"}, {"BuglySdkManager", "InitBugly", "function"},
+  {"BuglySdkManager", "registerErroFun", "function"}, {"BuglySdkManager", "ReportCustomExp", "function"},
 }
 for _, field in ipairs({"onTriggerEnter", "onTriggerExit", "onTriggerStay", "onCollisionEnter", "onCollisionExit",
                         "onCollisionStay", "onPointerEnter", "onPointerExit", "onPointerDown", "onPointerUp",
                         "onPointerClick", "onInitializePotentialDrag", "onBeginDrag", "onDrag", "onEndDrag", "onDrop",
                         "onScroll", "onUpdateSelected", "onSelect", "onDeselect", "onSubmit", "onCancel", "onMove"}) do
   table.insert(rows, {"EventTriggerListener", field, "callbacks"})
+end
+
+for _, name in ipairs({"Initialize", "Init", "Login", "Logout", "SubmitExtraData", "Pay", "IsSupportExit", "ExitGame",
+                       "GetPayOrderID", "Bind", "Community", "CustomerService", "Relation", "Cancellation", "IsCDKey",
+                       "CDKey", "LoginPanel_Btn1", "LoginPanel_Btn2", "CustomEvent", "InitCallback", "LoginCallback",
+                       "PayCallback", "SwitchAccountCallback", "LogoutCallback", "RegisterCallback", "MessageCallback",
+                       "SetSeverData", "DebugSdk"}) do
+  table.insert(rows, {"SDKManager", name, "function"})
+end
+for _, field in ipairs({"onInitLaunchCallback", "onRegisterCallback", "onLoginCallback", "onPayCallback",
+                        "onSwitchAccountCallback", "onLogoutCallback", "onMessageCallback"}) do
+  table.insert(rows, {"SDKManager", field, "callbacks"})
+end
+for _, name in ipairs({"DeviceInit", "GetDeviceBrand", "GetDeviceModel", "GetSystemVersion", "GetScreenRatio",
+                       "GetOperatorName", "GetNetworkType", "GetLocalIpAddress", "GetDeviceID", "GetIMEICode",
+                       "GetAppName", "GetVersionName", "GetVersionCode", "GetPackageName", "SetCopyValue",
+                       "GetPastValue"}) do
+  table.insert(rows, {"AndroidDeviceInfo", name, "function"})
+end
+for _, name in ipairs({"PayCallBack", "BatteryValue", "OnWifiDataBack", "GetBatteryValue", "GetNetType", "TimeYear",
+                       "TimeMonth", "TimeDay", "TimeHour", "TimeMinute"}) do
+  table.insert(rows, {"PhoneManager", name, "function"})
+end
+for _, field in ipairs({"rechargeId", "showType", "productId", "productName", "productDesc", "price", "currencyType",
+                        "ratio", "buyNum", "coinNum", "zoneId", "serverID", "serverName", "accounted", "roleID",
+                        "roleName", "roleLevel", "vip", "guildID", "orderID", "payNotifyUrl", "extension"}) do
+  table.insert(rows, {"SDKPayArgs", field, "ifield"})
+end
+for _, field in ipairs({"dataType", "serverID", "serverName", "zoneID", "zoneName", "roleID", "roleName", "roleLevel",
+                        "guildID", "Vip", "moneyNum", "roleCreateTime", "roleLevelUpTime"}) do
+  table.insert(rows, {"SDKSubmitExtraDataArgs", field, "ifield"})
 end
 
 -- Objects for the instance rows.
@@ -281,6 +333,10 @@ local make = {
   LuaLoader = function() return LuaManager.Instance.luaLoader end,
   LuaBehaviour = function() return GameObject.New("SurfaceBody"):AddComponent("LuaBehaviour") end,
   EventTriggerListener = function() return EventTriggerListener.Get(GameObject.New("SurfaceTouch")) end,
+  SDKManager = function() return SDKManager.Instance end,
+  PhoneManager = function() return PhoneManager.Instance end,
+  SDKPayArgs = function() return SDKPayArgs.New() end,
+  SDKSubmitExtraDataArgs = function() return SDKSubmitExtraDataArgs.New() end,
   ActionSequence = function() return ActionSequenceSystemEx.Sequence(GameObject.New("SurfaceSequence")) end,
   FrameAnimation = function() return FrameAnimation.New() end,
   SpriteAnimationClip = function() return SpriteAnimationClip.New("SurfaceClip") end,

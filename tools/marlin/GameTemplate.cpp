@@ -17,7 +17,8 @@ Made by `marlin new`. From the folder above this one:
 - `scripts/` holds the Lua scripts: `Main.lua` runs first, then `Logic/Game.lua`
   (`Game.Initialize`) and `Logic/SocketManager.lua`.
 - `settings/gameSetting.txt` holds the build switches, `settings/deploy.json` the values of
-  one deployment (its keys were made for this game; replace them with your own).
+  one deployment (its keys were made for this game; replace them with your own), and
+  `settings/SDKChannelConfig.txt` the distribution channel, one line of free text.
 
 The formats are described in the Marlin README and tools/publish/README.md.
 )text";
@@ -161,6 +162,7 @@ const std::vector<TemplateFile>& GameTemplateFiles() {
         {"scripts/Logic/SocketManager.lua", SOCKET_LUA},
         {"scripts/Logic/MainPanel.lua", PANEL_LUA},
         {"settings/gameSetting.txt", SETTINGS},
+        {"settings/SDKChannelConfig.txt", "ORLO"},
     };
     return files;
 }

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "app/AppConst.h"
+#include "platform/android/DeviceProfile.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
+#include "platform/crash/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Debug.h"
@@ -36,6 +40,7 @@ struct RunOptions {
     RunLimits limits;
     std::string platform = "android";
     std::string logFile;
+    std::string device;
     std::string summaryJson;
     OutputOptions output;
     int reachability = 2;
@@ -137,6 +142,15 @@ int Run(const RunOptions& options) {
     fs::create_directories(options.data, ec);
     if (ec) return Refuse("cannot create data directory '" + options.data + "': " + ec.message());
 
+    // The simulated Android side answers as the profile says; without one, as the default.
+    android::DeviceProfile profile = android::DeviceProfile::Default();
+    if (!options.device.empty()) {
+        std::string error;
+        auto loaded = android::DeviceProfile::Load(options.device, &error);
+        if (!loaded) return Refuse("--device " + error);
+        profile = std::move(*loaded);
+    }
+
     LogPrinter printer;
     if (!printer.Start(options.logFile, options.output.Level() == Verbosity::Quiet,
                        options.output.UseColour(STDERR_FILENO)))
@@ -147,6 +161,11 @@ int Run(const RunOptions& options) {
         RunSession session(options.limits, &ScriptsStarted);
         engine::Engine::Reset();
         ConfigureApplication(options, *platform);
+        auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
+        android::JavaBridge::Install(androidSide);
+        crash::CrashReporter::SetReportListener([](const std::string& path) {
+            std::fprintf(stderr, "crash report written to %s\n", path.c_str());
+        });
         BuildStartScene();
         ApplyFrameRate(options.limits.fps);
         input.Install();
@@ -155,6 +174,10 @@ int Run(const RunOptions& options) {
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
         summary = session.Run();
         engine::Engine::Reset();  // the tear-down: OnDisable/OnDestroy of every object
+        // The Java side's thread stops before the log it writes to goes.
+        android::JavaBridge::Install(nullptr);
+        androidSide.reset();
+        crash::CrashReporter::SetReportListener(nullptr);
         session.AddCounts(summary);
     }
     printer.Stop();
@@ -194,6 +217,8 @@ CLI::App* AddRunCommand(CLI::App& cli) {
     run->add_option("--summary-json", options->summaryJson, "Also write the summary as JSON to this file");
     run->add_option("--platform", options->platform, "android, ios, editor or desktop")->capture_default_str();
     run->add_option("--log-file", options->logFile, "Also append the log to this file");
+    run->add_option("--device", options->device,
+                    "Device profile (JSON) of the simulated Android side: SDK answers, payment, device facts");
     run->add_option("--reachability", options->reachability, "Internet reachability: 0 none, 1 carrier, 2 LAN")
         ->capture_default_str()
         ->check(CLI::Range(0, 2));

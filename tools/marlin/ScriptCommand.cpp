@@ -18,6 +18,9 @@
 
 #include "app/AppConst.h"
 #include "client/App.h"
+#include "platform/android/DeviceProfile.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/SimulatedAndroid.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -37,6 +40,7 @@ struct ScriptOptions {
     std::vector<std::string> args;
     std::vector<std::string> paths;
     std::string data;
+    std::string device;
     int64_t maxFrames = 1000000;
     double frameSeconds = 1.0 / 60;
     OutputOptions output;
@@ -122,6 +126,20 @@ int RunScript(const ScriptOptions& options) {
     GameLogic::AppConst::ResetToStartValues();
     GameLogic::AppConst::luaBundleMode = false;
     App::InstallSeams();
+    // The simulated Android side answers the scripts' Java calls, as in `marlin run`.
+    android::DeviceProfile profile = android::DeviceProfile::Default();
+    if (!options.device.empty()) {
+        std::string error;
+        auto loaded = android::DeviceProfile::Load(options.device, &error);
+        if (!loaded) {
+            std::fprintf(stderr, "marlin script: --device %s\n", error.c_str());
+            return 2;
+        }
+        profile = std::move(*loaded);
+    }
+    auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
+    android::JavaBridge::Install(androidSide);
+    engine::Engine::AddFrameHook(engine::FrameStage::BeginFrame, [] { android::JavaBridge::DeliverPending(); });
 
     // Warnings, errors and exceptions of the engine log reach the terminal (a script error's
     // line carries its traceback; -q leaves out warnings, -v adds information lines); print is
@@ -176,6 +194,8 @@ int RunScript(const ScriptOptions& options) {
     }
     lua->Close();
     engine::Engine::Reset();
+    android::JavaBridge::Install(nullptr);
+    androidSide.reset();
     engine::Debug::RemoveSink(sink);
     if (options.failOnError && errorsLogged.load() > 0) failed = true;
     return failed ? 1 : 0;
@@ -195,6 +215,7 @@ CLI::App* AddScriptCommand(CLI::App& cli) {
     script->add_option("--path", options->paths, "Another folder scripts are required from (repeatable)")
         ->check(CLI::ExistingDirectory);
     script->add_option("--data", options->data, "Data directory (default: a temporary one)");
+    script->add_option("--device", options->device, "Device profile (JSON) of the simulated Android side");
     script->add_option("--max-frames", options->maxFrames, "Frames to run while routines are pending")
         ->capture_default_str()
         ->check(AboveZero());

@@ -6,8 +6,31 @@ local function OnUpdate()
   frames = frames + 1
 end
 
+-- The SDK's login answer: JSON agreed with the Java side, {"code":0,"uid":...} when it worked.
+local cjson = require("cjson")
+
+local function OnSdkLogin(data)
+  local answer = cjson.decode(data)
+  if answer.code == 0 then
+    GameManager.Instance:SetUid(answer.uid)
+    print("[Game] SDK login succeeded as " .. answer.uid)
+  else
+    print("[Game] SDK login failed: " .. tostring(answer.message))
+  end
+end
+
+local function StartSdk()
+  if not AppConst.isSDKLogin then return end
+  BuglySdkManager.Instance:InitBugly()
+  local sdk = SDKManager.Instance
+  print("[Game] SDK initialised: " .. tostring(sdk.IsInit))
+  sdk.onLoginCallback = OnSdkLogin
+  sdk:Login()
+end
+
 function Game.Initialize()
   print("[Game] Initialize")
+  StartSdk()
   UpdateBeat:Add(OnUpdate)
   GlobalEvent.AddLuaEvent("Game.Started", function() end)
   require("Logic/LoginPanel")

@@ -165,7 +165,7 @@ TEST_F(SamplePublish, PackageHoldsTheSettingsTheLooseScriptsAndInitLuas) {
     const auto scripts = ReadEntries(Platform(out) / "lua/scripts.bundle");
     ASSERT_EQ(scripts.size(), 1u);  // loose mode: only the list
     EXPECT_EQ(scripts.at("InitLuas.txt"), marlin::testing::TestFiles::Read(Content() / "scripts/InitLuas.txt"));
-    EXPECT_EQ(report.settingsFiles, 2u);
+    EXPECT_EQ(report.settingsFiles, 4u);  // with the channel file and the version record
     EXPECT_EQ(report.looseScripts, 4u);
 }
 
