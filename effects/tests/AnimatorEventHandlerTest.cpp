@@ -24,6 +24,17 @@ function Fx.On(text) table.insert(Fx.log, text) end
 function Fx.Boom(text) error("animator boom " .. text) end
 )";
 
+MsgEvent Event(const std::string& function, const std::string& text, float time, int layer = -1,
+               const std::string& name = "") {
+    MsgEvent event;
+    event.msgFunction = function;
+    event.msgParams = text;
+    event.normalizedTime = time;
+    event.layer = layer;
+    event.name = name;
+    return event;
+}
+
 // Plays a state from inside one frame's updates (after the animator advanced), as game code
 // would.
 class Switcher : public engine::Behaviour {
@@ -70,12 +81,7 @@ protected:
     }
     void On(const std::string& state, float time, const std::string& text, int layer = -1,
             const std::string& function = "Fx.On") {
-        MsgEvent event;
-        event.msgFunction = function;
-        event.msgParams = text;
-        event.normalizedTime = time;
-        event.layer = layer;
-        data->AddEvent(Animator::StringToHash(state), event);
+        data->AddEvent(Animator::StringToHash(state), Event(function, text, time, layer));
     }
     std::string Fired() { return Eval("table.concat(Fx.log, ',')").AsString(); }
     void Frames(int n, double dt = 0.25) { engine::Engine::StepFrames(n, dt); }
@@ -183,12 +189,8 @@ TEST_F(AnimatorEventHandlerTest, WithoutAnAnimatorOrLuaNothingHappens) {
 
 TEST(AnimatorEventDatasTest, TableOperations) {
     AnimatorEventDatas table;
-    MsgEvent a;
-    a.msgFunction = "Fx.On";
-    a.msgParams = "a";
-    a.normalizedTime = 0.5f;
-    MsgEvent b = a;
-    b.layer = 1;
+    const MsgEvent a = Event("Fx.On", "a", 0.5f);
+    const MsgEvent b = Event("Fx.On", "a", 0.5f, 1);
     EXPECT_FALSE(table.HasEventStateHash(7));
     EXPECT_EQ(table.GetEventList(7), nullptr);
     EXPECT_FALSE(table.GetEventList(7, 0).has_value());
@@ -213,12 +215,8 @@ TEST(AnimatorEventDatasTest, TableOperations) {
 
 TEST_F(AnimatorEventHandlerTest, RemoveSameEventsKeepsTheFirstOfEachAndLogsTheRest) {
     AnimatorEventDatas table;
-    MsgEvent a;
-    a.msgFunction = "Fx.On";
-    a.name = "swing";
-    a.normalizedTime = 0.5f;
-    MsgEvent other = a;
-    other.msgParams = "other";
+    const MsgEvent a = Event("Fx.On", "", 0.5f, -1, "swing");
+    const MsgEvent other = Event("Fx.On", "other", 0.5f, -1, "swing");
     table.AddEvent(3, a);
     table.AddEvent(3, other);
     table.AddEvent(3, a);
