@@ -6,11 +6,12 @@
 // two handlers taking a list of arguments: success (the body), failure ("wwwError" and the
 // error text, or "TimeOut" and the elapsed seconds; the time limit is judged only after the
 // request completed, and 0 or less means none). Null handlers are skipped.
-// Data that cannot be decoded fails as "wwwError". Not built yet: the screenshot upload (the
-// headless engine has no frame capture to take the screen from).
+// Data that cannot be decoded fails as "wwwError". UploadScreenShot captures part of the
+// screen's frame (ScreenFrame), saves it as PNG and posts it.
 // Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,25 @@ public:
     static std::shared_ptr<engine::Coroutine> RequestTexture(std::string url, Handler success, Handler fail, int timeOut);
     static std::shared_ptr<engine::Coroutine> RequestAudio(std::string url, Handler success, Handler fail, int timeOut);
     static std::shared_ptr<engine::Coroutine> RequestAssetBundle(std::string url, Handler success, Handler fail, int timeOut);
+
+    // At the end of the current frame (the next one's when called at a frame's end or outside
+    // a frame): copies the screen rectangle at (startPosX, startPoxY) (pixels, origin
+    // bottom-left) of picWidth x picHeight into an RGB texture, encodes it as PNG, posts the form
+    // "info" (only when given), "picName" and the file "post" to uploadUrl (secuessUpload is
+    // called without arguments, failUpload as any request's failure handler, timeOut as
+    // theirs), writes the PNG to storagePath + "/" + picName (replacing it atomically) and calls
+    // secuessScreenShot with that path. A failure there calls failScreenShot with its message;
+    // an upload already started goes on. Refused the same way, before anything is captured or
+    // sent: a non-positive size, a rectangle not wholly on the screen, and a picName that is not
+    // a plain file name (empty, ".", "..", or holding a path separator or NUL).
+    // Returns the capturing routine; null when WWWManager cannot host it.
+    static std::shared_ptr<engine::Coroutine> UploadScreenShot(std::string picName, std::string storagePath,
+                                                               std::string uploadUrl, int picWidth, int picHeight,
+                                                               int startPosX, int startPoxY, std::optional<std::string> info,
+                                                               Handler secuessScreenShot, Handler failScreenShot,
+                                                               Handler secuessUpload, Handler failUpload, int timeOut);
+    // True for a name that can only name a file directly inside its folder.
+    static bool IsPlainFileName(const std::string& name);
 
     static void StopAllWWWCoroutine();
     static void StopWWWCoroutine(const std::shared_ptr<engine::Coroutine>& routine);

@@ -1,5 +1,5 @@
-// Lua binding of WWWUtils (global): text, byte, texture, audio and bundle requests; byte bodies
-// cross as byte strings.
+// Lua binding of WWWUtils (global): text, byte, texture, audio and bundle requests and the
+// screenshot upload; byte bodies cross as byte strings, a nil info leaves the field out.
 #include "network/NetworkBindingsLua.h"
 #include "network/WWWUtils.h"
 #include "platform/engine/Coroutine.h"
@@ -30,6 +30,14 @@ void RegisterWWWUtilsBindings(lua::State& state) {
                            [](const std::string& url, Fn s, Fn f, int t) { return WWWUtils::RequestAudio(url, s, f, t); })
         .AddStaticFunction("RequestAssetBundle",
                            [](const std::string& url, Fn s, Fn f, int t) { return WWWUtils::RequestAssetBundle(url, s, f, t); })
+        .AddStaticFunction("UploadScreenShot",
+                           [](const std::string& picName, const std::string& storagePath, const std::string& uploadUrl,
+                              int picWidth, int picHeight, int startPosX, int startPoxY, std::optional<std::string> info,
+                              Fn secuessScreenShot, Fn failScreenShot, Fn secuessUpload, Fn failUpload, int timeOut) {
+                               return WWWUtils::UploadScreenShot(picName, storagePath, uploadUrl, picWidth, picHeight,
+                                                                 startPosX, startPoxY, std::move(info), secuessScreenShot,
+                                                                 failScreenShot, secuessUpload, failUpload, timeOut);
+                           })
         .AddStaticFunction("StopAllWWWCoroutine", &WWWUtils::StopAllWWWCoroutine)
         .AddStaticFunction("StopWWWCoroutine", [](std::shared_ptr<engine::Coroutine> r) { WWWUtils::StopWWWCoroutine(r); })
         .EndClass();

@@ -7,9 +7,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "network/WWWManager.h"
 #include "platform/engine/AudioClip.h"
+#include "platform/engine/FrameBuffer.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/ScreenFrame.h"
 #include "platform/engine/Texture2D.h"
 #include "network/tests/NetworkTestFixture.h"
 #include "platform/http/tests/LocalHttpServer.h"
@@ -220,6 +225,187 @@ TEST_F(WWWMediaTest, DataThatDoesNotDecodeFailsAsWwwError) {
         EXPECT_TRUE(results[0].starts_with("fail:wwwError:")) << results[0];
         EXPECT_TRUE(results[0].find("could not be") != std::string::npos) << results[0];
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A part of a multipart form as the upload service saw it.
+struct ReceivedPart {
+    std::string fileName;
+    std::string contentType;
+    std::string content;
+};
+
+// Screenshots of an 8x6 screen whose drawn frame is grey with a red pixel at (3, 2) (origin
+// bottom-left), posted to a service that keeps every form it receives.
+class WWWScreenShotTest : public WWWUtilsTest {
+protected:
+    void SetUp() override {
+        WWWUtilsTest::SetUp();
+        engine::Screen::SetResolution(8, 6);
+        engine::ScreenFrame::set_clearColor(engine::Color(0.5f, 0.5f, 0.5f));
+        engine::ScreenFrame::SetDrawFunction([](engine::FrameBuffer& frame) { frame.SetPixel(3, 2, engine::Color::red()); });
+        std::filesystem::create_directories(scratch / "shots");
+        auto keep = [this](const httplib::Request& req) {
+            std::lock_guard lock(mutex);
+            std::map<std::string, ReceivedPart> parts;
+            for (const auto& [name, part] : req.files) parts[name] = {part.filename, part.content_type, part.content};
+            forms.push_back(std::move(parts));
+        };
+        server.server().Post("/upload", [keep](const httplib::Request& req, httplib::Response& res) {
+            keep(req);
+            res.set_content("stored", "text/plain");
+        });
+        server.server().Post("/broken", [keep](const httplib::Request& req, httplib::Response& res) {
+            keep(req);
+            res.status = 500;
+        });
+    }
+
+    std::shared_ptr<engine::Coroutine> Shoot(const std::string& picName, const std::string& path, int w, int h, int x, int y,
+                                             std::optional<std::string> info = "player 7") {
+        return WWWUtils::UploadScreenShot(picName, scratch.P("shots"), server.Url(path), w, h, x, y, std::move(info),
+                                          Record("shot"), Record("shotFail"), Record("upload"), Record("uploadFail"), 0);
+    }
+    bool Has(const std::string& prefix) const {
+        return std::any_of(results.begin(), results.end(), [&](const std::string& r) { return r.starts_with(prefix); });
+    }
+    size_t FormCount() {
+        std::lock_guard lock(mutex);
+        return forms.size();
+    }
+
+    marlin::testing::ScratchFolder scratch;
+    std::vector<std::map<std::string, ReceivedPart>> forms;  // guarded by mutex
+};
+
+TEST_F(WWWScreenShotTest, TheShotIsSavedAsPngAndItsFormArrives) {
+    struct Case {
+        std::optional<std::string> info;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {{"player 7", {"info", "picName", "post"}}, {std::nullopt, {"picName", "post"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info.value_or("(no info)"));
+        results.clear();
+        {
+            std::lock_guard lock(mutex);
+            forms.clear();
+        }
+        scratch.Write("shots/shot.png", "an older shot");
+        Shoot("shot.png", "/upload", 4, 3, 2, 1, c.info);
+        ASSERT_TRUE(Pump([&] { return Has("upload") || Has("uploadFail"); }));
+        const std::string file = scratch.P("shots/shot.png");
+        EXPECT_EQ(results, (std::vector<std::string>{"shot:" + file, "upload"}))
+            << "the path at once, the upload without arguments after it";
+
+        const std::string saved = scratch.Read("shots/shot.png");
+        engine::Texture2D decoded(0, 0);
+        ASSERT_TRUE(decoded.LoadImage(saved)) << "the file is a PNG and replaced the older one";
+        EXPECT_EQ(decoded.width(), 4);
+        EXPECT_EQ(decoded.height(), 3);
+        // Screen (3, 2) is the rectangle's (1, 1): row 1 from the top of 3, column 1.
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const uint8_t* p = decoded.pixels().data() + (row * 4 + col) * 4;
+                const bool red = row == 1 && col == 1;
+                EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (red ? std::vector<uint8_t>{255, 0, 0, 255}
+                                                               : std::vector<uint8_t>{128, 128, 128, 255}))
+                    << row << "," << col;
+            }
+        EXPECT_EQ(scratch.CountNamesContaining(".tmp-", "shots"), 0);
+
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(forms.size(), 1u);
+        std::vector<std::string> names;
+        for (const auto& [name, part] : forms[0]) names.push_back(name);
+        EXPECT_EQ(names, c.fields);
+        if (c.info) {
+            EXPECT_EQ(forms[0]["info"].content, *c.info);
+        }
+        EXPECT_EQ(forms[0]["picName"].content, "shot.png");
+        EXPECT_EQ(forms[0]["post"].content, saved) << "the file part carries the PNG bytes";
+        EXPECT_EQ(forms[0]["post"].fileName, "screenshot.png");
+        EXPECT_EQ(forms[0]["post"].contentType, "application/octet-stream");
+    }
+}
+
+TEST_F(WWWScreenShotTest, AFailedUploadStillSavesTheShot) {
+    Shoot("kept.png", "/broken", 8, 6, 0, 0);
+    ASSERT_TRUE(Pump([&] { return Has("uploadFail"); }));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], "shot:" + scratch.P("shots/kept.png"));
+    EXPECT_TRUE(results[1].starts_with("uploadFail:wwwError:")) << results[1];
+    engine::Texture2D decoded(0, 0);
+    EXPECT_TRUE(decoded.LoadImage(scratch.Read("shots/kept.png")));
+    EXPECT_EQ(decoded.width(), 8);
+    EXPECT_EQ(FormCount(), 1u) << "the form reached the service";
+}
+
+TEST_F(WWWScreenShotTest, AShotThatCannotBeSavedFailsWhileItsUploadGoesOn) {
+    WWWUtils::UploadScreenShot("lost.png", scratch.P("no-such-folder"), server.Url("/upload"), 2, 2, 0, 0, std::nullopt,
+                               Record("shot"), Record("shotFail"), Record("upload"), Record("uploadFail"), 0);
+    ASSERT_TRUE(Pump([&] { return Has("upload"); }));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].starts_with("shotFail:could not save " + scratch.P("no-such-folder/lost.png"))) << results[0];
+    EXPECT_EQ(results[1], "upload");
+    EXPECT_EQ(LogCount("the upload goes on", engine::LogType::Error), 1u);
+}
+
+TEST_F(WWWScreenShotTest, BadRectanglesAndNamesAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        std::string picName;
+        int w, h, x, y;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ok.png", 0, 3, 0, 0, "the screenshot size 0x3 at (0, 0) is not positive"},
+        {"ok.png", 4, -1, 0, 0, "is not positive"},
+        {"ok.png", 4, 3, -1, 0, "the rectangle 4x3 at (-1, 0) is not inside the 8x6 screen"},
+        {"ok.png", 4, 3, 0, -1, "is not inside the 8x6 screen"},
+        {"ok.png", 4, 3, 5, 0, "is not inside the 8x6 screen"},
+        {"ok.png", 4, 3, 0, 4, "is not inside the 8x6 screen"},
+        {"ok.png", 9, 6, 0, 0, "is not inside the 8x6 screen"},
+        {"ok.png", 2147483647, 1, 1, 0, "is not inside the 8x6 screen"},
+        {"../escape.png", 4, 3, 0, 0, "picName \"../escape.png\" is not a plain file name"},
+        {"sub/shot.png", 4, 3, 0, 0, "is not a plain file name"},
+        {"sub\\shot.png", 4, 3, 0, 0, "is not a plain file name"},
+        {"/tmp/shot.png", 4, 3, 0, 0, "is not a plain file name"},
+        {"..", 4, 3, 0, 0, "is not a plain file name"},
+        {".", 4, 3, 0, 0, "is not a plain file name"},
+        {"", 4, 3, 0, 0, "is not a plain file name"},
+        {std::string("a\0b.png", 7), 4, 3, 0, 0, "is not a plain file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picName + " " + c.message);
+        results.clear();
+        Shoot(c.picName, "/upload", c.w, c.h, c.x, c.y);
+        ASSERT_TRUE(Pump([&] { return !results.empty(); }));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_TRUE(results[0].starts_with("shotFail:")) << results[0];
+        EXPECT_NE(results[0].find(c.message), std::string::npos) << results[0];
+    }
+    for (int i = 0; i < 5; ++i) Frame(0);
+    EXPECT_EQ(FormCount(), 0u) << "nothing was uploaded";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1) << "only shots/";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch / "shots"), {}), 0) << "nothing written";
+    EXPECT_EQ(LogCount("WWWUtils.UploadScreenShot: ", engine::LogType::Error), std::size(cases));
+}
+
+TEST_F(WWWScreenShotTest, TheShotIsTakenAtTheEndOfTheFrameItWasAskedIn) {
+    engine::ScreenFrame::SetDrawFunction(
+        [](engine::FrameBuffer& frame) { frame.SetPixel(0, 0, engine::ScreenFrame::drawnFrames() == 1 ? engine::Color::blue() : engine::Color::green()); });
+    Shoot("first.png", "/upload", 1, 1, 0, 0);  // outside a frame: the next frame's end
+    EXPECT_TRUE(results.empty()) << "nothing before the frame is drawn";
+    Frame(0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], "shot:" + scratch.P("shots/first.png"));
+    engine::Texture2D decoded(0, 0);
+    ASSERT_TRUE(decoded.LoadImage(scratch.Read("shots/first.png")));
+    EXPECT_EQ(decoded.pixels(), (std::vector<uint8_t>{0, 0, 255, 255})) << "the first frame's picture";
+    ASSERT_TRUE(Pump([&] { return Has("upload"); }));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/ScreenFrame.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/Time.h"
 
@@ -155,6 +156,7 @@ void Engine::RunFrame(double unscaledDt, double cap) {
         if (b.started_ && b.CanRun()) GuardedCall("LateUpdate", [&] { b.LateUpdate(); });
     });
     RunHooks(FrameStage::LateUpdate);
+    ScreenFrame::Draw();
     RoutineScheduler::RunStage(RoutineStage::EndOfFrame);
     RunHooks(FrameStage::EndOfFrame);
 
@@ -318,6 +320,7 @@ void Engine::Reset() {
     Time::Reset();
     Input::Reset();
     Screen::Reset();
+    ScreenFrame::Reset();
     Shader::Reset();
     Application::Reset();
 }

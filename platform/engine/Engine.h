@@ -4,7 +4,8 @@
 //   as many fixed steps of 0.02 s as the accumulated time needs (each: FixedUpdate of every
 //   behaviour, FixedUpdate hooks, routines waiting for the fixed step);
 //   pending Starts, Update, Update hooks, routines waiting a frame, seconds, a condition,
-//   an operation; LateUpdate, LateUpdate hooks; end-of-frame routines, EndOfFrame hooks;
+//   an operation; LateUpdate, LateUpdate hooks; the screen's frame drawn (ScreenFrame);
+//   end-of-frame routines, EndOfFrame hooks;
 //   the destruction queue; a pending scene load; the quit notice.
 // Behaviours are visited in the order they were added. Main thread only.
 
@@ -26,7 +27,7 @@ class Engine {
 public:
     // Destroys every object (OnDisable/OnDestroy run), routine and hook, clears the scene
     // registry, drops in-memory preferences (files untouched), and resets Time, Input, Screen,
-    // Application, Shader globals and tracked async operations. Makes the calling thread main.
+    // Application, Shader globals, the screen's frame and tracked async operations. Makes the calling thread main.
     static void Reset();
     // Advances the virtual clock by dt seconds (unscaled) and runs one frame.
     // Ignored, with an error log, when called from inside a frame.

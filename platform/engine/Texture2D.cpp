@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/FrameBuffer.h"
 
 namespace engine {
 
@@ -43,6 +44,39 @@ bool Texture2D::LoadImage(std::string_view pngBytes) {
     pixels_ = std::move(decoded);
     return true;
 }
+
+bool Texture2D::ReadPixels(const FrameBuffer& frame, int x, int y, int width, int height, int destX, int destY) {
+    const auto where = [&] {
+        return std::to_string(width) + "x" + std::to_string(height) + " at (" + std::to_string(x) + ", " +
+               std::to_string(y) + ")";
+    };
+    if (!frame.Contains(x, y, width, height)) {
+        Debug::LogError("Texture2D.ReadPixels: the rectangle " + where() + " is not inside the " +
+                        std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " frame");
+        return false;
+    }
+    const bool fits = destX >= 0 && destY >= 0 && int64_t{destX} + width <= width_ && int64_t{destY} + height <= height_;
+    if (!fits) {
+        Debug::LogError("Texture2D.ReadPixels: " + where() + " does not fit the " + std::to_string(width_) + "x" +
+                        std::to_string(height_) + " texture at (" + std::to_string(destX) + ", " +
+                        std::to_string(destY) + ")");
+        return false;
+    }
+    const size_t bpp = static_cast<size_t>(bytesPerPixel());
+    for (int row = 0; row < height; ++row) {
+        // Row `row` counted up from the rectangle's bottom, in each image's top-first storage.
+        const uint8_t* from = frame.RowFromTop(frame.height() - 1 - (y + row)) + static_cast<size_t>(x) * FrameBuffer::BYTES_PER_PIXEL;
+        uint8_t* to = pixels_.data() + static_cast<size_t>(height_ - 1 - (destY + row)) * static_cast<size_t>(width_) * bpp +
+                      static_cast<size_t>(destX) * bpp;
+        for (int col = 0; col < width; ++col, from += FrameBuffer::BYTES_PER_PIXEL, to += bpp) {
+            std::memcpy(to, from, FrameBuffer::BYTES_PER_PIXEL);
+            if (format_ == TextureFormat::RGBA32) to[3] = 255;
+        }
+    }
+    return true;
+}
+
+void Texture2D::Apply() { ++updateCount_; }
 
 std::string Texture2D::EncodeToPNG() const {
     if (width_ == 0 || height_ == 0) {

@@ -1,6 +1,7 @@
 #pragma once
-// A texture's pixels in memory (no GPU side headless): RGBA 32-bit or RGB 24-bit rows, bottom
-// row last as PNG stores them. LoadImage decodes PNG bytes (libpng), EncodeToPNG writes them.
+// A texture's pixels in memory (no GPU side headless, one level: no mipmaps): RGBA 32-bit or
+// RGB 24-bit rows, bottom row last as PNG stores them. LoadImage decodes PNG bytes (libpng),
+// EncodeToPNG writes them; ReadPixels copies part of a frame (the screen's, ScreenFrame) in.
 // Main thread only, like every engine object.
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+
+namespace engine {
+class FrameBuffer;
+}
 
 namespace engine {
 
@@ -28,6 +33,18 @@ public:
     // Replaces size and pixels with the decoded PNG (as RGBA32); false (logged, texture
     // unchanged) when the bytes are not a PNG it can read.
     bool LoadImage(std::string_view pngBytes);
+    // Copies the frame's rectangle at (x, y) (frame coordinates, origin bottom-left) of
+    // width x height pixels into this texture with its lower-left corner at (destX, destY)
+    // (texture coordinates, origin bottom-left). False (logged, texture unchanged) when the
+    // size is not positive or the rectangle lies partly outside the frame or the texture.
+    // An RGBA texture gets opaque pixels.
+    bool ReadPixels(const FrameBuffer& frame, int x, int y, int width, int height, int destX, int destY);
+    // Publishes the pixel changes made since the last Apply (ReadPixels, mutablePixels) as the
+    // texture's content: counted in updateCount(), which drawing code compares to notice a
+    // changed texture. Headless there is no GPU copy to upload to.
+    void Apply();
+    int updateCount() const { return updateCount_; }
+
     // The pixels as PNG bytes; empty (logged) on failure.
     std::string EncodeToPNG() const;
     const char* TypeName() const override { return "Texture2D"; }
@@ -40,6 +57,7 @@ private:
     int height_;
     TextureFormat format_;
     std::vector<uint8_t> pixels_;
+    int updateCount_ = 0;
 };
 
 }  // namespace engine

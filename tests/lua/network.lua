@@ -60,4 +60,15 @@ T.truthy(loaded:LoadImage(png), "PNG decoded")
 T.eq(loaded.width, 2, "decoded width")
 T.eq(loaded:LoadImage("not a png"), false, "bad bytes refused")
 T.eq(loaded.width, 2, "a refused image leaves the texture as it was")
-print("network: ok")
+
+-- A screenshot whose name would leave its folder is refused through failScreenShot (info nil
+-- is allowed); the final line is printed only after that arrived.
+local refused
+WWWUtils.UploadScreenShot("../away.png", ".", "http://127.0.0.1:1/", 4, 4, 0, 0, nil,
+  function(path) refused = "saved " .. path end, function(message) refused = message end, nil, nil, 0)
+coroutine.start(function()
+  coroutine.step()
+  coroutine.step()
+  T.truthy(refused and refused:find("is not a plain file name", 1, true), "bad picName refused: " .. tostring(refused))
+  print("network: ok")
+end)
