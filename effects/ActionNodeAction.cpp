@@ -29,18 +29,23 @@ void ActionNodeAction::SetAction(std::function<void(int)> value) {
 }
 
 bool ActionNodeAction::Update(ActionSequence& sequence) {
-    // Copies: the action may release its own sequence, which clears this node.
+    // Run out of the node: the action may release its own sequence, which clears this node (and
+    // the pool may hand it out again). It goes back only when the node was not released meanwhile.
+    const unsigned generation = generation_;
     if (action) {
-        auto run = action;
+        auto run = std::move(action);
         run();
+        if (generation == generation_) action = std::move(run);
     } else if (actionLoop) {
-        auto run = actionLoop;
+        auto run = std::move(actionLoop);
         run(sequence.cycles());
+        if (generation == generation_) actionLoop = std::move(run);
     }
     return true;
 }
 
 void ActionNodeAction::Release() {
+    ++generation_;
     action = nullptr;
     actionLoop = nullptr;
     opNodeAction.Release(std::static_pointer_cast<ActionNodeAction>(shared_from_this()));

@@ -25,6 +25,9 @@ public:
     std::function<void(int)> actionLoop;
 
     static ActionCustom::ObjectPool<ActionNodeAction> opNodeAction;
+
+private:
+    unsigned generation_ = 0;  // counts releases, so a running action sees its node released
 };
 
 }  // namespace Corvane

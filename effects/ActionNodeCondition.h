@@ -21,6 +21,9 @@ public:
     std::function<bool()> condition;
 
     static ActionCustom::ObjectPool<ActionNodeCondition> opNodeCondition;
+
+private:
+    unsigned generation_ = 0;  // counts releases, so a running condition sees its node released
 };
 
 }  // namespace Corvane

@@ -78,8 +78,9 @@ void ActionSequence::Update(float deltaTime) {
         EndOfNodes();
         return;
     }
-    // Held while it runs: its action may release this sequence and clear the node list.
-    const std::shared_ptr<ActionNode> node = nodes[static_cast<size_t>(curNodeIndex)];
+    // Stays alive while it runs even if its action releases this sequence: release hands the
+    // node to its pool, which holds it.
+    ActionNode* node = nodes[static_cast<size_t>(curNodeIndex)].get();
     if (!node->Update(*this)) return;
     if (isFinshed_) return;  // the node's action stopped this sequence
     ++curNodeIndex;

@@ -69,7 +69,8 @@ void ActionSequenceSystem::Update() {
     const size_t count = listSequence.size();
     bool anyFinished = false;
     for (size_t i = 0; i < count && i < listSequence.size(); ++i) {
-        const ActionSequence::Ptr sequence = listSequence[i];
+        // The list keeps the sequence alive through its step: only this pass's end removes any.
+        ActionSequence* sequence = listSequence[i].get();
         sequence->Update(deltaTime);
         anyFinished = anyFinished || sequence->isFinshed();
     }

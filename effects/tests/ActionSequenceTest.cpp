@@ -187,6 +187,25 @@ TEST_F(ActionSequenceTest, AnActionMayStartAndStopSequencesDuringThePass) {
     EXPECT_TRUE(list.empty());
 }
 
+TEST_F(ActionSequenceTest, ANodeReleasedByItsOwnActionKeepsWhatItsNextOwnerGaveIt) {
+    int firstRuns = 0, secondRuns = 0;
+    ActionSequence::Ptr first = ActionSequence::GetInstance();
+    std::shared_ptr<Corvane::ActionNodeAction> recycled;
+    first->Action([&] {
+        ++firstRuns;
+        first->Release();  // the running node goes back to its pool
+        recycled = Corvane::ActionNodeAction::Get(std::function<void()>([&] { ++secondRuns; }));
+    });
+    const auto* running = first->nodes[0].get();
+    first->Update(0.1f);
+    ASSERT_EQ(recycled.get(), running) << "the pool handed the running node out again";
+    ActionSequence other;
+    recycled->Update(other);
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1) << "the recycled node runs its new action, not the old one";
+    recycled->Release();
+}
+
 TEST_F(ActionSequenceTest, StopAndRestartResetTheRun) {
     auto sequence = ActionSequence::GetInstance();
     sequence->Interval(1).Loop(4);
