@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "app/Seam.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace GameLogic {
 
@@ -128,6 +133,16 @@ public:
     static void OpenUrl(std::string_view url);
     static void OpenBrowser(std::string_view url);
     static void OpenAndroidBrowser(std::string_view url);
+
+    // ---- Sound routing (UtilAudio.cpp) ----------------------------------------------------------
+    // Seam: routes a source to a group of the mixer asset "GameAudioMixer". The resources and
+    // the sound subsystem live above app/, so the composition root installs it; while it is
+    // empty routing does nothing. Main thread.
+    static GameCore::Seam<void(const std::string& resName, const std::shared_ptr<engine::AudioSource>& audioSource)>
+        audioMixerRouter;
+    // Sets the source's output group to the first group of "GameAudioMixer" matching resName;
+    // leaves it unchanged when there is no such mixer or group.
+    static void SetAudioMixer(const std::string& resName, const std::shared_ptr<engine::AudioSource>& audioSource);
 };
 
 }  // namespace GameLogic

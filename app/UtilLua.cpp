@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "app/LuaArgs.h"
 #include "app/Util.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/lua/Binder.h"
 
 namespace GameLogic {
@@ -112,6 +113,10 @@ void RegisterUtilBindings(lua::State& state) {
         .AddStaticFunction("OpenUrl", &Util::OpenUrl)
         .AddStaticFunction("OpenBrowser", &Util::OpenBrowser)
         .AddStaticFunction("OpenAndroidBrowser", &Util::OpenAndroidBrowser)
+        .AddStaticFunction("SetAudioMixer",
+                           [](const std::string& resName, std::shared_ptr<engine::AudioSource> audioSource) {
+                               Util::SetAudioMixer(resName, audioSource);
+                           })
         .EndClass()
         .EndNamespace();
 }

@@ -10,6 +10,9 @@
 #include "app/GameSettings.h"
 #include "app/ObjectPoolManager.h"
 #include "app/Util.h"
+#include "audio/AudioBindingsLua.h"
+#include "audio/AudioComponentTypes.h"
+#include "audio/AudioMixerRouting.h"
 #include "client/ClientBindingsLua.h"
 #include "app/BaseLogger.h"
 #include "diagnostics/BuglySdkManager.h"
@@ -23,6 +26,7 @@
 #include "hotupdate/VersionManager.h"
 #include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
 #include "resources/AssetBundleManager.h"
@@ -64,6 +68,7 @@ void App::InstallSeams() {
     AddBindingRegistrars();
     InstallScriptSeams();
     InstallStartSeams();
+    InstallSoundSeams();
     // At tear-down only managers that still exist are told to stop.
     GameLogic::GameManager::destroyHandler.Install([] {
         if (auto network = GameLogic::NetworkManager::Existing()) network->Unload();
@@ -78,6 +83,7 @@ void App::AddBindingRegistrars() {
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
     BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
+    BindingRegistry::AddRegistrar("audio", &GameLogic::RegisterAudioLibrary);
     BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
     BindingRegistry::AddRegistrar("diagnostics", &GameLogic::RegisterDiagnosticsLibrary);
     BindingRegistry::AddRegistrar("effects", &Corvane::RegisterEffectsLibrary);
@@ -111,6 +117,14 @@ void App::InstallStartSeams() {
     // Placeholder: the in-game debug console is not built yet; asking for it says so.
     GameLogic::GameSettings::debugConsoleStarter.Install(
         [] { engine::Debug::LogWarning("[GameSettings] the in-game debug console is not built yet"); });
+}
+
+void App::InstallSoundSeams() {
+    // The engine's sound (clip and mixer assets, sources, the mixing clock) and the sound
+    // manager's behaviours exist before any content is read.
+    engine::AudioSystem::Install();
+    GameLogic::RegisterAudioComponentTypes();
+    GameLogic::Util::audioMixerRouter.Install(&GameLogic::AudioMixerRouting::SetAudioMixer);
 }
 
 void App::InstallPlatformSeams() {

@@ -55,8 +55,9 @@ public:
 
     // Fills every seam the lower layers leave open (script calls by name, the Lua collection,
     // the crash reporter's error route, the update screen's hand-over, the settings' channel
-    // and debug console, the game manager's tear-down) and adds the binding registrars of the
-    // subsystems above scripting. Idempotent; main thread.
+    // and debug console, the game manager's tear-down, the sound routing), installs the
+    // engine's sound, and adds the binding registrars of the subsystems above scripting.
+    // Idempotent; main thread.
     static void InstallSeams();
 
     // Reads the configuration file and the packaged version record.
@@ -83,6 +84,7 @@ private:
     static void AddBindingRegistrars();
     static void InstallScriptSeams();
     static void InstallStartSeams();
+    static void InstallSoundSeams();
     static void InstallPlatformSeams();
 
 protected:

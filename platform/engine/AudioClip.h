@@ -1,8 +1,11 @@
 #pragma once
-// Decoded audio in memory: interleaved float samples, channel count and sample rate, so that
-// length and channels are real. FromEncoded decodes WAV, Ogg Vorbis or FLAC bytes (libsndfile).
-// Only the model the web requests fill: no playback here. Main thread only.
+// A sound asset: decoded PCM as interleaved 32-bit floats, with its channel count, sample rate
+// and length. Decoded once, with libsndfile (WAV, Ogg Vorbis, FLAC and the other formats it
+// reads), from a bundle entry's bytes, a download or a file; the samples never change
+// afterwards, so sources and the mixer (platform/audio) read them without copying.
+// Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,28 +16,40 @@
 namespace engine {
 
 class AudioClip : public Object {
-public:
-    AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
+  public:
+    // Longest clip accepted, in samples of all channels together (30 minutes of 48 kHz
+    // stereo): a corrupt header cannot make us allocate without bound.
+    static constexpr int64_t MAX_SAMPLES = int64_t{48000} * 60 * 30 * 2;
 
-    // Null (logged) when the bytes are not audio libsndfile reads.
+    // Decodes encoded audio; null and a message in *error (when given) if the bytes are not
+    // a sound libsndfile can read, or are empty, too long or of an unsupported shape.
+    static std::shared_ptr<AudioClip> Decode(std::string name, std::string_view bytes, std::string* error);
+    // Decode for downloads: null, with the reason in the error log, when the bytes are not
+    // sound.
     static std::shared_ptr<AudioClip> FromEncoded(std::string name, std::string_view bytes);
+    // The same for a file on disk; the clip is named after the file without its extension.
+    static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path, std::string* error);
+    // A clip made from samples (interleaved, `channels` per frame); null when the shape is
+    // wrong (channels 1..8, frequency 1..384000, whole frames).
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
+                                             std::vector<float> data);
+
+    AudioClip(std::string name, int channels, int frequency, std::vector<float> data);
 
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    // Sample frames (one sample per channel each).
-    int samples() const { return channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0; }
+    // Frames (one sample per channel each).
+    int64_t samples() const { return frames_; }
     // Seconds.
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f; }
-    const std::vector<float>& data() const { return data_; }
+    double length() const { return frequency_ > 0 ? static_cast<double>(frames_) / frequency_ : 0.0; }
+    const std::vector<float>& data() const { return *data_; }
     const char* TypeName() const override { return "AudioClip"; }
 
-    // Longer audio is refused rather than decoded into memory.
-    static constexpr long long MAX_SAMPLES = 48000LL * 60 * 30 * 2;
-
-private:
+  private:
     int channels_;
     int frequency_;
-    std::vector<float> data_;
+    int64_t frames_;
+    std::shared_ptr<const std::vector<float>> data_;
 };
 
 }  // namespace engine

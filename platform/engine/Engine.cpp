@@ -46,6 +46,7 @@ struct EngineState {
     int nextHookId = 1;
     bool inFrame = false;
     bool quitDispatched = false;
+    std::vector<std::function<void()>> resetListeners;  // kept across resets
 };
 EngineState& S() {
     static EngineState* state = new EngineState;  // never freed: outlives every static user
@@ -83,6 +84,10 @@ size_t Engine::BehaviourCount() {
 }
 
 bool Engine::IsInFrame() { return S().inFrame; }
+
+void Engine::AddResetListener(std::function<void()> fn) {
+    if (fn) S().resetListeners.push_back(std::move(fn));
+}
 
 int Engine::AddFrameHook(FrameStage stage, std::function<void()> fn) {
     if (!fn) return 0;
@@ -323,6 +328,8 @@ void Engine::Reset() {
     ScreenFrame::Reset();
     Shader::Reset();
     Application::Reset();
+    auto listeners = s.resetListeners;  // a listener may add another
+    for (const auto& listener : listeners) GuardedCall("reset listener", listener);
 }
 
 }  // namespace engine

@@ -47,6 +47,11 @@ public:
     static int AddFrameHook(FrameStage stage, std::function<void()> fn);
     static void RemoveFrameHook(int id);
 
+    // Calls fn at the end of every Reset, after the hooks were cleared: services built on the
+    // engine that keep state of their own (the audio system's clock) start over with it.
+    // Listeners stay registered across resets; main thread.
+    static void AddResetListener(std::function<void()> fn);
+
     static bool IsInFrame();
     // Live behaviours known to the loop (destroyed ones leave at the end of the frame).
     static size_t BehaviourCount();

@@ -22,6 +22,7 @@
 #include "platform/engine/Engine.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/BundleDownloadQueries.h"
+#include "resources/ResMgrResourcesManager.h"
 #include "resources/ResourcePathConfig.h"
 #include "resources/RuntimeResLoader.h"
 #include "resources/tests/ResourceTestFiles.h"
@@ -129,6 +130,11 @@ protected:
     }
 
     static std::shared_ptr<ResMgr::AssetBundleManager> Manager() { return ResMgr::AssetBundleManager::Instance(); }
+    // The runtime loader behind the resources manager (null before it is initialised in bundle mode).
+    static ResMgr::RuntimeResLoader* Runtime() {
+        auto mgr = ResMgr::ResourcesManager::Instance();
+        return mgr && mgr->Loader() ? dynamic_cast<ResMgr::RuntimeResLoader*>(mgr->Loader()->Loader()) : nullptr;
+    }
     static void Frames(int n, double dt = 0.02) { engine::Engine::StepFrames(n, dt); }
 
     size_t CountLogs(engine::LogType type, const std::string& part) {

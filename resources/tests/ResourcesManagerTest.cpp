@@ -51,10 +51,6 @@ protected:
         ResMgr::ResConfig::StreamPath = AppConst::StreamPath;
     }
     static GameLogic::ResourcesManager& Facade() { return *GameLogic::ResourcesManager::Instance(); }
-    static ResMgr::RuntimeResLoader* Runtime() {
-        auto mgr = ResMgr::ResourcesManager::Instance();
-        return mgr && mgr->Loader() ? dynamic_cast<ResMgr::RuntimeResLoader*>(mgr->Loader()->Loader()) : nullptr;
-    }
     static int RefCount(const std::string& name) {
         auto& map = Runtime()->ResMap();
         auto it = map.find(name);

@@ -19,7 +19,7 @@ endif()
 if(EXISTS ${WORK}/package/ManagedResources)
   message(FATAL_ERROR "bundle mode wrote loose scripts too")
 endif()
-execute_process(COMMAND ${MARLIN} run --package ${WORK}/package --data ${WORK}/data --frames 300 --fast --fps 200
+execute_process(COMMAND ${MARLIN} run --package ${WORK}/package --data ${WORK}/data --frames 1000 --fast --fps 200
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 string(APPEND out "${err}")
 if(NOT rc EQUAL 0 OR NOT out MATCHES "luaBundleMode = True" OR NOT out MATCHES "\\[Game\\] Initialize"

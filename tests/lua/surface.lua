@@ -6,6 +6,8 @@
 --   constant  a static constant: reading gives the value, assigning is an error
 --   ifield / iproperty / callbacks / handler   the same on an object made by the class's `make`
 --             below (callbacks: a list of functions; handler: one function, nil clears)
+--   value / ivalue   a static / object value scripts may write that the class keeps in range
+--             (volumes clamped to 0..1, a position within the clip): reading and writing back work
 -- A row with `skip` names what it waits for; it is listed, never counted as passed.
 -- Later subsystems add their rows here.
 local T = require("testlib")
@@ -97,7 +99,7 @@ local rows = {
   {"Util", "NeedExtractResource", "function"}, {"Util", "GetDownloadPackageUrl", "function"},
   {"Util", "CheckEnvironment", "function"}, {"Util", "CheckRuntimeFile", "function"},
   {"Util", "ClearMemory", "function"}, {"Util", "OpenUrl", "function"}, {"Util", "OpenBrowser", "function"},
-  {"Util", "OpenAndroidBrowser", "function"},
+  {"Util", "OpenAndroidBrowser", "function"}, {"Util", "SetAudioMixer", "function"},
   {"Util", "GetEventTriggerListener", skip = "arrives with the UI helper functions for scripts"},
 
   {"ConvertUtil", "GameLogic", "class"},
@@ -184,6 +186,40 @@ local rows = {
   {"UpdateManager", "GameLogic", "class"},
   {"UpdateManager", "Instance", "property"}, {"UpdateManager", "StartUp", "function"},
 
+  -- Sound: the engine's classes and the sound manager's.
+  {"AudioClip", "engine", "class"}, {"AudioMixer", "engine", "class"}, {"AudioMixerGroup", "engine", "class"},
+  {"AudioMixer", "FindMatchingGroups", "function"},
+  {"AudioListener", "engine", "class"},
+  {"AudioListener", "volume", "value"}, {"AudioListener", "pause", "field"},
+  {"AudioSource", "engine", "class"},
+  {"AudioSource", "Play", "function"}, {"AudioSource", "Stop", "function"}, {"AudioSource", "Pause", "function"},
+  {"AudioSource", "UnPause", "function"}, {"AudioSource", "PlayOneShot", "function"},
+  {"AudioSource", "volume", "ivalue"}, {"AudioSource", "loop", "ifield"}, {"AudioSource", "playOnAwake", "ifield"},
+  {"AudioSource", "mute", "ifield"}, {"AudioSource", "spatialBlend", "ivalue"}, {"AudioSource", "minDistance", "ifield"},
+  {"AudioSource", "maxDistance", "ifield"}, {"AudioSource", "isPlaying", "iproperty"},
+  {"AudioSource", "time", "ivalue"}, {"AudioSource", "timeSamples", "ivalue"},
+  {"SoundManager", "GameLogic", "class"},
+  {"SoundManager", "Instance", "property"},
+  {"SoundManager", "PlayMusic", "function"}, {"SoundManager", "PlayAudio", "function"},
+  {"SoundManager", "StopAllAudio", "function"}, {"SoundManager", "GetClip", "function"},
+  {"SoundManager", "ReleaseClip", "function"}, {"SoundManager", "GetAudioSoure", "function"},
+  {"SoundManager", "Init", "function"},
+  {"SoundManager", "MusicVolume", "ivalue"}, {"SoundManager", "AduioVolume", "ivalue"},
+  {"SoundManager", "IsPlayMusic", "ifield"}, {"SoundManager", "IsPlayAudio", "ifield"},
+  {"SoundManager", "audioSource", "iproperty"}, {"SoundManager", "audioSources", "iproperty"},
+  {"SoundManager", "aduioCount", "iproperty"},
+  {"ExtAudioSource", "GameLogic", "class"},
+  {"ExtAudioSource", "Play", "function"}, {"ExtAudioSource", "PlayOneShot", "function"},
+  {"ExtAudioSource", "Stop", "function"},
+  {"ExtAudioSource", "volume", "ivalue"}, {"ExtAudioSource", "loop", "ifield"},
+  {"ExtAudioSource", "isPlaying", "iproperty"}, {"ExtAudioSource", "audioSource", "iproperty"},
+  {"ExtAudioClip", "GameLogic", "class"},
+  {"ExtAudioClip", "Init", "function"}, {"ExtAudioClip", "UnLoad", "function"}, {"ExtAudioClip", "name", "iproperty"},
+  {"AudioPlayHelper", "GameLogic", "class"},
+  {"AudioPlayHelper", "GenAudioSources", "function"}, {"AudioPlayHelper", "CreateAudioSource", "function"},
+  {"AudioPlayHelper", "GetAvaliableAudioSource", "function"}, {"AudioPlayHelper", "PlayAudio", "function"},
+  {"AudioPlayHelper", "UnloadSound", "function"}, {"AudioPlayHelper", "Reset", "function"},
+  {"AudioPlayHelper", "sourceList", "iproperty"},
   -- Animation and scene effects.
   {"ActionSequenceSystem", "Corvane", "class"},
   {"ActionSequenceSystem", "Instance", "property"}, {"ActionSequenceSystem", "GetSequence", "function"},
@@ -257,8 +293,25 @@ local rows = {
   {"UVScroll", skip = "arrives with the engine's material and renderer models"},
 
   {"VersionManager", skip = "arrives with the version and file lists"},
-  {"NetworkManager", skip = "arrives with networking"}, {"SocketClient", skip = "arrives with networking"},
-  {"ByteBuffer", skip = "arrives with networking"}, {"WWWUtils", skip = "arrives with networking"},
+  -- Networking.
+  {"NetworkManager", "GameLogic", "class"},
+  {"NetworkManager", "Instance", "property"}, {"NetworkManager", "AddSocket", "function"},
+  {"NetworkManager", "GetSocket", "function"}, {"NetworkManager", "SendGetHttp", "function"},
+  {"NetworkManager", "SendHttpPost_Json_Lua", "function"}, {"NetworkManager", "SendHttpPost_Raw_Lua", "function"},
+  {"NetworkManager", "HttpPost_Co", "function"}, {"NetworkManager", "SignStringCreator", "function"},
+  {"SocketClient", "", "class"},  -- in the global namespace
+  {"SocketClient", "Connect", "function"}, {"SocketClient", "Close", "function"},
+  {"SocketClient", "SendMessage", "function"}, {"SocketClient", "SendMessageWithCallBack", "function"},
+  {"SocketClient", "RegistNetMessage", "function"}, {"SocketClient", "UnregistNetMessage", "function"},
+  {"ByteBuffer", "GameLogic", "class"},
+  {"ByteBuffer", "New", "function"}, {"ByteBuffer", "WriteInt", "function"}, {"ByteBuffer", "ReadInt", "function"},
+  {"ByteBuffer", "WriteString", "function"}, {"ByteBuffer", "ReadString", "function"},
+  {"ByteBuffer", "ToBytes", "function"},
+  {"WWWUtils", "", "class"},  -- in the global namespace
+  {"WWWUtils", "RequestText", "function"}, {"WWWUtils", "RequestBytes", "function"},
+  {"WWWUtils", "RequestTexture", "function"}, {"WWWUtils", "RequestAudio", "function"},
+  {"WWWUtils", "RequestAssetBundle", "function"}, {"WWWUtils", "UploadScreenShot", "function"},
+  {"WWWUtils", "StopAllWWWCoroutine", "function"}, {"WWWUtils", "StopWWWCoroutine", "function"},
   {"ImageDownloadManager", skip = "arrives with image download"},
   {"GuildUpdateManager", skip = "arrives with the background bundle download"},
 
@@ -333,6 +386,11 @@ local make = {
   LuaLoader = function() return LuaManager.Instance.luaLoader end,
   LuaBehaviour = function() return GameObject.New("SurfaceBody"):AddComponent("LuaBehaviour") end,
   EventTriggerListener = function() return EventTriggerListener.Get(GameObject.New("SurfaceTouch")) end,
+  AudioSource = function() return GameObject.New("SurfaceSpeaker"):AddComponent("AudioSource") end,
+  SoundManager = function() return SoundManager.Instance end,
+  ExtAudioSource = function() return SoundManager.Instance.audioSources[1] end,
+  ExtAudioClip = function() return ExtAudioClip.New() end,
+  AudioPlayHelper = function() return GameObject.New("SurfaceSounds"):AddComponent("AudioPlayHelper") end,
   SDKManager = function() return SDKManager.Instance end,
   PhoneManager = function() return PhoneManager.Instance end,
   SDKPayArgs = function() return SDKPayArgs.New() end,
@@ -411,6 +469,20 @@ function checks.ifield(cls, name, obj)
   T.eq(obj[name], probe, cls .. ":" .. name .. " written")
   obj[name] = saved
 end
+function checks.value(cls, name)
+  local C = _G[cls]
+  local saved = C[name]
+  T.truthy(saved ~= nil and type(saved) ~= "function", cls .. "." .. name .. " reads as a value")
+  C[name] = saved
+  T.eq(C[name], saved, cls .. "." .. name .. " written back")
+  T.eq(rawget(C, name), nil, cls .. "." .. name .. " written through, not shadowed in the table")
+end
+function checks.ivalue(cls, name, obj)
+  local saved = obj[name]
+  T.truthy(saved ~= nil and type(saved) ~= "function", cls .. ":" .. name .. " reads as a value")
+  obj[name] = saved
+  T.eq(obj[name], saved, cls .. ":" .. name .. " written back")
+end
 function checks.iproperty(cls, name, obj)
   local value = obj[name]
   T.truthy(value ~= nil and type(value) ~= "function", cls .. ":" .. name .. " reads as a value")
@@ -440,7 +512,7 @@ for _, row in ipairs(rows) do
     local check = checks[kind]
     T.truthy(check, "kind " .. tostring(kind))
     local obj
-    if kind == "ifield" or kind == "iproperty" or kind == "callbacks" or kind == "handler" then
+    if kind == "ifield" or kind == "ivalue" or kind == "iproperty" or kind == "callbacks" or kind == "handler" then
       obj = make[cls] and make[cls]()
       T.truthy(obj, "an object of " .. cls)
     end

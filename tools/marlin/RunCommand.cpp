@@ -14,6 +14,8 @@
 #include "platform/android/DeviceProfile.h"
 #include "platform/android/JavaBridge.h"
 #include "platform/android/SimulatedAndroid.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"
@@ -48,6 +50,7 @@ struct RunOptions {
     int screenHeight = 720;
     std::vector<std::string> taps;
     std::vector<std::string> keys;
+    std::string audio = "null";
 };
 
 std::optional<engine::Platform> ParsePlatform(const std::string& name) {
@@ -107,6 +110,27 @@ std::optional<std::string> ParseInput(const RunOptions& options, InputScript& in
     return std::nullopt;
 }
 
+// A device that could not be opened, or one that cannot keep up with the virtual clock.
+void WarnAboutSound(const RunOptions& options, const std::string& notice) {
+    if (!notice.empty()) {
+        engine::Debug::LogWarning("marlin run: --audio device: " + notice);
+    } else if (options.audio == "device" && options.limits.fast) {
+        engine::Debug::LogWarning("marlin run: --audio device with --fast: the game runs ahead of the device, "
+                                  "so the device hears only the latest half second at a time");
+    }
+}
+
+// Completes the sound output (a WAV file goes into place) and says where the sound went.
+void FinishSound() {
+    const std::string output = engine::AudioSystem::output().Describe();
+    std::string error;
+    if (!engine::AudioSystem::FinishOutput(&error)) {
+        engine::Debug::LogError("marlin run: " + error);
+    } else if (output != "null") {
+        engine::Debug::Log("marlin run: sound written to " + output);
+    }
+}
+
 bool ScriptsStarted() {
     auto lua = GameLogic::LuaManager::Existing();
     return lua && lua->CanUseLua();
@@ -142,6 +166,9 @@ int Run(const RunOptions& options) {
     fs::create_directories(options.data, ec);
     if (ec) return Refuse("cannot create data directory '" + options.data + "': " + ec.message());
 
+    std::string audioError, audioNotice;
+    auto audio = engine::AudioOutput::Open(options.audio, engine::AudioSystem::OUTPUT_RATE, &audioError, &audioNotice);
+    if (!audio) return Refuse("--audio " + audioError);
     // The simulated Android side answers as the profile says; without one, as the default.
     android::DeviceProfile profile = android::DeviceProfile::Default();
     if (!options.device.empty()) {
@@ -168,11 +195,14 @@ int Run(const RunOptions& options) {
         });
         BuildStartScene();
         ApplyFrameRate(options.limits.fps);
+        WarnAboutSound(options, audioNotice);
+        engine::AudioSystem::SetOutput(std::move(audio));
         input.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
         summary = session.Run();
+        FinishSound();
         engine::Engine::Reset();  // the tear-down: OnDisable/OnDestroy of every object
         // The Java side's thread stops before the log it writes to goes.
         android::JavaBridge::Install(nullptr);
@@ -230,6 +260,9 @@ CLI::App* AddRunCommand(CLI::App& cli) {
         ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
+    run->add_option("--audio", options->audio,
+                    "Sound output: null (time advances, nothing is written), wav:FILE (the whole session) or device")
+        ->capture_default_str();
     AddOutputOptions(*run, options->output);
     run->footer("  A run ended by SIGINT or SIGTERM quits properly and exits with 128 + the signal's number (130, 143).");
     run->callback([options] {

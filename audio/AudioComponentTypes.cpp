@@ -1,0 +1,16 @@
+#include "audio/AudioComponentTypes.h"
+
+#include "audio/AudioPlayHelper.h"
+#include "audio/ExtAudioSource.h"
+#include "audio/SoundManager.h"
+#include "platform/engine/ComponentRegistry.h"
+
+namespace GameLogic {
+
+void RegisterAudioComponentTypes() {
+    engine::ComponentRegistry::Register<AudioPlayHelper>("AudioPlayHelper");
+    engine::ComponentRegistry::Register<ExtAudioSource>("ExtAudioSource");
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,42 @@
+#pragma once
+// A growable set of engine audio sources for scene sounds, each on its own child object
+// ("0", "1", ...): a sound goes to the first source that is free, and a new source is made
+// when all are busy. Clips are engine clips; nothing here loads or unloads assets.
+// Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Vector3.h"
+
+namespace GameLogic {
+
+class AudioPlayHelper : public engine::Behaviour {
+  public:
+    void GenAudioSources(int count);
+    // A new source on a new child at local position zero, not looping, not playing on start.
+    std::shared_ptr<engine::AudioSource> CreateAudioSource();
+    // The first source without a clip or not playing; a new one when all are busy.
+    std::shared_ptr<engine::AudioSource> GetAvaliableAudioSource();
+    // Plays `clip` at `volume` on a free source; a null clip does nothing.
+    void PlayAudio(std::shared_ptr<engine::AudioClip> clip, float volume);
+    // The same, from the world position `offset`.
+    void PlayAudio(std::shared_ptr<engine::AudioClip> clip, float volume, engine::Vector3 offset);
+    // Stops every source playing `clip` and clears its clip.
+    void UnloadSound(const std::shared_ptr<engine::AudioClip>& clip);
+    // Stops every source and clears its clip.
+    void Reset();
+
+    std::vector<std::shared_ptr<engine::AudioSource>> sourceList;
+
+    const char* TypeName() const override { return "AudioPlayHelper"; }
+
+  private:
+    std::shared_ptr<engine::AudioSource> StartOnFreeSource(std::shared_ptr<engine::AudioClip> clip,
+                                                           float volume, const engine::Vector3* offset);
+};
+
+}  // namespace GameLogic
