@@ -1,14 +1,12 @@
-// Lua binding of AniEvent, also known to AddComponent by name.
+// Lua binding of AniEvent.
 #include "effects/AniEvent.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/lua/Binder.h"
 
 namespace Corvane {
 
 void RegisterAniEventBindings(lua::State& state) {
-    engine::ComponentRegistry::Register<AniEvent>("AniEvent");
     lua::Binder(state)
         .BeginClass<AniEvent, engine::Behaviour>("AniEvent")
         .AddMethod("SetAniDelegate", &AniEvent::SetAniDelegate)

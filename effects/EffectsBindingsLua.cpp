@@ -1,9 +1,12 @@
 // The effects' bindings in one call.
 #include "effects/EffectsBindingsLua.h"
 
+#include "effects/EffectsComponentTypes.h"
+
 namespace Corvane {
 
 void RegisterEffectsLibrary(lua::State& state) {
+    RegisterEffectsComponentTypes();
     RegisterActionSequenceBindings(state);
     RegisterActionSequenceSystemBindings(state);
     RegisterActionSequenceSystemExBindings(state);

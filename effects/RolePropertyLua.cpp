@@ -1,16 +1,14 @@
-// Lua binding of RoleProperty, also known to AddComponent by name.
+// Lua binding of RoleProperty.
 #include "effects/RoleProperty.h"
 
 #include <stdexcept>
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/lua/Binder.h"
 
 namespace Corvane {
 
 void RegisterRolePropertyBindings(lua::State& state) {
-    engine::ComponentRegistry::Register<RoleProperty>("RoleProperty");
     lua::Binder(state)
         .BeginClass<RoleProperty, engine::Behaviour>("RoleProperty")
         .AddField("uid", &RoleProperty::uid)

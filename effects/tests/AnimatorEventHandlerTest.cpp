@@ -7,10 +7,13 @@
 #include <string>
 
 #include "effects/AnimatorEventHandler.h"
+#include "effects/EffectsComponentTypes.h"
+#include "effects/ImageAnimation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "scripting/tests/ScriptingFixture.h"
 
 namespace {
@@ -185,6 +188,44 @@ TEST_F(AnimatorEventHandlerTest, WithoutAnAnimatorOrLuaNothingHappens) {
     GameLogic::LuaManager::Existing()->Close();
     Frames(2);
     EXPECT_EQ(CountLogs(engine::LogType::Error), 0) << AllLogs();
+}
+
+TEST_F(AnimatorEventHandlerTest, APrefabConfiguresTheAnimatorItsEventsAndAnImageAnimation) {
+    Corvane::RegisterEffectsComponentTypes();
+    const char* json = R"({"name": "badge", "components": [
+        {"type": "Image"},
+        {"type": "ImageAnimation", "fields": {"FPS": 12, "loopType": 2, "endMode": 3, "autoPlay": true}},
+        {"type": "Animator", "fields": {"controller": {"layers": [{"name": "Badge",
+            "states": [{"name": "Shine", "length": 1, "loop": true}]}]}}},
+        {"type": "AnimatorEventHandler", "fields": {"isUpdateEventInStateEndFrame": true, "events": [
+            {"state": "Badge.Shine", "normalizedTime": 0.5, "msgFunction": "Fx.On", "msgParams": "shine"}]}}]})";
+    std::string error;
+    auto prefab = engine::Prefab::Parse("badge.prefab", json, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto badge = prefab->Instantiate();
+    ASSERT_NE(badge, nullptr) << AllLogs();
+    auto frames = badge->GetComponent<Corvane::ImageAnimation>();
+    EXPECT_EQ(frames->frameAnimation.FPS, 12);
+    EXPECT_EQ(frames->frameAnimation.loopType, Corvane::LoopType::PingPong);
+    EXPECT_EQ(frames->endMode, Corvane::EndMode::DisplayFirstFrame);
+    EXPECT_TRUE(frames->autoPlay);
+    EXPECT_TRUE(badge->GetComponent<AnimatorEventHandler>()->IsUpdateEventInStateEndFrame());
+    Frames(6);  // 1.5 loops: the event at 0.5 fired in the first and the second loop
+    EXPECT_EQ(Fired(), "shine,shine");
+
+    const char* badEvents[] = {
+        R"([{"state": "Badge.Shine"}])",
+        R"([{"msgFunction": "Fx.On"}])",
+        R"([{"state": "Badge.Shine", "msgFunction": "Fx.On", "type": 7}])",
+        R"({"state": "Badge.Shine"})",
+    };
+    for (const char* events : badEvents) {
+        const std::string text = std::string(R"({"name": "b", "components": [{"type": "AnimatorEventHandler",
+            "fields": {"events": )") + events + "}}]}";
+        auto bad = engine::Prefab::Parse("b.prefab", text, &error);
+        ASSERT_NE(bad, nullptr) << error;
+        EXPECT_EQ(bad->Instantiate(), nullptr) << events;
+    }
 }
 
 TEST(AnimatorEventDatasTest, TableOperations) {
