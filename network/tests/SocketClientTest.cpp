@@ -230,6 +230,8 @@ TEST_F(SocketClientTest, CloseWhileAReadAndWritesAreInFlightEndsQuietly) {
     GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
     auto client = NewClient(server.port());
     ASSERT_TRUE(ConnectAndWait(client));
+    // The client may see its connection before the server has taken it: wait for both ends.
+    ASSERT_TRUE(server.WaitForConnections(1));
     calls.clear();
     onCall["SocketManager.ReceiveClientHeartBeat"] = [&](const engine::ValueArray&) { client->Close(); };
     for (int i = 0; i < 200; ++i) client->SendMessage(1300, StringBuffer(std::string(1000, 'w')));
@@ -251,6 +253,8 @@ TEST_F(SocketClientTest, AReconnectWhileTheOldConnectionStillDrainsDeliversNothi
     GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
     auto client = NewClient(server.port());
     ASSERT_TRUE(ConnectAndWait(client));
+    // The client may see its connection before the server has taken it: wait for both ends.
+    ASSERT_TRUE(server.WaitForConnections(1));
     calls.clear();
     Bytes flood;
     for (int i = 0; i < 500; ++i) flood = Join({flood, ServerBytes(1001, 0, 0, "old")});
@@ -290,6 +294,8 @@ TEST_F(SocketClientTest, StateChangesAreHandledNewestFirstOnePerFrameAndHoldBack
     GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
     auto client = NewClient(server.port());
     ASSERT_TRUE(ConnectAndWait(client));
+    // The client may see its connection before the server has taken it: wait for both ends.
+    ASSERT_TRUE(server.WaitForConnections(1));
     calls.clear();
     server.SendRaw(ServerBytes(1001, 0, 0, ""));
     // Real time only, no frame: the message waits in the queue.
@@ -377,6 +383,8 @@ TEST_F(SocketClientTest, FailingHandlersAreLoggedAndDuplicatesNamed) {
     GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
     auto client = NewClient(server.port());
     ASSERT_TRUE(ConnectAndWait(client));
+    // The client may see its connection before the server has taken it: wait for both ends.
+    ASSERT_TRUE(server.WaitForConnections(1));
     int secondRan = 0;
     client->RegistNetMessage(3001, Handler([](const std::shared_ptr<ByteBuffer>& b) { b->ReadLong(); }));
     client->RegistNetMessage(3001, Handler([&](const std::shared_ptr<ByteBuffer>&) { ++secondRan; }));
