@@ -15,6 +15,8 @@ void GuildUpdateManager::MoveThredad(const std::vector<std::string>& /*fileNames
 
 void GuildUpdateManager::DownloadABAsync(const std::string& /*abName*/, std::function<void()> /*onComplete*/) {}
 
+void GuildUpdateManager::OnSingleFileFinished(const std::string& /*fileName*/, bool /*success*/) {}
+
 std::string GuildUpdateManager::getABFullPath(const std::string& fileName) const {
     return fileName.empty() ? fileName : AppConst::PersistentDataPath + fileName;
 }

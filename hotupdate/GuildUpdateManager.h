@@ -27,12 +27,20 @@ public:
     void AddBundle(const std::string& bundlePath);
     const std::vector<std::string>& LoadedBundles() const { return bundleMap; }
 
+    // Called by the download manager for every finished download (the background download's
+    // waiters are completed from here once that is built; this placeholder ignores it).
+    void OnSingleFileFinished(const std::string& fileName, bool success);
+    // Set when the player asked for the complete download; cleared by the download manager's Reset.
+    bool oldUserUpdate() const { return _oldUserUpdate; }
+    void set_oldUserUpdate(bool value) { _oldUserUpdate = value; }
+
     // Seam: resources/ cannot include this layer, so start-up installs these queries into
     // ResMgr::BundleDownloadQueries (until then the loader assumes nothing is pending).
     static void InstallBundleDownloadQueries();
 
 private:
     std::vector<std::string> bundleMap;  // bundles loaded during this run, first load first
+    bool _oldUserUpdate = false;
 };
 
 }  // namespace GameLogic

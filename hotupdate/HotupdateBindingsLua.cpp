@@ -3,6 +3,9 @@
 
 namespace GameLogic {
 
-void RegisterHotupdateLibrary(lua::State& state) { RegisterUpdateManagerBindings(state); }
+void RegisterHotupdateLibrary(lua::State& state) {
+    RegisterUpdateManagerBindings(state);
+    RegisterDownLoadProgressBindings(state);
+}
 
 }  // namespace GameLogic

@@ -9,6 +9,7 @@ class State;
 namespace GameLogic {
 
 void RegisterUpdateManagerBindings(lua::State& state);
+void RegisterDownLoadProgressBindings(lua::State& state);
 
 // All of the above.
 void RegisterHotupdateLibrary(lua::State& state);

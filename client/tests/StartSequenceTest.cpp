@@ -12,6 +12,7 @@
 #include "client/GameStart.h"
 #include "client/StartScene.h"
 #include "app/tests/CoreTestFixture.h"
+#include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "network/NetworkManager.h"
 #include "platform/engine/Application.h"
@@ -211,7 +212,10 @@ TEST_F(StartSequenceTest, ManagersComeIntoBeingOnFirstAccess) {
 
 TEST_F(StartSequenceTest, RestartTearsDownAtTheEndOfTheFrameAndShowsTheUpdateScreenAgain) {
     auto app = App::Instance();
+    auto downloads = ResUpdate::ResourceDownloadManager::Instance();
+    downloads->StartDownload("a.bundle", "http://127.0.0.1:9/", "", nullptr, nullptr);  // queued, not started
     app->ReStart();
+    EXPECT_FALSE(downloads->isHaveDown());
     EXPECT_EQ(CountLogs(LogType::Log, "[ResourceDownloadManager] Reset"), 1);
     EXPECT_EQ(CountLogs(LogType::Log, "[NetworkManager] Reset"), 0);
     engine::Engine::Step(0.02);

@@ -32,6 +32,7 @@ const std::vector<CommandEntry>& CommandTable() {
         {"publish", &AddPublishCommand},
         {"run", &AddRunCommand},
         {"script", &AddScriptCommand, true},
+        {"serve", &AddServeCommand},
     };
     return table;
 }

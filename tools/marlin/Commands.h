@@ -13,5 +13,6 @@ CLI::App* AddPublishCommand(CLI::App& cli);
 CLI::App* AddRunCommand(CLI::App& cli);
 CLI::App* AddScriptCommand(CLI::App& cli);
 CLI::App* AddGameServerCommand(CLI::App& cli);
+CLI::App* AddServeCommand(CLI::App& cli);
 
 }  // namespace marlin_cli
