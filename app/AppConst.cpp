@@ -11,13 +11,15 @@ std::string AppConst::FrameworkRoot() { return engine::Application::dataPath() +
 
 bool AppConst::GuildUpdate() { return engine::PlayerPrefs::GetInt("GuildUpdate", 0) != 1; }
 
+int32_t AppConst::LogServerPort() { return logServerPort_; }
+
 void AppConst::SetLogServerHost(const std::string& host) {
     if (host.empty()) {
         LogToServerAddr.clear();
         ToServerAddr.clear();
         return;
     }
-    const std::string base = "http://" + host + ":" + std::to_string(LOG_SERVER_PORT);
+    const std::string base = "http://" + host + ":" + std::to_string(logServerPort_);
     LogToServerAddr = base + "/err";
     ToServerAddr = base + "/log";
 }
@@ -61,6 +63,7 @@ void AppConst::ResetToStartValues() {
         value->reset();
     }
     Url_JoinRoomID = 0;
+    logServerPort_ = LOG_SERVER_PORT;
     SetLogServerHost("");
     appKey_.clear();
     privateKey_.clear();

@@ -81,8 +81,9 @@ public:
     static inline std::optional<std::string> SdkPackageName;
     static inline int32_t Url_JoinRoomID = 0;
 
-    // Log-server endpoints ("http://<host>:9091/err" and ".../log"); the host comes from the
-    // deployment settings, empty until they are read.
+    // Log-server endpoints ("http://<host>:<port>/err" and ".../log", port 9091 unless the
+    // deployment names another); host and port come from the deployment settings, empty until
+    // they are read.
     static inline std::string LogToServerAddr;
     static inline std::string ToServerAddr;
     static inline std::optional<std::string> AppID;
@@ -106,6 +107,7 @@ public:
         "  <Code>NoSuchKey</Code>\n"
         "  <Message>The specified key does not exist.</Message>";
 
+    // The log server's port when the deployment names none.
     static constexpr int LOG_SERVER_PORT = 9091;
 
     // engine data path + "/" + AppName.
@@ -116,11 +118,14 @@ public:
     // Every field back to its start value, the engine-derived ones from the engine's current
     // paths; the deployment values are cleared (DeploymentSettings fills them).
     static void ResetToStartValues();
-    // The two log-server endpoints for a host ("" clears them).
+    // The deployment's log-server port: LOG_SERVER_PORT unless the deployment names another.
+    static int32_t LogServerPort();
+    // The two log-server endpoints for a host on LogServerPort() ("" clears them).
     static void SetLogServerHost(const std::string& host);
 
 private:
     friend class DeploymentSettings;
+    static inline int32_t logServerPort_ = LOG_SERVER_PORT;
     static inline std::string appKey_;
     static inline std::string privateKey_;
 };

@@ -32,18 +32,23 @@ std::optional<std::string> ShapedString(const engine::ValueObject& table, const 
     return value->AsString();
 }
 
-// An optional positive whole number; the fallback (with a warning when the key is there but is
-// not such a number) otherwise.
-uint64_t PositiveCount(const engine::ValueObject& table, const char* key, uint64_t fallback) {
+// An optional whole number from `least` to `most`; the fallback (with a warning naming the key
+// and the form it must have, never the value) when the key is there but is not such a number.
+uint64_t WholeNumber(const engine::ValueObject& table, const char* key, uint64_t least, uint64_t most,
+                     uint64_t fallback, const char* form) {
     const engine::Value* value = table.Find(key);
     if (!value) return fallback;
     double n = value->IsInt() ? static_cast<double>(value->AsInt()) : value->IsNumber() ? value->AsDouble() : -1;
-    if (!(n >= 1 && n <= 9.0e15) || n != static_cast<double>(static_cast<uint64_t>(n))) {
-        engine::Debug::LogWarning(std::string(LOG_PREFIX) + key +
-                                  " must be a positive whole number; the default is kept");
+    if (!(n >= static_cast<double>(least) && n <= static_cast<double>(most)) ||
+        n != static_cast<double>(static_cast<uint64_t>(n))) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + key + " must be " + form + "; the default is kept");
         return fallback;
     }
     return static_cast<uint64_t>(n);
+}
+
+uint64_t PositiveCount(const engine::ValueObject& table, const char* key, uint64_t fallback) {
+    return WholeNumber(table, key, 1, 9'000'000'000'000'000, fallback, "a positive whole number");
 }
 
 bool AnyText(std::string_view text) {
@@ -98,7 +103,10 @@ bool DeploymentSettings::Apply(const engine::Value& document) {
         return false;
     }
     const engine::ValueObject& table = document.AsObject();
-    // Optional: a deployment without a log server sends no start-up analytics.
+    // Optional: a deployment without a log server sends no start-up analytics. The port goes
+    // first: the host's endpoints are built on it.
+    AppConst::logServerPort_ = static_cast<int32_t>(
+        WholeNumber(table, "logServerPort", 1, 65535, AppConst::LOG_SERVER_PORT, "a whole number from 1 to 65535"));
     AppConst::SetLogServerHost(ShapedString(table, "logServerHost", IsHostShape, false).value_or(""));
     AppConst::appKey_ = ShapedString(table, "appKey", IsAppKeyShape, true).value_or("");
     AppConst::privateKey_ = ShapedString(table, "privateKey", IsPrivateKeyShape, true).value_or("");

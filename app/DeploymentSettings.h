@@ -1,5 +1,5 @@
 #pragma once
-// The deployment values that are not built into the program: the log server's host, the
+// The deployment values that are not built into the program: the log server's host and port, the
 // application key, the private key and the crash reporter's application ids. They are read
 // from the packaged "Resources/deploy.json" under the platform folder, beside the settings
 // file, and go into AppConst. Values are checked for shape and are never written to the log.

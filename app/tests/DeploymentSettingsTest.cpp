@@ -61,6 +61,39 @@ TEST_F(DeploymentSettingsTest, BundleEntryLimitsAreOptionalPositiveNumbers) {
     engine::AssetBundle::SetEntryLimits({});
 }
 
+TEST_F(DeploymentSettingsTest, LogServerPortIsAnOptionalWholeNumberUpTo65535) {
+    const struct {
+        const char* port;  // the JSON value of "logServerPort"; nullptr: the key is absent
+        const char* base;  // the endpoints' common start
+        int warnings;
+    } cases[] = {
+        {nullptr, "http://logs.test:9091", 0},   {"8080", "http://logs.test:8080", 0},
+        {"1", "http://logs.test:1", 0},          {"65535", "http://logs.test:65535", 0},
+        {"0", "http://logs.test:9091", 1},       {"65536", "http://logs.test:9091", 1},
+        {"-80", "http://logs.test:9091", 1},     {"80.5", "http://logs.test:9091", 1},
+        {"\"8080\"", "http://logs.test:9091", 1}, {"true", "http://logs.test:9091", 1},
+        {"null", "http://logs.test:9091", 1},
+    };
+    const char* warning = "[Deploy] logServerPort must be a whole number from 1 to 65535; the default is kept";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port ? c.port : "absent");
+        const std::string json = std::string(R"({"logServerHost": "logs.test")") +
+                                 (c.port ? std::string(R"(, "logServerPort": )") + c.port : "") + "}";
+        const int before = CountLogs(engine::LogType::Warning, warning);
+        DeploymentSettings::Apply(MiniJSON::jsonDecode(json));
+        EXPECT_EQ(AppConst::LogToServerAddr, std::string(c.base) + "/err");
+        EXPECT_EQ(AppConst::ToServerAddr, std::string(c.base) + "/log");
+        EXPECT_EQ(CountLogs(engine::LogType::Warning, warning), before + c.warnings);
+    }
+    // The warning names the key, never the value.
+    EXPECT_EQ(AllLogs().find("65536"), std::string::npos);
+    // A later deployment without the key is back on the default port.
+    DeploymentSettings::Apply(MiniJSON::jsonDecode(R"({"logServerHost": "logs.test", "logServerPort": 8080})"));
+    DeploymentSettings::Apply(MiniJSON::jsonDecode(R"({"logServerHost": "logs.test"})"));
+    EXPECT_EQ(AppConst::ToServerAddr, "http://logs.test:9091/log");
+    EXPECT_EQ(AppConst::LogServerPort(), AppConst::LOG_SERVER_PORT);
+}
+
 TEST_F(DeploymentSettingsTest, MissingFileLeavesEverythingEmpty) {
     EXPECT_FALSE(DeploymentSettings::LoadFromPackage());
     EXPECT_EQ(CountLogs(engine::LogType::Warning, "[Deploy] Resources/deploy.json not found"), 1);

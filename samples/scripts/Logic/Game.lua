@@ -9,11 +9,19 @@ end
 -- The SDK's login answer: JSON agreed with the Java side, {"code":0,"uid":...} when it worked.
 local cjson = require("cjson")
 
+-- For trying the error upload: config.txt's "test.errorAfterLogin" text is logged as an error
+-- once the player is logged in (errors before login are never uploaded).
+local function LogTestErrorAfterLogin()
+  local text = ConfigManager.Instance:GetConfigInfo("test.errorAfterLogin")
+  if text then Debug.LogError(text) end
+end
+
 local function OnSdkLogin(data)
   local answer = cjson.decode(data)
   if answer.code == 0 then
     GameManager.Instance:SetUid(answer.uid)
     print("[Game] SDK login succeeded as " .. answer.uid)
+    LogTestErrorAfterLogin()
   else
     print("[Game] SDK login failed: " .. tostring(answer.message))
   end
