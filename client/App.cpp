@@ -22,13 +22,16 @@
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/HotupdateBindingsLua.h"
 #include "hotupdate/ResourceDownloadManager.h"
+#include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/UpdateManager.h"
 #include "hotupdate/VersionManager.h"
+#include "network/AcceptAllCertificatesSignedWithASpecificPublicKey.h"
 #include "network/NetworkBindingsLua.h"
 #include "network/NetworkManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Caching.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/WebRequest.h"
 #include "resources/AssetBundleManager.h"
 #include "resources/ResourcesBindingsLua.h"
 #include "resources/ResourcesManager.h"
@@ -110,6 +113,10 @@ void App::InstallStartSeams() {
     GameLogic::GuildUpdateManager::InstallBundleDownloadQueries();
     GameLogic::UpdateManager::startUpAction.Install([] {
         if (auto app = App::Instance()) app->StartUp();
+    });
+    // The resource server's documents get the same certificate check as the game's requests.
+    ResUpdate::ResourcesUpdateManager::certificateCheck.Install([](engine::WebRequest& request) {
+        GameLogic::AcceptAllCertificatesSignedWithASpecificPublicKey().ApplyTo(request);
     });
     GameLogic::GameSettings::channelTypeSource.Install(
         []() -> std::optional<std::string> { return SDK::SDKChannelConfigManager::Instance()->ChannelType(); });

@@ -24,7 +24,7 @@ endfunction()
 
 # The fuzz folders, added once every library they use exists.
 function(marlin_fuzz_folders)
-  foreach(folder app/fuzz platform/lua/fuzz resources/fuzz tools/publish/fuzz)
+  foreach(folder app/fuzz platform/lua/fuzz resources/fuzz hotupdate/fuzz tools/publish/fuzz)
     add_subdirectory(${folder})
   endforeach()
 endfunction()

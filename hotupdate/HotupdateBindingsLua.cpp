@@ -5,6 +5,9 @@ namespace GameLogic {
 
 void RegisterHotupdateLibrary(lua::State& state) {
     RegisterUpdateManagerBindings(state);
+    RegisterVersionManagerBindings(state);
+    RegisterResUpdateProgressBindings(state);
+    RegisterGuildUpdateManagerBindings(state);
     RegisterDownLoadProgressBindings(state);
 }
 

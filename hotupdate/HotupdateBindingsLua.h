@@ -9,6 +9,9 @@ class State;
 namespace GameLogic {
 
 void RegisterUpdateManagerBindings(lua::State& state);
+void RegisterVersionManagerBindings(lua::State& state);
+void RegisterResUpdateProgressBindings(lua::State& state);
+void RegisterGuildUpdateManagerBindings(lua::State& state);
 void RegisterDownLoadProgressBindings(lua::State& state);
 
 // All of the above.

@@ -1,6 +1,7 @@
 #pragma once
-// Placeholder, replaced by the flow work: only the two roots the download manager reads, set by
-// the update screen's start. Main thread.
+// The hot update's shared names and roots: the file-list bundle's name, the suffix of partial
+// downloads, and the two roots copied from AppConst when the update screen starts.
+// Main thread only (downloader threads read the roots, which do not change during a download).
 
 #include <string>
 
@@ -8,9 +9,15 @@ namespace ResUpdate {
 
 class UpdateConfigs {
 public:
-    static inline const std::string TMP_SUFFIX = ".tmp";
+    // "files" + the bundle extension: the file list on the server, in the package and in the
+    // data directory.
+    static std::string FILES();
+    static constexpr const char* TMP_SUFFIX = ".tmp";
+
     static inline std::string StreamPath;
     static inline std::string PersistentDataPath;
+    // The package check's endpoint; a deployment setting, empty until one is given.
+    static inline std::string GameVersionUrl;
 };
 
 }  // namespace ResUpdate

@@ -1,5 +1,7 @@
 #include "hotupdate/UpdateManager.h"
 
+#include "app/AppConst.h"
+#include "hotupdate/UpdateConfigs.h"
 #include "hotupdate/UpdateHandOver.h"
 
 #include "platform/engine/Crc32.h"
@@ -49,9 +51,15 @@ uint64_t UpdateManager::GetCRC32Str(std::string_view text) {
 GameCore::Seam<void()> UpdateManager::startUpAction{"UpdateManager.startUpAction"};
 
 void UpdateManager::StartUp() {
+    ResUpdate::UpdateConfigs::StreamPath = AppConst::StreamPath;
+    ResUpdate::UpdateConfigs::PersistentDataPath = AppConst::PersistentDataPath;
     // Placeholder for the update screen: no resource update runs yet, only the hand-over.
     engine::Debug::Log("[UpdateManager] StartUp: update screen (stand-in)");
     UpdateHandOver::Begin([] { startUpAction(); });
+}
+
+void UpdateManager::CreateUpdatePanel() {
+    engine::Debug::Log("[UpdateManager] CreateUpdatePanel (stand-in: no screen yet)");
 }
 
 }  // namespace GameLogic

@@ -27,6 +27,9 @@ public:
     // Until the screen exists, start-up waits for the SDK, preloads the global resources and
     // hands over (UpdateHandOver).
     void StartUp();
+    // Shows the update screen again (the complete download asked for during play).
+    // Placeholder until the screen exists (replaced by the screen work): only logs the call.
+    void CreateUpdatePanel();
     // Seam: the application start the screen hands over to; the composition root installs it,
     // since the application object sits above this layer.
     static GameCore::Seam<void()> startUpAction;

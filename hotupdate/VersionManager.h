@@ -1,17 +1,57 @@
 #pragma once
-// Owner of the version records (local and packaged).
-// Placeholder: reading the packaged "Resources/version.txt" is not built yet; the operations start-up calls are here and do
-// no more than note the call in the log. Main thread only.
+// Owner of the version records: the packaged one ("Resources/version.txt" in the package's
+// platform folder) and an external one that takes precedence when present (nothing loads it,
+// so reads fall back to the packaged record). Saves the record of a successful update to the
+// data directory's "version.txt". Main thread only.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Singleton.h"
+#include "hotupdate/Version.h"
+#include "hotupdate/VersionPar.h"
 
 namespace GameLogic {
 
 class VersionManager : public GameCore::Singleton<VersionManager> {
 public:
+    static constexpr const char* VersionsFile = "version";
+    static constexpr const char* PACKAGED_RECORD = "Resources/version.txt";
+
+    // Public so that diagnostics can read the packaged record on a private instance.
+    VersionManager() = default;
+
+    std::shared_ptr<Version> internalVersion;
+    std::shared_ptr<Version> externalVersion;
+
+    // Data directory + "version.txt".
+    static std::string VersionsFilePath();
+
     void Initialize();
+    // Reads and logs the packaged record; a missing record or one that is not a JSON object is
+    // logged as an error and gives a record without values.
+    void InitVersions();
+
+    // "version" of the external record if there is one, else of the packaged record.
+    std::optional<std::string> GetLocalVersion() const;
+    std::optional<std::string> GetVersionInfo(std::string_view key) const;
+    // The packaged record's value only.
+    std::optional<std::string> GetVersionInfoStream(std::string_view key) const;
+
+    // Records a successful update (see the class comment) and writes the record out.
+    void SaveVersion(const ResUpdate::VersionPar& vp);
+    // Replaces the data directory's "version.txt" with the record's JSON. False, with an error
+    // log naming the file, when it cannot be written (the old file then stays as it was).
+    bool SaveToFiles(const Version& version);
+
+    // Where two dotted versions first differ: 0 equal, i+1 for the first differing part i, -1
+    // when the part counts differ or a part is not a 32-bit decimal number.
+    static int VersionCompare(std::string_view ver1, std::string_view ver2);
+    // Whether `checkVersion` equals the packaged record's "packageVersion" (two absent values
+    // count as equal).
+    static bool CheckPackageVersionSame(const std::optional<std::string>& checkVersion);
 };
 
 }  // namespace GameLogic

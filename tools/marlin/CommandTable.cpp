@@ -32,6 +32,7 @@ const std::vector<CommandEntry>& CommandTable() {
         {"publish", &AddPublishCommand},
         {"run", &AddRunCommand},
         {"script", &AddScriptCommand, true},
+        {"verify", &AddVerifyCommand},
         {"serve", &AddServeCommand},
     };
     return table;

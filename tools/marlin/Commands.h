@@ -12,6 +12,7 @@ CLI::App* AddNewCommand(CLI::App& cli);
 CLI::App* AddPublishCommand(CLI::App& cli);
 CLI::App* AddRunCommand(CLI::App& cli);
 CLI::App* AddScriptCommand(CLI::App& cli);
+CLI::App* AddVerifyCommand(CLI::App& cli);
 CLI::App* AddGameServerCommand(CLI::App& cli);
 CLI::App* AddServeCommand(CLI::App& cli);
 

@@ -19,6 +19,7 @@ struct PublishCommandOptions {
     std::string content = ".";
     std::string out;
     std::string manifest;
+    marlin_publish::ServerOutputOptions server;
     OutputOptions output;
 };
 
@@ -42,6 +43,14 @@ CLI::App* AddPublishCommand(CLI::App& cli) {
         ->required();
     publish->add_option("--manifest", options->manifest, "Manifest file (default: <content>/publish.json)")
         ->check(CLI::ExistingFile);
+    publish->add_option("--server", options->server.serverDir,
+                        "Resource-server root: also lay out <package-version>/Android/ there for the client");
+    publish->add_option("--package-version", options->server.packageVersion, "Package version (a folder name)")
+        ->capture_default_str();
+    publish->add_option("--res-version", options->server.resVersion,
+                        "Resource version (default: the previous one, moved on when the file list changed)");
+    publish->add_option("--res-url", options->server.resUrl,
+                        "Resource-server root URL written into the packaged version record (ends with /)");
     AddOutputOptions(*publish, options->output);
     publish->callback([options] {
         RegisterComponentTypes();
@@ -49,6 +58,7 @@ CLI::App* AddPublishCommand(CLI::App& cli) {
         publishOptions.contentDir = options->content;
         publishOptions.outDir = options->out;
         publishOptions.manifest = options->manifest;
+        publishOptions.server = options->server;
         publishOptions.quiet = options->output.Level() == Verbosity::Quiet;
         publishOptions.verbose = options->output.Level() == Verbosity::Verbose;
         const int status = marlin_publish::RunPublish(publishOptions);

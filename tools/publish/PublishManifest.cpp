@@ -38,13 +38,14 @@ public:
             Error("", "the manifest must be a JSON object");
             return manifest;
         }
-        CheckKeys(root, "", {"bundles", "global", "globalBundle", "settings", "scripts"});
+        CheckKeys(root, "", {"bundles", "global", "globalBundle", "settings", "scripts", "firstPackage"});
         ResolveContentRoot();
         ReadBundles(root, manifest);
         ReadSettings(root, manifest);
         ReadScripts(root, manifest);
         ReadGlobalBundle(root, manifest);
         ReadGlobal(root, manifest);
+        ReadFirstPackage(root, manifest);
         CheckDependencies(manifest);
         WarnAboutCycles(manifest);
         return manifest;
@@ -377,29 +378,46 @@ private:
         if (CheckBundleName(it->get<std::string>(), "globalBundle")) manifest.globalBundle = it->get<std::string>();
     }
 
-    void ReadGlobal(const Json& root, PublishManifest& manifest) {
-        auto it = root.find("global");
+    // A list of unique names under `key`; `what` names one ("logical name"), `known` says
+    // whether a name exists ("" when it does, else the complaint), and the good names land in `out`.
+    void ReadNameList(const Json& root, const std::string& key, const std::string& what, const std::string& listed,
+                      const std::function<std::string(const std::string&)>& known, std::vector<std::string>& out) {
+        auto it = root.find(key);
         if (it == root.end()) return;
         if (!it->is_array()) {
-            Error("global", "must be a list of logical names");
+            Error(key, "must be a list of " + what + "s");
             return;
         }
         std::set<std::string> seen;
         for (size_t i = 0; i < it->size(); ++i) {
-            const std::string at = "global[" + std::to_string(i) + "]";
+            const std::string at = key + "[" + std::to_string(i) + "]";
             if (!(*it)[i].is_string()) {
-                Error(at, "must be a logical name");
+                Error(at, "must be a " + what);
                 continue;
             }
             std::string name = (*it)[i].get<std::string>();
-            if (!assetPlace_.count(name)) {
-                Error(at, "global resource \"" + name + "\" is not an asset of any bundle");
+            if (const std::string complaint = known(name); !complaint.empty()) {
+                Error(at, complaint);
             } else if (!seen.insert(name).second) {
-                Error(at, "global resource \"" + name + "\" is listed twice");
+                Error(at, listed + "\"" + name + "\" is listed twice");
             } else {
-                manifest.global.push_back(std::move(name));
+                out.push_back(std::move(name));
             }
         }
+    }
+
+    void ReadGlobal(const Json& root, PublishManifest& manifest) {
+        ReadNameList(root, "global", "logical name", "global resource ", [this](const std::string& name) {
+            return assetPlace_.count(name) ? std::string()
+                                           : "global resource \"" + name + "\" is not an asset of any bundle";
+        }, manifest.global);
+    }
+
+    // Bundle names of the manifest a new player downloads before entering the game.
+    void ReadFirstPackage(const Json& root, PublishManifest& manifest) {
+        ReadNameList(root, "firstPackage", "bundle name", "", [&manifest](const std::string& name) {
+            return manifest.FindBundle(name) ? std::string() : "\"" + name + "\" is not a bundle of the manifest";
+        }, manifest.firstPackage);
     }
 
     void CheckDependencies(PublishManifest& manifest) {

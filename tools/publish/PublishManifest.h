@@ -59,6 +59,8 @@ struct PublishManifest {
     // Resources/ (gameSetting.txt, deploy.json); empty when the manifest names none.
     std::string settings;
     ManifestScripts scripts;
+    // Bundles (names without extension) a new player needs before entering the game.
+    std::vector<std::string> firstPackage;
 
     // Reads and checks `manifestPath` against the files of `contentDir`. Faults go to
     // diag.errors (the result is then unusable), content smells such as dependency cycles to

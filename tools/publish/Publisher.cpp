@@ -260,6 +260,22 @@ bool WriteAll(const std::vector<PlannedBundle>& plan, const fs::path& outDir, Pu
     return true;
 }
 
+// The file list and version records of what was just written (see ResourceServerWriter).
+bool WriteUpdateSide(const PublishOptions& options, const PublishManifest& manifest, const fs::path& platformDir,
+                     PublishReport& report) {
+    std::vector<std::string> published;
+    for (const PublishedBundle& bundle : report.bundles) published.push_back(bundle.fileName);
+    // The path table is needed by every bundle lookup, so a new player always gets it first.
+    std::vector<std::string> firstPackage{ResMgr::ResourcePathConfig::ConfigBundleFileName()};
+    for (const std::string& name : manifest.firstPackage) firstPackage.push_back(BundleFile(name));
+    std::string error;
+    if (!ResourceServerWriter::Write(options.server, platformDir, published, firstPackage, &report.server, &error)) {
+        report.diag.errors.push_back(error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PublishReport Publish(const PublishOptions& options) {
@@ -287,7 +303,8 @@ PublishReport Publish(const PublishOptions& options) {
         if (!planned || !report.diag.errors.empty()) return report;
         const fs::path platformDir = options.outDir / PLATFORM_FOLDER;
         report.ok = WriteAll(plan, platformDir, report) && WriteSettings(manifest, platformDir, report) &&
-                    WriteLooseScripts(manifest, options.outDir, report);
+                    WriteLooseScripts(manifest, options.outDir, report) &&
+                    WriteUpdateSide(options, manifest, platformDir, report);
     } catch (const std::exception& e) {
         report.diag.errors.push_back(std::string("publish failed: ") + e.what());
         report.ok = false;
@@ -316,6 +333,9 @@ void PrintSummary(const PublishOptions& options, const PublishReport& report, st
     if (report.looseScripts > 0)
         out << "  " << LOOSE_SCRIPTS_FOLDER << "/: " << report.looseScripts << " script"
             << (report.looseScripts == 1 ? "" : "s") << "\n";
+    out << "file list: " << report.server.files << " files, resource version " << report.server.resVersion
+        << " (changed: " << report.server.changedFiles << ", removed: " << report.server.removedFiles << ")\n";
+    if (!report.server.serverFolder.empty()) out << "resource server: " << report.server.serverFolder.string() << "\n";
     out << "bundles: " << report.bundles.size() << ", assets: " << report.assetCount << ", bytes: " << report.totalBytes
         << ", warnings: " << report.diag.warnings.size() << "\n";
 }

@@ -11,6 +11,7 @@
 
 #include "resources/ResourcePathConfig.h"
 #include "tools/publish/PublishManifest.h"
+#include "tools/publish/ResourceServerWriter.h"
 
 namespace marlin_publish {
 
@@ -22,6 +23,7 @@ struct PublishOptions {
     std::ostream* err = nullptr;     // errors and warnings; null: standard error
     bool quiet = false;              // no summary, only warnings and errors
     bool verbose = false;            // also every asset of every bundle
+    ServerOutputOptions server;      // file list, version records, resource-server folder
 };
 
 struct PublishedBundle {
@@ -41,6 +43,7 @@ struct PublishReport {
     size_t settingsFiles = 0;  // copied into <out>/Android/Resources/
     size_t looseScripts = 0;   // copied into <out>/ManagedResources/~Lua/
     ResMgr::ResourcePathConfig table;
+    ServerOutputReport server;
 };
 
 // Validates and writes; never throws. The report says what was written or why nothing was.

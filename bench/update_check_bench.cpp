@@ -1,0 +1,162 @@
+// The resource update's full check of a data directory (list every file, take its file digest
+// with 65,536-byte reads, compare with the server's list: DataDirectoryPlan::Check, the work of
+// CalculateDownLoadFiles) against the same work with libxxhash's XXH64 as the digest: the same
+// listing, the same reads through a 65,536-byte buffer, the digest as 16 hexadecimal digits and
+// a lookup in the expected list. The directory holds 10,000 files, 1 GiB in all (4 KiB to about
+// 200 KiB each), written once and read from the page cache.
+// MARLIN_CHECK_FILES and MARLIN_CHECK_MIB shrink it for a quick run.
+// Reports files/s and bytes/s of each; scripts/run-benchmarks gives the ratio over interleaved
+// rounds. Both sides check their results: every file must come out "kept".
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Util.h"
+#include "hotupdate/DataDirectoryPlan.h"
+#include "hotupdate/ResourceFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ResUpdate::DataDirectoryPlan;
+using ResUpdate::ResourceFile;
+
+constexpr size_t kBlock = 65536;
+
+size_t EnvOr(const char* name, size_t fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? static_cast<size_t>(std::strtoull(value, nullptr, 10)) : fallback;
+}
+
+struct Fixture {
+    std::string root;  // ends with "/"
+    std::vector<ResourceFile> ourList;                          // file digests as the client takes them
+    std::unordered_map<std::string, std::string> peerDigests;  // XXH64 of each file, hex
+    uint64_t bytes = 0;
+};
+
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016" PRIX64, value);
+    return text;
+}
+
+// 10,000 files in 100 folders with sizes spread so that the total is the asked-for size.
+const Fixture& Data() {
+    static const Fixture fixture = [] {
+        Fixture f;
+        const size_t files = EnvOr("MARLIN_CHECK_FILES", 10000);
+        const uint64_t total = static_cast<uint64_t>(EnvOr("MARLIN_CHECK_MIB", 1024)) << 20;
+        f.root = (fs::temp_directory_path() / "marlin_update_check_bench/").string();
+        fs::remove_all(f.root);
+        std::mt19937_64 rng(7);
+        std::vector<uint64_t> sizes(files);
+        uint64_t sum = 0;
+        for (auto& s : sizes) sum += s = 4096 + rng() % (2 * (total / files) - 8192);
+        // Scaled so that the files add up to the total exactly.
+        uint64_t scaled = 0;
+        for (auto& s : sizes) scaled += s = std::max<uint64_t>(4096, s * total / sum);
+        if (scaled < total) sizes.back() += total - scaled;
+        std::string buffer;
+        for (size_t i = 0; i < files; ++i) {
+            const std::string name = "bundles" + std::to_string(i % 100) + "/file" + std::to_string(i) + ".bundle";
+            fs::create_directories(fs::path(f.root + name).parent_path());
+            buffer.resize(sizes[i]);
+            for (size_t k = 0; k + 8 <= buffer.size(); k += 8) {
+                const uint64_t word = rng();
+                std::memcpy(buffer.data() + k, &word, 8);
+            }
+            std::ofstream(f.root + name, std::ios::binary).write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            ResourceFile entry;
+            entry.id = static_cast<int32_t>(i + 1);
+            entry.fileName = name;
+            entry.crc = GameLogic::Util::hash64file(f.root + name);
+            entry.size = static_cast<int64_t>(buffer.size());
+            f.ourList.push_back(entry);
+            f.peerDigests[name] = Hex(XXH64(buffer.data(), buffer.size(), 0));
+            f.bytes += buffer.size();
+        }
+        return f;
+    }();
+    return fixture;
+}
+
+// Ours: the client's check.
+size_t OurCheck(const Fixture& f) {
+    const auto result = DataDirectoryPlan::Check(f.root, f.ourList, nullptr, "files.bundle");
+    if (result.Differs() || result.kept.size() != f.ourList.size()) {
+        std::fprintf(stderr, "update_check_bench: our check found differences\n");
+        std::exit(1);
+    }
+    return result.kept.size();
+}
+
+// The peer: the same listing, reads and comparison, with XXH64.
+size_t PeerCheck(const Fixture& f) {
+    std::vector<char> buffer(kBlock);
+    XXH64_state_t* state = XXH64_createState();
+    size_t kept = 0;
+    for (auto it = fs::recursive_directory_iterator(f.root); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file()) continue;
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        XXH64_reset(state, 0);
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) XXH64_update(state, buffer.data(), static_cast<size_t>(n));
+        ::close(fd);
+        auto expected = f.peerDigests.find(path.substr(f.root.size()));
+        if (expected != f.peerDigests.end() && expected->second == Hex(XXH64_digest(state))) ++kept;
+    }
+    XXH64_freeState(state);
+    if (kept != f.peerDigests.size()) {
+        std::fprintf(stderr, "update_check_bench: the peer check found differences\n");
+        std::exit(1);
+    }
+    return kept;
+}
+
+void Report(benchmark::State& state, const Fixture& f) {
+    const double files = static_cast<double>(state.iterations() * f.ourList.size());
+    state.counters["files/s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_UpdateCheck10kFiles(benchmark::State& state) {
+    const Fixture& f = Data();
+    for (auto _ : state) benchmark::DoNotOptimize(OurCheck(f));
+    Report(state, f);
+}
+
+void BM_XXH64Check10kFiles(benchmark::State& state) {
+    const Fixture& f = Data();
+    for (auto _ : state) benchmark::DoNotOptimize(PeerCheck(f));
+    Report(state, f);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateCheck10kFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XXH64Check10kFiles)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(Data().root);
+    return 0;
+}

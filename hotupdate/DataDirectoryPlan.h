@@ -1,0 +1,47 @@
+#pragma once
+// What the update does with each file of a data directory, given the server's file list and
+// the packaged one: the decision for one file (shared by the resource update and the offline
+// check of `marlin verify`) and the listing of the data directory with file digests.
+// Any single thread (the update runs it on the main thread).
+
+#include <string>
+#include <vector>
+
+#include "hotupdate/ResourceFile.h"
+
+namespace ResUpdate {
+
+class DataDirectoryPlan {
+public:
+    enum class FileAction {
+        Keep,         // the data-directory copy is current
+        UsePackaged,  // the packaged copy is current: the differing data-directory copy goes
+        Download,     // fetch the server copy
+    };
+
+    // The decision for a server entry; `persistentFile` counts only when `persistentCopyExists`
+    // (its file is still on disk). Digests compare as exact texts.
+    static FileAction Decide(const ResourceFile& newFile, const ResourceFile* streamFile,
+                             const ResourceFile* persistentFile, bool persistentCopyExists);
+
+    // One entry per regular file below `root` (symbolic links to directories not followed),
+    // named relative to it with "/" separators, with its file digest; size is the byte count.
+    static std::vector<ResourceFile> ListDataDirectory(const std::string& root);
+
+    // The whole check of a data directory, by file name.
+    struct Result {
+        std::vector<std::string> kept;        // current copy in the data directory
+        std::vector<std::string> fromPackage;  // not downloaded: the packaged copy is current
+        std::vector<std::string> replaced;    // a stale data-directory copy, downloaded anew
+        std::vector<std::string> downloaded;  // no data-directory copy, downloaded
+        std::vector<std::string> deleted;     // in the data directory but not (or no longer) wanted
+        int64_t downloadBytes = 0;
+        bool Differs() const { return !replaced.empty() || !downloaded.empty() || !deleted.empty(); }
+    };
+    // `packaged` may be null (no packaged list). Entries named like the file list's own files
+    // (`listName`) are never deleted.
+    static Result Check(const std::string& root, const std::vector<ResourceFile>& serverList,
+                        const std::vector<ResourceFile>* packaged, const std::string& listName);
+};
+
+}  // namespace ResUpdate

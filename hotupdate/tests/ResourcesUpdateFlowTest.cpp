@@ -1,0 +1,190 @@
+// The whole resource update against a real local server: content published twice (the package
+// keeps the first version, the server gets the second), then runs of the update through the real
+// download manager, checked by the states reported and the files left in the data directory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/Util.h"
+#include "hotupdate/GuildUpdateManager.h"
+#include "hotupdate/ResourceDownloadManager.h"
+#include "hotupdate/ResourcesUpdateManager.h"
+#include "hotupdate/VersionPar.h"
+#include "hotupdate/tests/HotupdateFixture.h"
+#include "platform/engine/Application.h"
+#include "platform/http/tests/LocalHttpServer.h"
+#include "tools/publish/Publisher.h"
+
+namespace {
+
+using GameLogic::AppConst;
+using hotupdate_testing::HotupdateTest;
+using ResUpdate::ResourcesUpdateManager;
+using State = ResUpdate::ResourcesUpdateState;
+namespace fs = std::filesystem;
+
+class ResourcesUpdateFlowTest : public HotupdateTest {
+protected:
+    void SetUp() override {
+        HotupdateTest::SetUp();
+        fs::create_directories(ServerRoot());
+        server = std::make_unique<testing_http::LocalHttpServer>();
+        ASSERT_TRUE(server->server().set_mount_point("/", ServerRoot().string()));
+        server->server().set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard lock(requestsMutex);
+            requests.push_back(req.path);
+
+        });
+        ASSERT_TRUE(server->Start());
+        AppConst::isUpdate = true;
+
+        // Version 1: in the package and on the server.
+        Content("a.txt", "alpha");
+        Content("b.txt", "beta");
+        Content("c.txt", "gamma");
+        Manifest(R"({"firstPackage":["one"],"bundles":[
+            {"name":"one","assets":[{"file":"a.txt"}]},
+            {"name":"two","assets":[{"file":"b.txt"}]},
+            {"name":"three","assets":[{"file":"c.txt"}]}]})");
+        Publish(engine::Application::streamingAssetsPath());  // the package: its Android/ is PackageDir()
+        GameLogic::VersionManager::Instance()->InitVersions();
+        updates = ResourcesUpdateManager::Instance();
+        guild = GameLogic::GuildUpdateManager::Instance();
+        downloads = ResUpdate::ResourceDownloadManager::Instance();
+    }
+    void TearDown() override {
+        server.reset();
+        HotupdateTest::TearDown();
+    }
+
+    fs::path ContentDir() const { return root_ / "content"; }
+    fs::path ServerRoot() const { return root_ / "server"; }
+    fs::path ServerFolder() const { return ServerRoot() / "1.0" / "Android"; }
+    void Content(const std::string& rel, const std::string& text) { Write((ContentDir() / rel).string(), text); }
+    void Manifest(const std::string& json) { Content("publish.json", json); }
+    void Publish(const fs::path& out) {
+        std::ostringstream sink;
+        marlin_publish::PublishOptions options{ContentDir(), out, {}, &sink, &sink};
+        options.server.serverDir = ServerRoot();
+        options.server.resUrl = server->Url("/");
+        const auto report = marlin_publish::Publish(options);
+        ASSERT_TRUE(report.ok) << sink.str();
+    }
+    // Version 2 on the server only: "two" changed, "three" gone, "four" new.
+    void PublishSecondVersion() {
+        Content("b.txt", "beta, second version");
+        Content("d.txt", "delta");
+        Manifest(R"({"firstPackage":["one"],"bundles":[
+            {"name":"one","assets":[{"file":"a.txt"}]},
+            {"name":"two","assets":[{"file":"b.txt"}]},
+            {"name":"four","assets":[{"file":"d.txt"}]}]})");
+        Publish(root_ / "package-v2");
+    }
+
+    // Runs the update to its end, pressing the start action when it is offered.
+    std::vector<State> Run() {
+        std::vector<State> states;
+        bool finished = false;
+        updates->BeginUpdate(GameLogic::VersionManager::Instance()->GetLocalVersion(),
+                             [&](bool isFinish, State state, const engine::Value& param) {
+                                 if (state != State::UpdateResourcesProgress) states.push_back(state);
+                                 if (state == State::DownLoadFromNoWifi || state == State::DownLoadWithWifi)
+                                     param.AsArray().at(1).AsFunction()->Call({});
+                                 // As the update screen does with a success.
+                                 if (auto result = param.AsRef().As<ResUpdate::VersionPar>())
+                                     GameLogic::VersionManager::Instance()->SaveVersion(*result);
+                                 finished = isFinish;
+                             });
+        EXPECT_TRUE(FramesUntil([&] { return finished; })) << AllLogs();
+        return states;
+    }
+    size_t BundleRequests() {
+        std::lock_guard lock(requestsMutex);
+        size_t n = 0;
+        for (const std::string& path : requests)
+            if (path.ends_with(".bundle") && !path.ends_with("files.bundle")) ++n;
+        return n;
+    }
+    bool SameAsServer(const std::string& name) {
+        return Exists(DataDir() + name) && Read(DataDir() + name) == Read((ServerFolder() / name).string());
+    }
+
+    std::unique_ptr<testing_http::LocalHttpServer> server;
+    std::shared_ptr<ResourcesUpdateManager> updates;
+    std::shared_ptr<GameLogic::GuildUpdateManager> guild;
+    std::shared_ptr<ResUpdate::ResourceDownloadManager> downloads;
+    std::mutex requestsMutex;  // guards requests
+    std::vector<std::string> requests;
+};
+
+TEST_F(ResourcesUpdateFlowTest, AnOldUserGetsTheSecondVersionAndASecondRunDownloadsNothing) {
+    engine::PlayerPrefs::SetInt("GuildUpdate", 1);
+    PublishSecondVersion();
+    Write(DataDir() + "three.bundle", "a copy from an earlier run");
+
+    const auto states = Run();
+    EXPECT_EQ(states, (std::vector<State>{State::GetGameConfigs, State::DownLoadVersionFiles, State::DownLoadWithWifi,
+                                          State::Success}));
+    EXPECT_TRUE(SameAsServer("two.bundle"));
+    EXPECT_TRUE(SameAsServer("four.bundle"));
+    EXPECT_TRUE(SameAsServer("files.bundle"));
+    EXPECT_TRUE(SameAsServer("lzma/resconfigs.bundle")) << "the path table names the new bundles";
+    EXPECT_FALSE(Exists(DataDir() + "one.bundle")) << "the packaged copy is current";
+    EXPECT_FALSE(Exists(DataDir() + "three.bundle")) << "no longer listed";
+    EXPECT_EQ(updates->localVersion, "1.0.1");
+    EXPECT_EQ(BundleRequests(), 3u);
+
+    const auto again = Run();
+    EXPECT_EQ(again, (std::vector<State>{State::GetGameConfigs, State::DownLoadVersionFiles, State::Success}));
+    EXPECT_EQ(BundleRequests(), 3u) << "nothing downloaded the second time";
+}
+
+TEST_F(ResourcesUpdateFlowTest, ANewUserGetsTheFirstPackageThenTheRestInTheBackground) {
+    std::vector<std::pair<std::string, int64_t>> scriptCalls;
+    GameLogic::Util::scriptCaller.Install([&](const std::string& name, const engine::ValueArray& args) {
+        scriptCalls.emplace_back(name, args.empty() ? -1 : args[0].AsInt());
+    });
+    Content("a.txt", "alpha, second version");  // the first-package bundle changes too
+    PublishSecondVersion();
+
+    Run();
+    EXPECT_TRUE(SameAsServer("one.bundle")) << "the first package comes first";
+    EXPECT_FALSE(Exists(DataDir() + "two.bundle"));
+    EXPECT_FALSE(Exists(DataDir() + "four.bundle"));
+    EXPECT_EQ(updates->progress->TotalNum, 2) << "deferred";
+
+    guild->UpdateEnd(2);  // what the update screen's finish step does for a new user
+    ASSERT_TRUE(FramesUntil([&] { return engine::PlayerPrefs::GetInt("GuildUpdate") == 1; })) << AllLogs();
+    EXPECT_TRUE(SameAsServer("two.bundle"));
+    EXPECT_TRUE(SameAsServer("four.bundle"));
+    ASSERT_EQ(scriptCalls.size(), 1u);
+    EXPECT_EQ(scriptCalls[0], (std::pair<std::string, int64_t>{"__G__UPDATEEND__", 1}));
+    EXPECT_EQ(GameLogic::Version(Read(GameLogic::VersionManager::VersionsFilePath())).GetInfo("version"), "1.0.1");
+    GameLogic::Util::scriptCaller.Reset();
+}
+
+TEST_F(ResourcesUpdateFlowTest, AServerFileThatDoesNotMatchItsListIsNeverAccepted) {
+    engine::PlayerPrefs::SetInt("GuildUpdate", 1);
+    PublishSecondVersion();
+    Write((ServerFolder() / "four.bundle").string(), "tampered bytes of another length");
+    const auto states = Run();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), State::UpdateResourcesFailed);
+    EXPECT_TRUE(SameAsServer("two.bundle")) << "the good file stays for the next run";
+    EXPECT_FALSE(Exists(DataDir() + "four.bundle"));
+    EXPECT_FALSE(Exists(DataDir() + "four.bundle.tmp"));
+}
+
+TEST_F(ResourcesUpdateFlowTest, ACorruptListOnTheServerFailsWithoutTouchingTheDataDirectory) {
+    engine::PlayerPrefs::SetInt("GuildUpdate", 1);
+    Write(DataDir() + "keep-me.bundle", "unlisted but untouched");
+    Write((ServerFolder() / "files.bundle").string(), "not a file list");
+    std::vector<State> states;
+    updates->BeginUpdate("1.0.0", [&](bool, State state, const engine::Value&) { states.push_back(state); });
+    ASSERT_TRUE(FramesUntil([&] { return !states.empty() && states.back() == State::DownLoadVersionFilesFailed; }))
+        << AllLogs();
+    EXPECT_TRUE(Exists(DataDir() + "keep-me.bundle"));
+}
+
+}  // namespace
