@@ -6,6 +6,8 @@
 namespace GameLogic {
 const std::string& AppConst::AppKey() { return appKey_; }
 const std::string& AppConst::PrivateKey() { return privateKey_; }
+const std::string& AppConst::SigningSalt() { return signingSalt_; }
+const std::string& AppConst::GameVersionUrl() { return gameVersionUrl_; }
 
 std::string AppConst::FrameworkRoot() { return engine::Application::dataPath() + "/" + AppName; }
 
@@ -67,6 +69,8 @@ void AppConst::ResetToStartValues() {
     SetLogServerHost("");
     appKey_.clear();
     privateKey_.clear();
+    signingSalt_.clear();
+    gameVersionUrl_.clear();
     for (std::string* text : {&LoginUrl, &LogoutUrl, &SDKLoginUrl, &Session, &Code, &Bugly_IosAppId,
                               &Bugly_AndroidAppId}) {
         text->clear();

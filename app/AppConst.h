@@ -90,6 +90,11 @@ public:
     // Deployment secrets: read-only to everyone but the deployment settings loader; never logged.
     static const std::string& AppKey();
     static const std::string& PrivateKey();
+    // The salt that ends the signed text of the configuration requests (23 printable ASCII
+    // characters, shared with the configuration service): a deployment secret, never logged.
+    static const std::string& SigningSalt();
+    // Endpoint of the package check (the update configuration's GameVersionUrl): a deployment value.
+    static const std::string& GameVersionUrl();
 
     static inline std::string LoginUrl;
     static inline std::string LogoutUrl;
@@ -128,6 +133,8 @@ private:
     static inline int32_t logServerPort_ = LOG_SERVER_PORT;
     static inline std::string appKey_;
     static inline std::string privateKey_;
+    static inline std::string signingSalt_;
+    static inline std::string gameVersionUrl_;
 };
 
 }  // namespace GameLogic

@@ -14,6 +14,7 @@ namespace GameLogic {
 namespace {
 
 constexpr const char* LOG_PREFIX = "[Deploy] ";
+constexpr size_t SIGNING_SALT_LENGTH = 23;
 
 // The value of a string key that passes `shape`; nullopt (with a warning that never shows the
 // value) otherwise. An absent optional key is silently empty.
@@ -87,6 +88,20 @@ bool DeploymentSettings::IsHostShape(std::string_view host) {
     return true;
 }
 
+bool DeploymentSettings::IsSigningSaltShape(std::string_view salt) {
+    if (salt.size() != SIGNING_SALT_LENGTH) return false;
+    for (char c : salt)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
+bool DeploymentSettings::IsUrlShape(std::string_view url) {
+    if (!url.starts_with("http://") && !url.starts_with("https://")) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 bool DeploymentSettings::LoadFromPackage() {
     const auto text = Util::LoadStreamingText(DEPLOY_FILE, true);
     if (!text) {
@@ -112,6 +127,9 @@ bool DeploymentSettings::Apply(const engine::Value& document) {
     AppConst::privateKey_ = ShapedString(table, "privateKey", IsPrivateKeyShape, true).value_or("");
     AppConst::Bugly_AndroidAppId = ShapedString(table, "buglyAndroidAppId", AnyText, false).value_or("");
     AppConst::Bugly_IosAppId = ShapedString(table, "buglyIosAppId", AnyText, false).value_or("");
+    AppConst::signingSalt_ = ShapedString(table, "signingSalt", IsSigningSaltShape, true).value_or("");
+    AppConst::Download_apk_Url = ShapedString(table, "downloadApkUrl", IsUrlShape, false).value_or("");
+    AppConst::gameVersionUrl_ = ShapedString(table, "gameVersionUrl", IsUrlShape, false).value_or("");
     const engine::AssetBundle::EntryLimits defaults;
     engine::AssetBundle::SetEntryLimits(
         {.maxEntryBytes = PositiveCount(table, "bundleEntryMaxBytes", defaults.maxEntryBytes),

@@ -1,6 +1,7 @@
 #pragma once
 // The deployment values that are not built into the program: the log server's host and port, the
-// application key, the private key and the crash reporter's application ids. They are read
+// application key, the private key, the crash reporter's application ids, the configuration
+// requests' signing salt and the two configuration endpoints. They are read
 // from the packaged "Resources/deploy.json" under the platform folder, beside the settings
 // file, and go into AppConst. Values are checked for shape and are never written to the log.
 // Main thread only.
@@ -25,6 +26,8 @@ public:
     static bool IsAppKeyShape(std::string_view key);       // 32 lowercase hexadecimal digits
     static bool IsPrivateKeyShape(std::string_view key);   // base64 on one line
     static bool IsHostShape(std::string_view host);        // letters, digits, '.', '-'
+    static bool IsSigningSaltShape(std::string_view salt); // 23 printable ASCII characters
+    static bool IsUrlShape(std::string_view url);          // http:// or https://, no spaces or controls
 };
 
 }  // namespace GameLogic

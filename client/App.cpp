@@ -41,9 +41,12 @@
 #include "sdk/SDKChannelConfigManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/SdkBindingsLua.h"
+#include "sdk/SdkCustomEvent.h"
 #include "sdk/SpeakManager.h"
 #include "ui/CompressManager.h"
 #include "ui/ImageDownloadManager.h"
+#include "ui/UiBindingsLua.h"
+#include "ui/UiComponentTypes.h"
 
 GameLogic::ResourcesManager* App::ResMgr() { return GameLogic::ResourcesManager::Instance(); }
 std::shared_ptr<ResMgr::AssetBundleManager> App::AssetBundleMgr() { return ResMgr::AssetBundleManager::Instance(); }
@@ -85,6 +88,8 @@ void App::AddBindingRegistrars() {
     using GameLogic::BindingRegistry;
     BindingRegistry::AddRegistrar("resources", &GameLogic::RegisterResourcesLibrary);
     BindingRegistry::AddRegistrar("hotupdate", &GameLogic::RegisterHotupdateLibrary);
+    BindingRegistry::AddRegistrar("ui", &GameLogic::RegisterUiLibrary);
+    GameLogic::RegisterUiComponentTypes();
     BindingRegistry::AddRegistrar("network", &GameLogic::RegisterNetworkLibrary);
     BindingRegistry::AddRegistrar("audio", &GameLogic::RegisterAudioLibrary);
     BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
@@ -114,6 +119,8 @@ void App::InstallStartSeams() {
     GameLogic::UpdateManager::startUpAction.Install([] {
         if (auto app = App::Instance()) app->StartUp();
     });
+    // The update screen's analytics events go through the SDK.
+    GameLogic::UpdateManager::customEvent.Install([](const std::string& name) { SDK::SdkCustomEvent::CustomEvent(name); });
     // The resource server's documents get the same certificate check as the game's requests.
     ResUpdate::ResourcesUpdateManager::certificateCheck.Install([](engine::WebRequest& request) {
         GameLogic::AcceptAllCertificatesSignedWithASpecificPublicKey().ApplyTo(request);

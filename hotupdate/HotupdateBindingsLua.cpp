@@ -5,6 +5,8 @@ namespace GameLogic {
 
 void RegisterHotupdateLibrary(lua::State& state) {
     RegisterUpdateManagerBindings(state);
+    RegisterUpdatePanelBindings(state);
+    RegisterSliderCtrlBindings(state);
     RegisterVersionManagerBindings(state);
     RegisterResUpdateProgressBindings(state);
     RegisterGuildUpdateManagerBindings(state);

@@ -9,6 +9,8 @@ class State;
 namespace GameLogic {
 
 void RegisterUpdateManagerBindings(lua::State& state);
+void RegisterUpdatePanelBindings(lua::State& state);
+void RegisterSliderCtrlBindings(lua::State& state);
 void RegisterVersionManagerBindings(lua::State& state);
 void RegisterResUpdateProgressBindings(lua::State& state);
 void RegisterGuildUpdateManagerBindings(lua::State& state);

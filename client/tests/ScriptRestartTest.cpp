@@ -8,6 +8,7 @@
 #include "app/tests/CoreTestFixture.h"
 #include "diagnostics/BuglySdkManager.h"
 #include "hotupdate/UpdateManager.h"
+#include "hotupdate/tests/UpdateScreenContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "scripting/LuaManager.h"
@@ -20,6 +21,9 @@ protected:
         CoreTest::SetUp();
         engine::PlayerPrefs::SetFilePath((root_ / "prefs.json").string());
         engine::PlayerPrefs::SetInt("gameStart", 2);
+        // The restart shows the update screen again, which hands over to StartUp.
+        GameLogic::AppConst::bundleMode = true;
+        ASSERT_TRUE(marlin::testing::WriteUpdateScreenBundle(root_ / "Data/StreamingAssets/Android"));
         GameLogic::AppConst::GameResRealPath = (root_ / "res").string();
         WriteFile("res/~Lua/Main.lua", "print('ran Main.lua') function Main() print('ran Main()') end\n"
                                        "function __G__TRACKBACK__(m) print('trackback: ' .. m) end");

@@ -96,6 +96,12 @@ int Engine::AddFrameHook(FrameStage stage, std::function<void()> fn) {
     return id;
 }
 
+bool Engine::HasFrameHook(int id) {
+    for (const auto& [stage, list] : S().hooks)
+        if (HookRegistered(stage, id)) return true;
+    return false;
+}
+
 void Engine::RemoveFrameHook(int id) {
     for (auto& [stage, list] : S().hooks)
         list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }), list.end());

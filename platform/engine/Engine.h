@@ -46,6 +46,8 @@ public:
     // FixedUpdate once per fixed step). Returns an id for RemoveFrameHook.
     static int AddFrameHook(FrameStage stage, std::function<void()> fn);
     static void RemoveFrameHook(int id);
+    // True while the hook is installed (Reset removes every hook).
+    static bool HasFrameHook(int id);
 
     // Calls fn at the end of every Reset, after the hooks were cleared: services built on the
     // engine that keep state of their own (the audio system's clock) start over with it.

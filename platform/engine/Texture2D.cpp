@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/engine/Debug.h"
@@ -101,6 +102,16 @@ std::string Texture2D::EncodeToPNG() const {
     }
     out.resize(size);
     return out;
+}
+
+std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
+    static const std::shared_ptr<Texture2D> white = [] {
+        auto t = std::make_shared<Texture2D>(4, 4);
+        t->set_name("white");
+        std::fill(t->mutablePixels().begin(), t->mutablePixels().end(), uint8_t{255});
+        return t;
+    }();
+    return white;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // Main thread only, like every engine object.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     // The pixels as PNG bytes; empty (logged) on failure.
     std::string EncodeToPNG() const;
     const char* TypeName() const override { return "Texture2D"; }
+    // A shared 4x4 opaque white texture (what plain UI meshes are drawn with).
+    static std::shared_ptr<Texture2D> whiteTexture();
 
     // Larger images are refused rather than allocated (a hostile header can claim gigapixels).
     static constexpr int MAX_DIMENSION = 16384;

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the sample with its scripts read from a bundle only: the sample published with
+# Runs the sample with its scripts read from a bundle only (600 frames: the update screen checks
+# for the SDK's answer once a second): the sample published with
 # "scripts": {"mode": "bundle"} and luaBundleMode on. Arguments: MARLIN, SAMPLES, WORK.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SAMPLES}/ DESTINATION ${WORK}/game)

@@ -25,6 +25,9 @@ sed -i "0,/{/s//{\"logServerHost\": \"127.0.0.1\", \"logServerPort\": $port,/" "
 grep -q "\"logServerPort\": $port," "$resources/deploy.json" || fail "deploy.json was not pointed at the recorder"
 sed -i "s#\"logUrl\": \"[^\"]*\"#\"logUrl\": \"http://127.0.0.1:$port/err\"#" "$resources/version.txt"
 grep -q "\"logUrl\": \"http://127.0.0.1:$port/err\"" "$resources/version.txt" || fail "version.txt has no logUrl to point"
+# The upload carries the packaged record's version, whatever the publisher numbered it.
+version=$(sed -n 's/.*"version": *"\([^"]*\)".*/\1/p' "$resources/version.txt" | head -n 1)
+[ -n "$version" ] || fail "version.txt names no version"
 printf '{"test": {"errorAfterLogin": "a deliberate error after login"}}' >"$work/data/Android/config.txt"
 
 started=$(date +%s%3N)
@@ -45,7 +48,7 @@ uploads=$(grep -c '^POST ' "$work/requests.txt" || true)
 upload=$(grep '^POST ' "$work/requests.txt")
 [[ $upload == "POST /err {"* ]] || fail "the error upload did not go to the version record's logUrl"
 for field in '"uid":"test-player"' '"channelId":"sample"' '"logType":"0"' \
-             '"log":"a deliberate error after login\r\n' '"version":"1.0.0"'; do
+             '"log":"a deliberate error after login\r\n' "\"version\":\"$version\""; do
   grep -qF -- "$field" <<<"$upload" || fail "the upload lacks $field"
 done
 grep -qE '"deviceModel":"[^"]+"' <<<"$upload" || fail "the upload has no device model"

@@ -61,6 +61,8 @@ T.eq(clicks, 1, "button listener")
 
 -- The update manager's request CRC agrees with the decimal CRC-32 of the same text.
 T.eq(UpdateManager.Instance:GetCRC32Str("abc"), 891568578, "UpdateManager.GetCRC32Str")
+local signed = UpdateManager.Instance:PostServerInfo()
+T.truthy(signed:match('^{"time":%d+, "sign":"%d+"}$') ~= nil, "UpdateManager.PostServerInfo: " .. signed)
 T.eq(Screen.width > 0 and Screen.height > 0, true, "screen size")
 
 -- Arrays cross as sequence tables, byte strings stay byte-exact.

@@ -22,7 +22,7 @@ coroutine.start(function()
   end
   T.eq(got.LoginTips.text, tips.text, "the callback's text asset has its text")
   local panel = GameObject.Instantiate(got.LoginPanel)
-  T.truthy(panel and panel.transform:Find("Form/Submit"), "the callback's prefab instantiates")
+  T.truthy(panel and panel.transform:Find("Window/Form/Submit"), "the callback's prefab instantiates")
   T.eq(got.NoSuchAsset, false, "an unknown name calls back with nil")
   for _, name in ipairs({"LoginTips", "LoginTips", "LoginPanel"}) do res:UnLoadAsset(name) end
   print("resources: ok")

@@ -36,6 +36,14 @@ constexpr const char* MANIFEST = R"text({
       ]
     },
     {
+      "_comment": "The update screen, shown before anything else: its texts and its layout.",
+      "name": "lz4/updatepanel",
+      "assets": [
+        { "name": "Language", "file": "content/update/Language.json" },
+        { "name": "UpdatePanel", "file": "content/update/UpdatePanel.prefab" }
+      ]
+    },
+    {
       "name": "config/text",
       "assets": [
         { "name": "Welcome", "file": "content/config/Welcome.txt" }
@@ -53,6 +61,40 @@ constexpr const char* PREFAB = R"text({
     { "name": "Start", "components": [ { "type": "Image" }, { "type": "Button" } ] }
   ]
 }
+)text";
+
+// The update screen's layout: tip lines, a progress bar and a message box with three buttons,
+// found by these names.
+constexpr const char* UPDATE_PANEL = R"text({
+  "name": "UpdatePanel",
+  "children": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "TipsText", "components": [ { "type": "Text" } ] },
+      { "name": "TipsText2", "components": [ { "type": "Text" } ] },
+      { "name": "Slider", "components": [ { "type": "Slider" } ] },
+      { "name": "MsgBox", "children": [
+        { "name": "Title", "components": [ { "type": "Text" } ] },
+        { "name": "Msg", "components": [ { "type": "Text" } ] },
+        { "name": "ButtonL", "components": [ { "type": "Button" } ], "children": [ { "name": "Label", "components": [ { "type": "Text" } ] } ] },
+        { "name": "ButtonR", "components": [ { "type": "Button" } ], "children": [ { "name": "Label", "components": [ { "type": "Text" } ] } ] },
+        { "name": "ButtonC", "components": [ { "type": "Button" } ], "children": [ { "name": "Label", "components": [ { "type": "Text" } ] } ] }
+      ] }
+    ] }
+  ]
+}
+)text";
+
+// The update screen's texts by number, one object per language (here one).
+constexpr const char* LANGUAGE = R"text([
+  { "0": "Cancel", "1": "OK", "2": "Quit?", "3": "Getting the game settings...", "4": "Retry",
+    "5": "No game settings. Retry?", "6": "Bad game settings. Retry?", "7": "Checking the version...",
+    "8": "Version check failed. Retry?", "9": "Package download failed. Retry?",
+    "10": "Getting the resource settings...", "11": "No resource version. Retry?",
+    "12": "Checking the files...", "13": "No file list. Retry?",
+    "14": "Download {0} MB on mobile data?", "15": "Download {0} MB?", "16": "Some files failed. Retry?",
+    "17": "Please install the new version.", "18": "{0} / {1} MB ({2} KB/s)", "19": "{0} / {1} MB ({2}%)",
+    "20": "Up to date", "21": "Loading...", "22": "Notice", "23": "The platform did not start.", "24": "{0}%" }
+]
 )text";
 
 constexpr const char* WELCOME = "Welcome to a new Marlin game.";
@@ -157,6 +199,8 @@ const std::vector<TemplateFile>& GameTemplateFiles() {
         {"publish.json", MANIFEST},
         {"content/ui/MainPanel.prefab", PREFAB},
         {"content/config/Welcome.txt", WELCOME},
+        {"content/update/UpdatePanel.prefab", UPDATE_PANEL},
+        {"content/update/Language.json", LANGUAGE},
         {"scripts/Main.lua", MAIN_LUA},
         {"scripts/Logic/Game.lua", GAME_LUA},
         {"scripts/Logic/SocketManager.lua", SOCKET_LUA},

@@ -61,13 +61,24 @@ std::string NewAppKey() {
     return key;
 }
 
-std::string DeploymentFile(const std::string& appKey, const std::string& privateKey) {
+// 23 letters and digits: the salt that signs the configuration requests.
+std::string NewSigningSalt() {
+    unsigned char bytes[23];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string salt;
+    for (unsigned char b : bytes) salt += alphabet[b % (sizeof alphabet - 1)];
+    return salt;
+}
+
+std::string DeploymentFile(const std::string& appKey, const std::string& privateKey, const std::string& salt) {
     return "{\n"
            "  \"_comment\": \"Values of one deployment. The keys were made for this game by marlin new; keep them out of "
            "version control if they guard anything real.\",\n"
            "  \"logServerHost\": \"127.0.0.1\",\n"
            "  \"appKey\": \"" + appKey + "\",\n"
            "  \"privateKey\": \"" + privateKey + "\",\n"
+           "  \"signingSalt\": \"" + salt + "\",\n"
            "  \"buglyAndroidAppId\": \"\",\n"
            "  \"buglyIosAppId\": \"\"\n"
            "}\n";
@@ -94,7 +105,8 @@ int MakeGame(const NewOptions& options) {
     }
     const std::string appKey = NewAppKey();
     const std::string privateKey = NewPrivateKey();
-    if (appKey.empty() || privateKey.empty()) {
+    const std::string salt = NewSigningSalt();
+    if (appKey.empty() || privateKey.empty() || salt.empty()) {
         std::fprintf(stderr, "marlin new: cannot make the game's keys (OpenSSL)\n");
         return EXIT_JOB_FAILED;
     }
@@ -102,7 +114,7 @@ int MakeGame(const NewOptions& options) {
         if (!Write(dir / file.path, file.text)) return EXIT_JOB_FAILED;
         if (options.output.Level() == Verbosity::Verbose) std::printf("  %s\n", (dir / file.path).string().c_str());
     }
-    if (!Write(dir / "settings/deploy.json", DeploymentFile(appKey, privateKey))) return EXIT_JOB_FAILED;
+    if (!Write(dir / "settings/deploy.json", DeploymentFile(appKey, privateKey, salt))) return EXIT_JOB_FAILED;
     if (options.output.Level() != Verbosity::Quiet) {
         fs::path clean = dir.lexically_normal();
         if (clean.filename().empty()) clean = clean.parent_path();  // "mygame/"

@@ -3,6 +3,8 @@
 // a signal or the time-out; then prints a summary.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -30,7 +32,9 @@
 #include "tools/marlin/OutputOptions.h"
 #include "tools/marlin/PackageCheck.h"
 #include "tools/marlin/RunSession.h"
+#include "tools/marlin/SnapshotSchedule.h"
 #include "tools/marlin/StartScene.h"
+#include "tools/marlin/UpdateScreenPrinter.h"
 
 namespace marlin_cli {
 
@@ -50,6 +54,9 @@ struct RunOptions {
     int screenHeight = 720;
     std::vector<std::string> taps;
     std::vector<std::string> keys;
+    std::optional<int> answer;
+    bool plain = false;
+    std::vector<std::string> snapshots;
     std::string audio = "null";
 };
 
@@ -110,6 +117,19 @@ std::optional<std::string> ParseInput(const RunOptions& options, InputScript& in
     return std::nullopt;
 }
 
+// Parses --snapshot; a picture after the last frame could never be taken and is refused.
+std::optional<std::string> ParseSnapshots(const RunOptions& options, SnapshotSchedule& schedule) {
+    for (const auto& text : options.snapshots) {
+        std::string error;
+        auto request = SnapshotSchedule::Parse(text, &error);
+        if (!request) return "--snapshot " + error;
+        if (options.limits.frames > 0 && request->frame > options.limits.frames)
+            return "--snapshot '" + text + "' comes after the last frame (" + std::to_string(options.limits.frames) + ")";
+        schedule.Add(*request);
+    }
+    return std::nullopt;
+}
+
 // A device that could not be opened, or one that cannot keep up with the virtual clock.
 void WarnAboutSound(const RunOptions& options, const std::string& notice) {
     if (!notice.empty()) {
@@ -157,6 +177,8 @@ int Run(const RunOptions& options) {
     if (!platform) return Refuse("unknown platform '" + options.platform + "' (android, ios, editor, desktop)");
     InputScript input;
     if (auto error = ParseInput(options, input)) return Refuse(*error);
+    SnapshotSchedule snapshots;
+    if (auto error = ParseSnapshots(options, snapshots)) return Refuse(*error);
     if (auto problems = PackageCheck::Problems(options.package); !problems.empty()) {
         std::string message = "'" + options.package + "' is not a package the client can run:\n";
         for (const auto& problem : problems) message += "  " + problem + "\n";
@@ -186,6 +208,10 @@ int Run(const RunOptions& options) {
     RunSummary summary;
     {
         RunSession session(options.limits, &ScriptsStarted);
+        UpdateScreenPrinter screen(
+            {.terminal = !options.plain && isatty(STDOUT_FILENO) == 1,
+             .answer = options.answer,
+             .silent = options.output.Level() == Verbosity::Quiet});
         engine::Engine::Reset();
         ConfigureApplication(options, *platform);
         auto androidSide = std::make_shared<android::SimulatedAndroid>(std::move(profile));
@@ -198,10 +224,13 @@ int Run(const RunOptions& options) {
         WarnAboutSound(options, audioNotice);
         engine::AudioSystem::SetOutput(std::move(audio));
         input.Install();
+        screen.Install();
+        snapshots.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
         summary = session.Run();
+        screen.Finish();
         FinishSound();
         engine::Engine::Reset();  // the tear-down: OnDisable/OnDestroy of every object
         // The Java side's thread stops before the log it writes to goes.
@@ -259,7 +288,12 @@ CLI::App* AddRunCommand(CLI::App& cli) {
         ->capture_default_str()
         ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
+    run->add_option("--snapshot", options->snapshots,
+                    "Write a picture of the UI at the end of a frame: FRAME:FILE.png; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");
+    run->add_option("--answer", options->answer, "Press button N (1 = first) of every update-screen message box")
+        ->check(CLI::Range(1, 9));
+    run->add_flag("--plain", options->plain, "Update screen as plain lines even on a terminal");
     run->add_option("--audio", options->audio,
                     "Sound output: null (time advances, nothing is written), wav:FILE (the whole session) or device")
         ->capture_default_str();

@@ -1,5 +1,6 @@
 #include "tools/publish/Publisher.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -267,7 +268,14 @@ bool WriteUpdateSide(const PublishOptions& options, const PublishManifest& manif
     for (const PublishedBundle& bundle : report.bundles) published.push_back(bundle.fileName);
     // The path table is needed by every bundle lookup, so a new player always gets it first.
     std::vector<std::string> firstPackage{ResMgr::ResourcePathConfig::ConfigBundleFileName()};
-    for (const std::string& name : manifest.firstPackage) firstPackage.push_back(BundleFile(name));
+    // So are the bundles start-up reads before the scripts run: the global resources and the
+    // script bundle (InitLuas).
+    auto addOnce = [&firstPackage](const std::string& file) {
+        if (std::find(firstPackage.begin(), firstPackage.end(), file) == firstPackage.end()) firstPackage.push_back(file);
+    };
+    if (!manifest.global.empty()) addOnce(BundleFile(manifest.globalBundle));
+    if (manifest.scripts.present) addOnce(BundleFile(manifest.scripts.bundle));
+    for (const std::string& name : manifest.firstPackage) addOnce(BundleFile(name));
     std::string error;
     if (!ResourceServerWriter::Write(options.server, platformDir, published, firstPackage, &report.server, &error)) {
         report.diag.errors.push_back(error);

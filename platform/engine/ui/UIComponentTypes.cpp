@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Scrollbar.h"
@@ -85,6 +86,9 @@ void RegisterLayout() {
             c.set_renderMode(m);
             return true;
         }, [](const Canvas& c) { return Value(static_cast<int>(c.renderMode())); });
+    ComponentRegistry::Register<Mask>("Mask").Field(
+        "showMaskGraphic", [](Mask& m, const Value& v) { m.showMaskGraphic = v.AsBool(); return v.IsBool(); },
+        [](const Mask& m) { return Value(m.showMaskGraphic); });
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", [](CanvasGroup& g, const Value& v) { g.set_alpha(AsFloat(v)); return v.IsNumber(); },
                [](const CanvasGroup& g) { return Value(g.alpha()); })

@@ -54,6 +54,28 @@ function Game.Initialize()
   panel:AddComponent("LuaBehaviour")
 end
 
+-- The demo ends once the player has logged in and nothing is left to download: a new player's
+-- background download ends with the update end 1, an old player has it all already.
+local loggedIn = false
+local downloaded = PlayerPrefs.GetInt("GuildUpdate", 0) == 1
+
+local function QuitWhenDone()
+  if loggedIn and downloaded then Application.Quit() end
+end
+
+function Game.OnLoggedIn()
+  loggedIn = true
+  if not downloaded then print("[Game] waiting for the background download") end
+  QuitWhenDone()
+end
+
+function Game.OnUpdateEnd(updateType)
+  if updateType == 1 then
+    downloaded = true
+    QuitWhenDone()
+  end
+end
+
 function Game.OnApplicationFocus(hasFocus)
   print("[Game] OnApplicationFocus " .. tostring(hasFocus))
 end

@@ -4,7 +4,7 @@
 -- music off and on. Headless, a routine stands in for the player: it types an account name
 -- and taps Submit; the click logs in through the socket layer, and at the login's end (or
 -- without a game server) the stand-in switches the music off and on, as the key would, and
--- ends the demo.
+-- tells the game, which ends the demo once nothing is left to download.
 LoginPanel = {}
 
 local function Sound()
@@ -18,14 +18,48 @@ function LoginPanel.SetMusic(on)
   print(string.format("[LoginPanel] music %s at %.3f", on and "on" or "off", Time.unscaledTime))
 end
 
+-- The servers the list offers; the list recycles five slots over them.
+LoginPanel.servers = {"Harbour", "Lighthouse", "Reef", "Tideway", "Saltmarsh", "Driftwood", "Coral Bay"}
+
 local function OnUpdate()
   if Input.GetKeyDown("m") then LoginPanel.SetMusic(not Sound().IsPlayMusic) end
+  -- The volume bar's fill follows the slider the controller moves.
+  local ui = LoginPanel.ui
+  if ui then ui.fill.fillAmount = ui.slider.value end
+end
+
+-- The window slides up into place, the server list fills, and the volume bar runs to the
+-- music volume.
+function LoginPanel.OpenWindow(go)
+  local window = go.transform:Find("Window")
+  Util.SetLocalPositionY(window, -460)
+  Util.DoLocalMove(window, 0, 0, 0, 0.6)
+  local servers = window:Find("Servers").gameObject
+  local list = servers:AddComponent("LoopList")
+  list.viewCount = 3
+  list._viewStartPos = 2
+  list._scaling = 1.15
+  list._offsetY = 6
+  list.item = servers.transform:Find("Row").gameObject
+  list.content = servers.transform:Find("Content").gameObject
+  Util.InitLoopList(servers, #LoginPanel.servers, function(item, index)
+    item.transform:Find("Label").gameObject:GetComponent("Text").text = LoginPanel.servers[index]
+  end, function(item, index)
+    LoginPanel.server = LoginPanel.servers[index]
+  end)
+  local volume = window:Find("Volume").gameObject
+  local ctrl = volume:AddComponent("SliderCtrl")
+  ctrl.slider = volume:GetComponent("Slider")
+  ctrl:SetValue(0)
+  ctrl:UpdateValue(0.8)
+  LoginPanel.ui = { slider = ctrl.slider, fill = volume.transform:Find("Fill").gameObject:GetComponent("Image") }
+  print("[LoginPanel] server " .. tostring(LoginPanel.server))
 end
 
 function LoginPanel.Awake(go)
   LoginPanel.gameObject = go
   local behaviour = go:GetComponent("LuaBehaviour")
-  local submit = go.transform:Find("Form/Submit").gameObject
+  local submit = go.transform:Find("Window/Form/Submit").gameObject
   behaviour:AddClick(submit, LoginPanel.OnSubmit)
   print("[LoginPanel] Awake")
 end
@@ -33,7 +67,7 @@ end
 -- The badge beside the title flips through four frames back and forth, and a quarter into
 -- each loop of its animator's Shine state an animator event calls LoginPanel.OnShine.
 function LoginPanel.StartBadge()
-  local badge = LoginPanel.gameObject.transform:Find("Badge").gameObject
+  local badge = LoginPanel.gameObject.transform:Find("Window/Badge").gameObject
   local frames = {}
   for i = 0, 3 do
     local frame = Texture2D.New(8, 8)
@@ -66,9 +100,10 @@ end
 
 function LoginPanel.Start()
   LoginPanel.StartBadge()
-  local form = LoginPanel.gameObject.transform:Find("Form")
+  local form = LoginPanel.gameObject.transform:Find("Window/Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   local submit = form:Find("Submit").gameObject:GetComponent("Button")
+  LoginPanel.OpenWindow(LoginPanel.gameObject)
   -- The music player goes through the mixer's "Music" group, the effect players through "Effects".
   Util.SetAudioMixer("Music", Sound().audioSource.audioSource)
   for _, player in ipairs(Sound().audioSources) do Util.SetAudioMixer("Effects", player.audioSource) end
@@ -83,7 +118,7 @@ function LoginPanel.Start()
 end
 
 function LoginPanel.OnSubmit(go)
-  local form = LoginPanel.gameObject.transform:Find("Form")
+  local form = LoginPanel.gameObject.transform:Find("Window/Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   Sound():PlayAudio("Click")
   print(string.format("[LoginPanel] click at %.3f", Time.unscaledTime))
@@ -99,7 +134,7 @@ function LoginPanel.OnSubmit(go)
       coroutine.wait(2.0)
       LoginPanel.SetMusic(true)
       coroutine.wait(1.0)
-      Application.Quit()
+      Game.OnLoggedIn()
     end)
   end)
 end

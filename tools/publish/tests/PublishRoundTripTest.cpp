@@ -92,6 +92,8 @@ TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
                               {"CommonStrings.txt", "ui/CommonStrings.txt"}}},
         {"ui/login.bundle", {{"LoginPanel.prefab", "ui/login/LoginPanel.prefab"},
                              {"LoginTips.txt", "ui/login/LoginTips.txt"}}},
+        {"lz4/updatepanel.bundle", {{"Language.json", "update/Language.json"},
+                                    {"UpdatePanel.prefab", "update/UpdatePanel.prefab"}}},
         {"audio/sounds.bundle", {{"LoginMusic.ogg", "audio/LoginMusic.ogg"}, {"Click.wav", "audio/Click.wav"},
                                  {"Toggle.wav", "audio/Toggle.wav"}, {"GameAudioMixer.mixer", "audio/GameAudioMixer.mixer"}}},
         {"config/game.bundle", {{"GameRules.json", "config/GameRules.json"}}},
@@ -105,7 +107,7 @@ TEST_F(SamplePublish, BundlesHoldOneEntryPerAssetAfterThePrefix) {
         }
     }
     EXPECT_EQ(report.bundles.size(), expected.size() + 3);  // + global list, + scripts' InitLuas, + table
-    EXPECT_EQ(report.assetCount, 12u);
+    EXPECT_EQ(report.assetCount, 14u);
     uint64_t total = 0;
     for (const auto& b : report.bundles) total += fs::file_size(Platform(out) / b.fileName);
     EXPECT_EQ(report.totalBytes, total);
@@ -142,8 +144,8 @@ TEST_F(SamplePublish, TableIndexesEveryAssetAndTheDependencyChain) {
     auto table = ResMgr::ResourcePathConfig::FromJson(entries.at("ResourcePathConfig.asset"), &error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->resAbNameList,
-              (std::vector<std::string>{"shared/base", "ui/common", "ui/login", "audio/sounds", "config/game",
-                                        "initresconfig", "lua/scripts"}));
+              (std::vector<std::string>{"shared/base", "ui/common", "ui/login", "lz4/updatepanel", "audio/sounds",
+                                        "config/game", "initresconfig", "lua/scripts"}));
     EXPECT_EQ(table->GetABName("LoginPanel"), "ui/login.bundle");
     EXPECT_EQ(table->GetABName("CommonStrings"), "ui/common.bundle");  // named after its file
     EXPECT_EQ(table->GetABName("InitResConfig"), "initresconfig.bundle");
@@ -154,7 +156,7 @@ TEST_F(SamplePublish, TableIndexesEveryAssetAndTheDependencyChain) {
     EXPECT_EQ(table->GetAllDependencies("ui/common.bundle"), std::vector<std::string>{"shared/base.bundle"});
     EXPECT_TRUE(table->GetAllDependencies("shared/base.bundle").empty());
     EXPECT_EQ(table->GetABName("LoginMusic"), "audio/sounds.bundle");
-    EXPECT_EQ(table->resInfoList.size(), 12u);
+    EXPECT_EQ(table->resInfoList.size(), 14u);
     EXPECT_EQ(table->ToJson(), entries.at("ResourcePathConfig.asset"));  // stored exactly as written
 }
 

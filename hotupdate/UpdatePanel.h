@@ -1,0 +1,93 @@
+#pragma once
+// The update screen: a behaviour on the screen's template object. It waits until the platform
+// login layer is ready (stored preference "gameStart" = 2), runs the resource update, turns each
+// reported state into texts, a progress bar and message boxes with retry buttons (a list
+// download failure is first retried three times silently), loads the global resources, and
+// hands over to the application start once. Its parts are found below its object:
+// "Canvas/TipsText", "Canvas/TipsText2" (texts), the first SliderCtrl and the first UpdateMsgBox,
+// which it adds to "Canvas/Slider" and "Canvas/MsgBox" when the template holds plain widgets.
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hotupdate/GameUpdateState.h"
+#include "hotupdate/ResUpdateProgress.h"
+#include "hotupdate/ResourcesUpdateState.h"
+#include "hotupdate/more_language.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Value.h"
+
+namespace engine {
+class Text;
+}
+
+namespace GameLogic {
+
+class SliderCtrl;
+class UpdateMsgBox;
+
+class UpdatePanel : public engine::Behaviour {
+public:
+    static constexpr int GAME_START_READY = 2;
+    static constexpr int MAX_AUTO_RETRIES = 3;
+    static constexpr int MAX_PLATFORM_WAIT = 10;
+
+    std::shared_ptr<engine::Text> tipsText;
+    std::shared_ptr<engine::Text> tipsText2;
+    std::shared_ptr<SliderCtrl> slider;
+    std::shared_ptr<UpdateMsgBox> msgBox;
+    int32_t autoRetryTimes = 0;
+    int32_t updateType = 0;
+    int32_t WaitTime = 0;
+
+    // The screen currently shown (null when none), for presenters outside the scene.
+    static std::shared_ptr<UpdatePanel> Current();
+
+    void BeginUpdatePlatform();
+    void OnResourcesUpdateStateChanged(bool isFinish, ResUpdate::ResourcesUpdateState state, const engine::Value& param);
+    void ShowCheckUpdate();
+    void OnResUpdateProgress(const ResUpdate::ResUpdateProgress& p);
+    void UpdataLoading(float percent, bool reset);
+    void OnUpdateFinish();
+
+    // The game configuration step: signed POST to AppConst.Download_apk_Url, then OnGetGameConfig.
+    engine::Routine GetGameConfig();
+    void OnGetGameConfig(const std::string& text);
+    void BeginUpdateGame();
+    void OnGameUpdateStateChanged(bool isFinish, ResUpdate::GameUpdateState state, const engine::Value& param);
+
+    // The last resource-download progress shown (none before the first report).
+    const std::optional<ResUpdate::ResUpdateProgress>& LastProgress() const { return lastProgress_; }
+    // True once the finish step has handed over.
+    bool IsFinished() const { return finished_; }
+
+    // The text of a key in the selected language.
+    static std::string Text(more_language key);
+
+    const char* TypeName() const override { return "UpdatePanel"; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void FindParts();
+    engine::Routine AwakeUpdatePlatform();
+    engine::Routine LoadGlobalRes();
+    engine::Routine UpdateFinish();
+    void StartConfirmedDownload(const engine::Value& param, ResUpdate::ResourcesUpdateState state);
+    void ShowRetry(more_language message, void (UpdatePanel::*retry)());
+    void RestartGetGameConfig();
+    void SetTips(more_language key);
+    std::shared_ptr<UpdatePanel> Self();
+
+    std::optional<ResUpdate::ResUpdateProgress> lastProgress_;
+    bool finished_ = false;
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,38 @@
+#include "platform/engine/Material.h"
+
+namespace engine {
+
+Material::Material(std::string shaderName, std::string name) : Object(std::move(name)), shaderName_(std::move(shaderName)) {}
+
+std::shared_ptr<Material> Material::CopyOf(const Material& other) {
+    auto copy = std::make_shared<Material>(other.shaderName_, other.name());
+    copy->floats_ = other.floats_;
+    copy->colors_ = other.colors_;
+    copy->textures_ = other.textures_;
+    return copy;
+}
+
+float Material::GetFloat(const std::string& property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+Color Material::GetColor(const std::string& property) const {
+    auto it = colors_.find(property);
+    return it == colors_.end() ? Color::white() : it->second;
+}
+
+void Material::SetTexture(const std::string& property, std::shared_ptr<Object> texture) {
+    textures_[property] = std::move(texture);
+}
+
+std::shared_ptr<Object> Material::GetTexture(const std::string& property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+bool Material::HasProperty(const std::string& property) const {
+    return floats_.count(property) || colors_.count(property) || textures_.count(property);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A material: a shader name and named float, colour and texture properties, as effects and
+// UI adapters read and write them. Nothing is drawn. Main thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class Material : public Object {
+public:
+    explicit Material(std::string shaderName = "UI/Default", std::string name = "Material");
+    // A copy with the same shader and properties (an instance for one renderer).
+    static std::shared_ptr<Material> CopyOf(const Material& other);
+
+    const std::string& shaderName() const { return shaderName_; }
+    void set_shaderName(std::string name) { shaderName_ = std::move(name); }
+
+    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    // 0 when the material has no such float.
+    float GetFloat(const std::string& property) const;
+    void SetColor(const std::string& property, Color value) { colors_[property] = value; }
+    // White when the material has no such colour.
+    Color GetColor(const std::string& property) const;
+    void SetTexture(const std::string& property, std::shared_ptr<Object> texture);
+    std::shared_ptr<Object> GetTexture(const std::string& property) const;
+    bool HasProperty(const std::string& property) const;
+
+    const char* TypeName() const override { return "Material"; }
+
+private:
+    std::string shaderName_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, Color> colors_;
+    std::map<std::string, std::shared_ptr<Object>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// What draws a 3D or effect object: its material and its place in the draw order (sorting
+// order within its sorting layer). A trail renderer can be cleared; a mesh renderer may carry
+// per-renderer property overrides (a property block). Only state. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    bool enabled = true;
+    int sortingOrder = 0;
+    std::string sortingLayerName = "Default";
+    std::shared_ptr<Material> sharedMaterial;
+    // Overrides written through a property block, read back the same way.
+    std::shared_ptr<Material> propertyBlock;
+
+    // The renderer's own material: made from the shared one on first use, as the engine does.
+    std::shared_ptr<Material> material();
+    void set_material(std::shared_ptr<Material> m) { sharedMaterial = std::move(m); }
+
+    const char* TypeName() const override { return "Renderer"; }
+
+private:
+    std::shared_ptr<Material> ownMaterial_;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    const char* TypeName() const override { return "MeshRenderer"; }
+};
+
+class TrailRenderer : public Renderer {
+public:
+    void Clear() { ++clearCount_; }
+    int clearCount() const { return clearCount_; }
+    const char* TypeName() const override { return "TrailRenderer"; }
+
+private:
+    int clearCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// What a UI element hands to its canvas to draw: a mesh, a material with a texture, and a
+// colour. Only state. Main thread only.
+
+#include <memory>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
+
+namespace engine {
+
+class CanvasRenderer : public Component {
+public:
+    void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    void SetMaterial(std::shared_ptr<Material> material, std::shared_ptr<Object> texture) {
+        material_ = std::move(material);
+        texture_ = std::move(texture);
+    }
+    void SetColor(Color c) { color_ = c; }
+    void Clear() {
+        mesh_ = nullptr;
+        material_ = nullptr;
+        texture_ = nullptr;
+        ++clears_;
+    }
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    const std::shared_ptr<Material>& material() const { return material_; }
+    const std::shared_ptr<Object>& texture() const { return texture_; }
+    Color color() const { return color_; }
+    int clearCount() const { return clears_; }
+    const char* TypeName() const override { return "CanvasRenderer"; }
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Material> material_;
+    std::shared_ptr<Object> texture_;
+    Color color_ = Color::white();
+    int clears_ = 0;
+};
+
+}  // namespace engine

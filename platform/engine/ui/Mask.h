@@ -1,0 +1,15 @@
+#pragma once
+// Clips the graphics below its object to its own rectangle; the mask's own graphic shows
+// only when showMaskGraphic is set. Only state. Main thread only.
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+class Mask : public Component {
+public:
+    bool showMaskGraphic = true;
+    const char* TypeName() const override { return "Mask"; }
+};
+
+}  // namespace engine

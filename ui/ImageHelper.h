@@ -1,0 +1,31 @@
+#pragma once
+// Runs the fill amount of its object's image to a value over a time (real time), then sets
+// it exactly. Main thread only.
+
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+class Coroutine;
+class Image;
+}  // namespace engine
+
+class ImageHelper : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::Image> img;
+
+    void FillImage(float startValue, float toValue, float time);
+    void ResetFillImage(float value);
+    void StopCo();
+    const char* TypeName() const override { return "ImageHelper"; }
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Routine Fill(float start, float to, float time);
+    void StopFill();
+    std::shared_ptr<engine::Coroutine> fill_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Clips the particles below an object to a UI rectangle: their materials switch to the masked
+// additive shader and get the rectangle's world bounds as four floats, refreshed every frame
+// when asked. Main thread only.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Vector3.h"
+
+namespace engine {
+class GameObject;
+class Material;
+}  // namespace engine
+
+class MaskParticle : public engine::Behaviour {
+public:
+    static constexpr const char* kShader = "Custom/MaskAdditive";
+    bool isUpdate = false;
+    std::shared_ptr<engine::GameObject> maskRectTr;
+    // World corners: bottom-left, top-left, top-right, bottom-right.
+    std::array<engine::Vector3, 4> clipRange{};
+    std::vector<std::shared_ptr<engine::Material>> materials;
+
+    void SetMaskRectTr(const std::shared_ptr<engine::GameObject>& rect);
+    void SetMaskUpdate(bool update) { isUpdate = update; }
+    // The four world corners of a UI rectangle in the order above.
+    static std::array<engine::Vector3, 4> WorldCorners(engine::GameObject& rectObject);
+
+    const char* TypeName() const override { return "MaskParticle"; }
+
+protected:
+    void OnEnable() override { Collect(); }
+    void Update() override;
+
+private:
+    void Collect();
+    void WriteClip(engine::Material& m) const;
+};

@@ -1,0 +1,102 @@
+#include "ui/UiComponentTypes.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "ui/CanvasScalerAdapter.h"
+#include "ui/CheckInputLength.h"
+#include "ui/ImageHelper.h"
+#include "ui/JoyStick.h"
+#include "ui/LanguageText.h"
+#include "ui/LongPressButton.h"
+#include "ui/LoopList.h"
+#include "ui/MaskParticle.h"
+#include "ui/MeshImage.h"
+#include "ui/MyScrollRect.h"
+#include "ui/ParticleScaler.h"
+#include "ui/PlayFlyAnim.h"
+#include "ui/PolygonImage.h"
+#include "ui/RadarChart.h"
+#include "ui/SliderCtrl.h"
+#include "ui/SortLayer.h"
+#include "ui/TextHelper.h"
+#include "ui/UIDepthAdapter.h"
+#include "ui/UIEffect.h"
+#include "ui/UITweenSpring.h"
+#include "ui/UUICenterOnChild.h"
+
+namespace GameLogic {
+namespace {
+
+using engine::ComponentRegistry;
+using engine::Value;
+
+template <class T>
+bool SetInt(int& field, const Value& v) {
+    if (!v.IsNumber()) return false;
+    field = static_cast<int>(v.AsDouble());
+    return true;
+}
+template <class T>
+bool SetFloat(float& field, const Value& v) {
+    if (!v.IsNumber()) return false;
+    field = static_cast<float>(v.AsDouble());
+    return true;
+}
+
+void RegisterLoopList() {
+    ComponentRegistry::Register<LoopList>("LoopList")
+        .Field("viewCount", [](LoopList& l, const Value& v) { return SetInt<LoopList>(l.viewCount, v); },
+               [](const LoopList& l) { return Value(l.viewCount); })
+        .Field("_viewStartPos", [](LoopList& l, const Value& v) { return SetInt<LoopList>(l._viewStartPos, v); },
+               [](const LoopList& l) { return Value(l._viewStartPos); })
+        .Field("_moveSpeed", [](LoopList& l, const Value& v) { return SetFloat<LoopList>(l._moveSpeed, v); },
+               [](const LoopList& l) { return Value(l._moveSpeed); })
+        .Field("_scaling", [](LoopList& l, const Value& v) { return SetFloat<LoopList>(l._scaling, v); },
+               [](const LoopList& l) { return Value(l._scaling); })
+        .Field("_offsetY", [](LoopList& l, const Value& v) { return SetFloat<LoopList>(l._offsetY, v); },
+               [](const LoopList& l) { return Value(l._offsetY); })
+        .Field("_canMoveItemOffsetX",
+               [](LoopList& l, const Value& v) { return SetInt<LoopList>(l._canMoveItemOffsetX, v); },
+               [](const LoopList& l) { return Value(l._canMoveItemOffsetX); })
+        .Field("_LoopListType",
+               [](LoopList& l, const Value& v) {
+                   if (!v.IsNumber()) return false;
+                   l._LoopListType = static_cast<LoopList::loopListType>(static_cast<int>(v.AsDouble()) == 1);
+                   return true;
+               },
+               [](const LoopList& l) { return Value(static_cast<int>(l._LoopListType)); });
+}
+
+}  // namespace
+
+void RegisterUiComponentTypes() {
+    RegisterLoopList();
+    ComponentRegistry::Register<JoyStick>("JoyStick");
+    ComponentRegistry::Register<RadarChart>("RadarChart");
+    ComponentRegistry::Register<PolygonImage>("PolygonImage");
+    ComponentRegistry::Register<MeshImage>("MeshImage");
+    ComponentRegistry::Register<PlayFlyAnim>("PlayFlyAnim");
+    ComponentRegistry::Register<TextHelper>("TextHelper");
+    ComponentRegistry::Register<ImageHelper>("ImageHelper");
+    ComponentRegistry::Register<CheckInputLength>("CheckInputLength")
+        .Field("CHARACTER_LIMIT",
+               [](CheckInputLength& c, const Value& v) { return SetInt<CheckInputLength>(c.CHARACTER_LIMIT, v); },
+               [](const CheckInputLength& c) { return Value(c.CHARACTER_LIMIT); });
+    ComponentRegistry::Register<LanguageText>("LanguageText");
+    ComponentRegistry::Register<LongPressButton>("LongPressButton");
+    ComponentRegistry::Register<MyScrollRect>("MyScrollRect");
+    ComponentRegistry::Register<UUICenterOnChild>("UUICenterOnChild");
+    ComponentRegistry::Register<CanvasScalerAdapter>("CanvasScalerAdapter");
+    ComponentRegistry::Register<UIDepthAdapter>("UIDepthAdapter")
+        .Field("offset", [](UIDepthAdapter& a, const Value& v) { return SetInt<UIDepthAdapter>(a.offset, v); },
+               [](const UIDepthAdapter& a) { return Value(a.offset); });
+    ComponentRegistry::Register<UIEffect>("UIEffect");
+    ComponentRegistry::Register<SortLayer>("SortLayer")
+        .Field("LayerOrder", [](SortLayer& s, const Value& v) { return SetInt<SortLayer>(s.LayerOrder, v); },
+               [](const SortLayer& s) { return Value(s.LayerOrder); });
+    ComponentRegistry::Register<MaskParticle>("MaskParticle");
+    ComponentRegistry::Register<ParticleScaler>("ParticleScaler");
+    ComponentRegistry::Register<UITweenSpring>("UITweenSpring");
+    ComponentRegistry::Register<SliderCtrl>("SliderCtrl");
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,107 @@
+#pragma once
+// The UI half of Util for scripts: hierarchy lookup, widget event binding, quiet setters,
+// transform setters, tweens, colours, grey-out, particles, sprites with language variants and
+// the loop-list calls. Util lives in the core below the UI components; these functions are
+// bound into the same Util table by the UI's binding registrar. Each is null-safe: a missing
+// object or function does nothing (or gives null). Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Value.h"
+#include "platform/engine/Vector3.h"
+
+namespace engine {
+class GameObject;
+class Graphic;
+class Object;
+class Transform;
+}  // namespace engine
+
+namespace tween {
+class Tween;
+}
+
+namespace GameLogic {
+
+class UiUtil {
+public:
+    // Hierarchy.
+    static std::shared_ptr<engine::GameObject> Child(engine::Transform* t, const std::string& subnode);
+    static std::shared_ptr<engine::GameObject> Peer(engine::Transform* t, const std::string& subnode);
+    static engine::Transform* FindChild(engine::Transform* root, const std::string& name);
+    static std::shared_ptr<engine::GameObject> GetGameObject(engine::Transform* root, const std::string& name);
+    static engine::Transform* GetTransform(engine::Transform* root, const std::string& name);
+    static std::vector<engine::Transform*> GetChildrenTrans(engine::Transform* t);
+    // Destroys every child at once, last first.
+    static void ClearChild(engine::Transform* t);
+    static void SetChildrenParent(engine::Transform* from, engine::Transform* to);
+    static void ResetRectTransform(engine::GameObject* go);
+
+    // Event binding (script functions; the arguments each receives are fixed).
+    static void AddClick(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddOnceClick(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddLongPressClick(engine::GameObject* go, const engine::CallablePtr& f, float interval);
+    static void AddDropDownOptionEvent(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddDropDownOption(engine::GameObject* go, const std::string& name);
+    static void AddScrollBar(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddSlider(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddToggle(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddInputField_OnValueChanged(engine::GameObject* go, const engine::CallablePtr& f);
+    static void AddInputField_OnEndEdit(engine::GameObject* go, const engine::CallablePtr& f);
+    static void InitLoopList(engine::GameObject* go, int count, const engine::CallablePtr& f,
+                             const engine::CallablePtr& endMoveFunc);
+    static void MoveToIndexLoopList(engine::GameObject* go, int index);
+
+    // Quiet setters: the value changes, its listeners hear nothing.
+    static void SliderSet(engine::GameObject* go, float value);
+    static void ToggleSet(engine::GameObject* go, bool value);
+    static void InputFieldSet(engine::GameObject* go, const std::string& value);
+    static void ScrollbarSet(engine::GameObject* go, float value);
+    static void DropdownSet(engine::GameObject* go, int value);
+
+    // Transform setters; `axis` 0, 1, 2 replaces one component and keeps the others.
+    enum class Space { Position, LocalPosition, EulerAngles, LocalEulerAngles, LocalScale };
+    static void SetVector(engine::Transform* t, Space space, engine::Vector3 v);
+    static void SetComponent(engine::Transform* t, Space space, int axis, float value);
+    static void SetRotation(engine::Transform* t, float x, float y, float z);
+    static void SetLocalRotation(engine::Transform* t, float x, float y, float z);
+
+    // Tweens.
+    static std::shared_ptr<tween::Tween> DoLocalMove(engine::Transform* t, engine::Vector3 to, float duration);
+    static std::shared_ptr<tween::Tween> DoLocalMoveAdd(engine::Transform* t, engine::Vector3 by, float duration);
+    static std::shared_ptr<tween::Tween> DoMoveToTarget(engine::Transform* t, engine::Transform* target,
+                                                        engine::Vector3 to, float duration);
+    static std::shared_ptr<tween::Tween> DoLocalRotate(engine::Transform* t, engine::Vector3 angles, float duration);
+    static std::shared_ptr<tween::Tween> DoLocalScale(engine::Transform* t, engine::Vector3 to, float duration);
+    static std::shared_ptr<tween::Tween> DoLoopRotate(engine::Transform* t, engine::Vector3 angles, float duration);
+
+    // Colours.
+    static void SetColor(engine::Graphic* g, engine::Color c);
+    static void SetColorAlpha_Float(engine::Graphic* g, float a);
+    static void SetColorAlpha_Int(engine::Graphic* g, int a);
+    static engine::Color GetFloatColor(float r, float g, float b);
+    static std::shared_ptr<tween::Tween> DoColor(engine::Graphic* g, engine::Color start, engine::Color end, float duration);
+    static std::shared_ptr<tween::Tween> DoColor_Alpha(engine::Graphic* g, float start, float end, float duration);
+    // Every active image below the object.
+    static void SetColorBelow(engine::GameObject* go, engine::Color c);
+    static void SetGray(engine::GameObject* go, bool isGray);
+
+    // Particles and renderers below an object.
+    static void AddParticleSortLayer(engine::GameObject* go, int n);
+    static void SetParticleSortLayer(engine::GameObject* go, int n);
+    static void SetParticleScale(engine::GameObject* go, float s);
+    static void ClearTrailRender(engine::GameObject* go);
+
+    // Sprites by name with the language variant; the placeholder "T_tm" while the sprite's
+    // bundle still waits for the background download (which is started for it).
+    static std::shared_ptr<engine::Object> LoadSprite(const std::string& name);
+    // The name LoadSprite looks up for `name` (language variant applied).
+    static std::string SpriteName(const std::string& name);
+    // The cached language code (0 = not read yet); the restart clears it.
+    static int m_lan;
+};
+
+}  // namespace GameLogic

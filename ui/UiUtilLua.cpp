@@ -1,0 +1,111 @@
+// Lua bindings of Util's UI helpers: added to the same Util table the core binds, so scripts
+// see one Util. Functions that take "an object or a transform" accept either.
+#include "app/Util.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/lua/Binder.h"
+#include "platform/tween/Tween.h"
+#include "ui/UiBindingsLua.h"
+#include "ui/UiUtil.h"
+
+namespace GameLogic {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+using S = UiUtil::Space;
+
+Transform* Tr(GameObject* go) { return go ? go->transform() : nullptr; }
+
+// Whether the tween survives as a script value: scripts only hold it to ignore it.
+bool Made(const std::shared_ptr<tween::Tween>& t) { return t != nullptr; }
+
+}  // namespace
+
+void RegisterUiUtilBindings(lua::State& state) {
+    lua::Binder(state)
+        .BeginNamespace("GameLogic")
+        .BeginClass<Util>("Util")
+        .AddStaticFunction("Child", [](GameObject* go, const std::string& p) { return UiUtil::Child(Tr(go), p); },
+                           [](Transform* t, const std::string& p) { return UiUtil::Child(t, p); })
+        .AddStaticFunction("Peer", [](GameObject* go, const std::string& p) { return UiUtil::Peer(Tr(go), p); },
+                           [](Transform* t, const std::string& p) { return UiUtil::Peer(t, p); })
+        .AddStaticFunction("FindChild", [](Transform* t, const std::string& n) { return UiUtil::FindChild(t, n); })
+        .AddStaticFunction("GetGameObject",
+                           [](GameObject* go, const std::string& n) { return UiUtil::GetGameObject(Tr(go), n); },
+                           [](Transform* t, const std::string& n) { return UiUtil::GetGameObject(t, n); })
+        .AddStaticFunction("GetTransform", [](Transform* t, const std::string& n) { return UiUtil::GetTransform(t, n); })
+        .AddStaticFunction("GetChildrenTrans", [](Transform* t) { return UiUtil::GetChildrenTrans(t); })
+        .AddStaticFunction("ClearChild", [](Transform* t) { UiUtil::ClearChild(t); })
+        .AddStaticFunction("SetChildrenParent", [](Transform* a, Transform* b) { UiUtil::SetChildrenParent(a, b); })
+        .AddStaticFunction("ResetRectTransform", [](GameObject* go) { UiUtil::ResetRectTransform(go); })
+        .AddStaticFunction("AddClick", &UiUtil::AddClick)
+        .AddStaticFunction("AddOnceClick", &UiUtil::AddOnceClick)
+        .AddStaticFunction("AddLongPressClick", &UiUtil::AddLongPressClick)
+        .AddStaticFunction("AddDropDownOptionEvent", &UiUtil::AddDropDownOptionEvent)
+        .AddStaticFunction("AddDropDownOption", &UiUtil::AddDropDownOption)
+        .AddStaticFunction("AddScrollBar", &UiUtil::AddScrollBar)
+        .AddStaticFunction("AddSlider", &UiUtil::AddSlider)
+        .AddStaticFunction("AddToggle", &UiUtil::AddToggle)
+        .AddStaticFunction("AddInputField_OnValueChanged", &UiUtil::AddInputField_OnValueChanged)
+        .AddStaticFunction("AddInputField_OnEndEdit", &UiUtil::AddInputField_OnEndEdit)
+        .AddStaticFunction("InitLoopList",
+                           [](GameObject* go, int count, engine::CallablePtr f, engine::CallablePtr end) {
+                               UiUtil::InitLoopList(go, count, f, end);
+                           })
+        .AddStaticFunction("MoveToIndexLoopList", &UiUtil::MoveToIndexLoopList)
+        .AddStaticFunction("SliderSet", &UiUtil::SliderSet)
+        .AddStaticFunction("ToggleSet", &UiUtil::ToggleSet)
+        .AddStaticFunction("InputFieldSet", &UiUtil::InputFieldSet)
+        .AddStaticFunction("ScrollbarSet", &UiUtil::ScrollbarSet)
+        .AddStaticFunction("DropdownSet", &UiUtil::DropdownSet)
+        .AddStaticFunction("SetPosition", [](Transform* t, float x, float y, float z) { UiUtil::SetVector(t, S::Position, {x, y, z}); })
+        .AddStaticFunction("SetPositionX", [](Transform* t, float v) { UiUtil::SetComponent(t, S::Position, 0, v); })
+        .AddStaticFunction("SetPositionY", [](Transform* t, float v) { UiUtil::SetComponent(t, S::Position, 1, v); })
+        .AddStaticFunction("SetPositionZ", [](Transform* t, float v) { UiUtil::SetComponent(t, S::Position, 2, v); })
+        .AddStaticFunction("SetLocalPosition", [](Transform* t, float x, float y, float z) { UiUtil::SetVector(t, S::LocalPosition, {x, y, z}); })
+        .AddStaticFunction("SetLocalPositionX", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalPosition, 0, v); })
+        .AddStaticFunction("SetLocalPositionY", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalPosition, 1, v); })
+        .AddStaticFunction("SetLocalPositionZ", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalPosition, 2, v); })
+        .AddStaticFunction("SetEulerAngles", [](Transform* t, float x, float y, float z) { UiUtil::SetVector(t, S::EulerAngles, {x, y, z}); })
+        .AddStaticFunction("SetEulerAnglesX", [](Transform* t, float v) { UiUtil::SetComponent(t, S::EulerAngles, 0, v); })
+        .AddStaticFunction("SetEulerAnglesY", [](Transform* t, float v) { UiUtil::SetComponent(t, S::EulerAngles, 1, v); })
+        .AddStaticFunction("SetEulerAnglesZ", [](Transform* t, float v) { UiUtil::SetComponent(t, S::EulerAngles, 2, v); })
+        .AddStaticFunction("SetLocalEulerAngles", [](Transform* t, float x, float y, float z) { UiUtil::SetVector(t, S::LocalEulerAngles, {x, y, z}); })
+        .AddStaticFunction("SetLocalEulerAnglesX", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalEulerAngles, 0, v); })
+        .AddStaticFunction("SetLocalEulerAnglesY", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalEulerAngles, 1, v); })
+        .AddStaticFunction("SetLocalEulerAnglesZ", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalEulerAngles, 2, v); })
+        .AddStaticFunction("SetLocalScale", [](Transform* t, float x, float y, float z) { UiUtil::SetVector(t, S::LocalScale, {x, y, z}); })
+        .AddStaticFunction("SetLocalScaleX", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalScale, 0, v); })
+        .AddStaticFunction("SetLocalScaleY", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalScale, 1, v); })
+        .AddStaticFunction("SetLocalScaleZ", [](Transform* t, float v) { UiUtil::SetComponent(t, S::LocalScale, 2, v); })
+        .AddStaticFunction("SetRotation", &UiUtil::SetRotation)
+        .AddStaticFunction("SetLocalRotation", &UiUtil::SetLocalRotation)
+        .AddStaticFunction("DoLocalMove", [](Transform* t, float x, float y, float z, float d) { return Made(UiUtil::DoLocalMove(t, {x, y, z}, d)); })
+        .AddStaticFunction("DoLocalMoveAdd", [](Transform* t, float x, float y, float z, float d) { return Made(UiUtil::DoLocalMoveAdd(t, {x, y, z}, d)); })
+        .AddStaticFunction("DoMoveToTarget", [](Transform* t, Transform* target, float x, float y, float z, float d) {
+            return Made(UiUtil::DoMoveToTarget(t, target, {x, y, z}, d));
+        })
+        .AddStaticFunction("DoLocalRotate", [](Transform* t, float x, float y, float z, float d) { return Made(UiUtil::DoLocalRotate(t, {x, y, z}, d)); })
+        .AddStaticFunction("DoLocalScale", [](Transform* t, float x, float y, float z, float d) { return Made(UiUtil::DoLocalScale(t, {x, y, z}, d)); })
+        .AddStaticFunction("DoLoopRotate", [](Transform* t, float x, float y, float z, float d) { return Made(UiUtil::DoLoopRotate(t, {x, y, z}, d)); })
+        .AddStaticFunction("SetColor", [](engine::Graphic* g, engine::Color c) { UiUtil::SetColor(g, c); },
+                           [](GameObject* go, engine::Color c) { UiUtil::SetColorBelow(go, c); })
+        .AddStaticFunction("SetColorAlpha_Float", &UiUtil::SetColorAlpha_Float)
+        .AddStaticFunction("SetColorAlpha_Int", &UiUtil::SetColorAlpha_Int)
+        .AddStaticFunction("GetFloatColor", &UiUtil::GetFloatColor)
+        .AddStaticFunction("DoColor", [](engine::Graphic* g, engine::Color a, engine::Color b, float d) { return Made(UiUtil::DoColor(g, a, b, d)); })
+        .AddStaticFunction("DoColor_Alpha", [](engine::Graphic* g, float a, float b, float d) { return Made(UiUtil::DoColor_Alpha(g, a, b, d)); })
+        .AddStaticFunction("SetGray", &UiUtil::SetGray)
+        .AddStaticFunction("AddParticleSortLayer", &UiUtil::AddParticleSortLayer)
+        .AddStaticFunction("SetParticleSortLayer", &UiUtil::SetParticleSortLayer)
+        .AddStaticFunction("SetParticleScale", &UiUtil::SetParticleScale)
+        .AddStaticFunction("ClearTrailRender", &UiUtil::ClearTrailRender)
+        .AddStaticFunction("LoadSprite", &UiUtil::LoadSprite)
+        .EndClass()
+        .EndNamespace();
+}
+
+}  // namespace GameLogic

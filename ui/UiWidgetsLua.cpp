@@ -1,0 +1,112 @@
+// Lua bindings of the UI components scripts drive directly: the slider and text helpers, the
+// radar chart, the panel animation, the adapters with script-facing calls.
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/lua/Binder.h"
+#include "ui/AsyncImageDownload.h"
+#include "ui/CompressManager.h"
+#include "ui/ImageDownloadManager.h"
+#include "ui/ImageHelper.h"
+#include "ui/LanguageText.h"
+#include "ui/MaskParticle.h"
+#include "ui/ParticleScaler.h"
+#include "ui/PlayFlyAnim.h"
+#include "ui/RadarChart.h"
+#include "ui/SliderCtrl.h"
+#include "ui/TextHelper.h"
+#include "ui/UIEffect.h"
+#include "ui/UiSnapshot.h"
+#include "ui/UiBindingsLua.h"
+
+namespace GameLogic {
+namespace {
+
+// A script function as a plain action (nil gives none).
+std::function<void()> Action(const engine::CallablePtr& f) {
+    if (!f) return nullptr;
+    return [f] {
+        if (f->IsValid()) f->Call({});
+    };
+}
+
+}  // namespace
+
+void RegisterUiWidgetBindings(lua::State& state) {
+    lua::Binder(state)
+        .BeginNamespace("GameLogic")
+        .BeginClass<SliderCtrl, engine::Behaviour>("SliderCtrl")
+        .AddMethod("SetValue", &SliderCtrl::SetValue)
+        .AddMethod("UpdateValue", [](SliderCtrl& s, int cur, int max) { s.UpdateValue(cur, max); },
+                   [](SliderCtrl& s, float value) { s.UpdateValue(value); })
+        .AddField("slider", &SliderCtrl::slider)
+        .AddField("progress", &SliderCtrl::progress)
+        .EndClass()
+        .BeginClass<ImageDownloadManager, engine::Behaviour>("ImageDownloadManager")
+        .AddStaticProperty("Instance", [] { return ImageDownloadManager::Instance(); })
+        .AddMethod("SetImage",
+                   [](ImageDownloadManager& m, const std::string& url, std::shared_ptr<engine::Image> image, bool self) {
+                       m.SetImage(url, image, self);
+                   },
+                   [](ImageDownloadManager& m, const std::string& url, engine::GameObject* go, bool self) {
+                       m.SetImage(url, go, self);
+                   })
+        .AddMethod("Reset", &ImageDownloadManager::Reset)
+        .EndClass()
+        .BeginClass<CompressManager, engine::Behaviour>("CompressManager")
+        .AddStaticProperty("Instance", [] { return CompressManager::Instance(); })
+        .AddMethod("CompressPicture",
+                   [](CompressManager& m, int size, std::string source, std::string out, engine::CallablePtr f) {
+                       m.CompressPicture(size, std::move(source), std::move(out), [f](bool ok) {
+                           if (f && f->IsValid()) f->Call({engine::Value(ok)});
+                       });
+                   })
+        .EndClass()
+        .BeginClass<UIEffect, engine::Behaviour>("UIEffect")
+        .AddMethod("SetOffset", &UIEffect::SetOffset)
+        .EndClass()
+        .BeginClass<ParticleScaler, engine::Behaviour>("ParticleScaler")
+        .AddProperty("ScaleMultiplier", &ParticleScaler::ScaleMultiplier, &ParticleScaler::set_ScaleMultiplier)
+        .EndClass()
+        .EndNamespace()
+        .BeginClass<UiSnapshot>("UiSnapshot")
+        .AddStaticFunction("Capture", [](const std::string& path) { return UiSnapshot::Capture(path); })
+        .EndClass()
+        .BeginClass<SetInternetPic>("SetInternetPic")
+        .AddStaticFunction("SetInternetPicture", &SetInternetPic::SetInternetPicture)
+        .EndClass()
+        .BeginClass<TextHelper, engine::Behaviour>("TextHelper")
+        .AddMethod("AddNumberText", &TextHelper::AddNumberText)
+        .AddMethod("ResetText", &TextHelper::ResetText)
+        .AddMethod("Stop_Co", &TextHelper::Stop_Co)
+        .EndClass()
+        .BeginClass<ImageHelper, engine::Behaviour>("ImageHelper")
+        .AddMethod("FillImage", &ImageHelper::FillImage)
+        .AddMethod("ResetFillImage", &ImageHelper::ResetFillImage)
+        .AddMethod("StopCo", &ImageHelper::StopCo)
+        .EndClass()
+        .BeginClass<RadarChart, engine::Graphic>("RadarChart")
+        .AddMethod("SetEdges", &RadarChart::SetEdges)
+        .AddProperty("EdgeCount", &RadarChart::EdgeCount)
+        .EndClass()
+        .BeginClass<LanguageText, engine::Text>("LanguageText")
+        .AddField("LanguageIndex", &LanguageText::LanguageIndex)
+        .EndClass()
+        .BeginClass<MaskParticle, engine::Behaviour>("MaskParticle")
+        .AddMethod("SetMaskRectTr", &MaskParticle::SetMaskRectTr)
+        .AddMethod("SetMaskUpdate", &MaskParticle::SetMaskUpdate)
+        .EndClass()
+        .BeginClass<PlayFlyAnim, engine::Behaviour>("PlayFlyAnim")
+        .AddMethod("PlayAnim", [](PlayFlyAnim& p, bool voice, engine::CallablePtr f) { p.PlayAnim(voice, Action(f)); })
+        .AddMethod("PlayHideAnim", [](PlayFlyAnim& p, engine::CallablePtr f) { p.PlayHideAnim(Action(f)); })
+        .AddMethod("AddOrRemoveMask", &PlayFlyAnim::AddOrRemoveMask)
+        .AddMethod("Reset", &PlayFlyAnim::Reset)
+        .AddMethod("LastFrame", &PlayFlyAnim::LastFrame)
+        .AddField("isPlayAudio", &PlayFlyAnim::isPlayAudio)
+        .AddField("isHaveCloseBtn", &PlayFlyAnim::isHaveCloseBtn)
+        .AddField("isPlayOnOpen", &PlayFlyAnim::isPlayOnOpen)
+        .EndClass();
+}
+
+}  // namespace GameLogic
