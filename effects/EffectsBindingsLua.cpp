@@ -22,6 +22,7 @@ void RegisterEffectsLibrary(lua::State& state) {
     RegisterDelayBindings(state);
     RegisterDelayPlayFrameBindings(state);
     RegisterRandomPlantAniBindings(state);
+    RegisterMaterialAmbienceBindings(state);
 }
 
 }  // namespace Corvane

@@ -4,9 +4,13 @@
 #include "effects/AnimatorEventHandler.h"
 #include "effects/Delay.h"
 #include "effects/DelayPlayFrame.h"
+#include "effects/FaceControl.h"
 #include "effects/ImageAnimation.h"
 #include "effects/RandomPlantAni.h"
 #include "effects/RoleProperty.h"
+#include "effects/UVMove.h"
+#include "effects/UVScroll.h"
+#include "effects/Wind.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Corvane {
@@ -120,6 +124,18 @@ void RegisterEffectsComponentTypes() {
     auto delayPlay = ComponentRegistry::Register<DelayPlayFrame>("DelayPlayFrame");
     FloatField(delayPlay, "delayA", &DelayPlayFrame::delayA);
     FloatField(delayPlay, "delayB", &DelayPlayFrame::delayB);
+    auto scroll = ComponentRegistry::Register<UVScroll>("UVScroll");
+    FloatField(scroll, "speedX", &UVScroll::speedX);
+    auto move = ComponentRegistry::Register<UVMove>("UVMove");
+    FloatField(move, "XSpeed", &UVMove::XSpeed);
+    FloatField(move, "YSpeed", &UVMove::YSpeed);
+    auto wind = ComponentRegistry::Register<Wind>("Wind");
+    FloatField(wind, "duration", &Wind::duration);
+    FloatField(wind, "minSpeed", &Wind::minSpeed);
+    FloatField(wind, "maxSpeed", &Wind::maxSpeed);
+    auto face = ComponentRegistry::Register<FaceControl>("FaceControl");
+    FloatField(face, "eyeEmotionFps", &FaceControl::eyeEmotionFps);
+    FloatField(face, "mouthEmotionFps", &FaceControl::mouthEmotionFps);
     ComponentRegistry::Register<RandomPlantAni>("RandomPlantAni")
         .Field("aniStr", [](RandomPlantAni& r, const Value& v) { r.aniStr = v.AsString(); return v.IsString(); },
                [](const RandomPlantAni& r) { return Value(r.aniStr); });

@@ -316,10 +316,10 @@ local rows = {
   {"Delay", "", "class"}, {"Delay", "delayTime", "ifield"},
   {"DelayPlayFrame", "", "class"}, {"DelayPlayFrame", "delayA", "ifield"}, {"DelayPlayFrame", "delayB", "ifield"},
   {"RandomPlantAni", "", "class"}, {"RandomPlantAni", "aniStr", "ifield"},
-  {"FaceControl", skip = "arrives with the engine's material and renderer models"},
-  {"Wind", skip = "arrives with the engine's material model"},
-  {"UVMove", skip = "arrives with the engine's material model"},
-  {"UVScroll", skip = "arrives with the engine's material and renderer models"},
+  {"FaceControl", "", "class"}, {"FaceControl", "eyeEmotionSwitch", "ifield"}, {"FaceControl", "mouthSwitch", "ifield"},
+  {"Wind", "", "class"}, {"Wind", "Reset", "function"}, {"Wind", "duration", "ifield"},
+  {"UVMove", "", "class"}, {"UVMove", "XSpeed", "ifield"}, {"UVMove", "YSpeed", "ifield"},
+  {"UVScroll", "", "class"}, {"UVScroll", "offsetX", "iproperty"},
 
   {"VersionManager", skip = "arrives with the version and file lists"},
   -- Networking.
@@ -463,6 +463,10 @@ local make = {
   Delay = function() return GameObject.New("SurfaceDelay"):AddComponent("Delay") end,
   DelayPlayFrame = function() return GameObject.New("SurfaceDelayFrames"):AddComponent("DelayPlayFrame") end,
   RandomPlantAni = function() return GameObject.New("SurfacePlant"):AddComponent("RandomPlantAni") end,
+  FaceControl = function() return GameObject.New("SurfaceFace"):AddComponent("FaceControl") end,
+  Wind = function() return GameObject.New("SurfaceWind"):AddComponent("Wind") end,
+  UVMove = function() return GameObject.New("SurfaceMove"):AddComponent("UVMove") end,
+  UVScroll = function() return GameObject.New("SurfaceScroll"):AddComponent("UVScroll") end,
 }
 
 -- A value of the same kind as `v`, different from it.
