@@ -24,7 +24,7 @@ void RegisterRolePropertyBindings(lua::State& state);
 void RegisterDelayBindings(lua::State& state);
 void RegisterDelayPlayFrameBindings(lua::State& state);
 void RegisterRandomPlantAniBindings(lua::State& state);
-// UVScroll, UVMove, Wind and FaceControl.
+// UVScroll, UVMove, Wind, FaceControl and CameraTween.
 void RegisterMaterialAmbienceBindings(lua::State& state);
 
 // All of the above, in the order their base classes need.

@@ -2,6 +2,7 @@
 
 #include "effects/AniEvent.h"
 #include "effects/AnimatorEventHandler.h"
+#include "effects/CameraTween.h"
 #include "effects/Delay.h"
 #include "effects/DelayPlayFrame.h"
 #include "effects/FaceControl.h"
@@ -133,6 +134,8 @@ void RegisterEffectsComponentTypes() {
     FloatField(wind, "duration", &Wind::duration);
     FloatField(wind, "minSpeed", &Wind::minSpeed);
     FloatField(wind, "maxSpeed", &Wind::maxSpeed);
+    auto drift = ComponentRegistry::Register<CameraTween>("CameraTween");
+    FloatField(drift, "duration", &CameraTween::duration);
     auto face = ComponentRegistry::Register<FaceControl>("FaceControl");
     FloatField(face, "eyeEmotionFps", &FaceControl::eyeEmotionFps);
     FloatField(face, "mouthEmotionFps", &FaceControl::mouthEmotionFps);

@@ -1,6 +1,8 @@
-// Lua bindings of the texture and material ambience: UVScroll, UVMove, Wind and FaceControl.
+// Lua bindings of the texture and material ambience (UVScroll, UVMove, Wind, FaceControl) and
+// the camera drift.
 #include "effects/UVScroll.h"
 
+#include "effects/CameraTween.h"
 #include "effects/EffectsBindingsLua.h"
 #include "effects/FaceControl.h"
 #include "effects/UVMove.h"
@@ -33,6 +35,12 @@ void RegisterMaterialAmbienceBindings(lua::State& state) {
         .AddField("mouthEamotionRepeat", &FaceControl::mouthEamotionRepeat)
         .AddField("eyeEmotionFps", &FaceControl::eyeEmotionFps)
         .AddField("mouthEmotionFps", &FaceControl::mouthEmotionFps)
+        .EndClass()
+        .BeginClass<CameraTween, engine::Behaviour>("CameraTween")
+        .AddField("randomTargetPos1", &CameraTween::randomTargetPos1)
+        .AddField("randomTargetPos2", &CameraTween::randomTargetPos2)
+        .AddField("randomTargetPos3", &CameraTween::randomTargetPos3)
+        .AddField("duration", &CameraTween::duration)
         .EndClass();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/tests/CoreTestFixture.h"
+#include "effects/CameraTween.h"
 #include "effects/FaceControl.h"
 #include "effects/UVMove.h"
 #include "effects/UVScroll.h"
@@ -130,6 +131,39 @@ TEST(FaceControlCells, RowZeroIsTheTopRow) {
         {{0, 0}, {0, 0.5f}}, {{3, 0}, {0.75f, 0.5f}}, {{1, 1}, {0.25f, 0}}};
     for (const auto& [cell, offset] : cases)
         EXPECT_EQ(FaceControl::CellOffset({4, 2}, cell.first, cell.second), offset) << cell.first << "," << cell.second;
+}
+
+}  // namespace
+
+namespace {
+
+class CameraTweenTest : public marlin::testing::CoreTest {};
+
+TEST_F(CameraTweenTest, DriftsOutAndBackThroughItsThreeOffsetsAndRepeats) {
+    auto camera = engine::GameObject::Create("camera");
+    camera->transform()->set_position({10, 0, 0});
+    auto drift = camera->AddComponent<CameraTween>();
+    drift->randomTargetPos1 = {1, 0, 0};
+    drift->randomTargetPos2 = {0, 2, 0};
+    drift->randomTargetPos3 = {0, 0, 3};
+    drift->duration = 1;
+    // Times after the start: the first second waits; the moves (1 s each) begin on the next
+    // frame, 1.125 s in at these 0.125 s frames; then the six moves again.
+    const std::pair<double, engine::Vector3> checks[] = {
+        {1.0, {10, 0, 0}},     {2.125, {11, 0, 0}}, {2.625, {10.5f, 0, 0}}, {3.125, {10, 0, 0}},
+        {4.125, {10, 2, 0}},   {6.125, {10, 0, 3}}, {7.125, {10, 0, 0}},    {8.125, {11, 0, 0}},
+    };
+    double now = 0;
+    for (const auto& [at, expected] : checks) {
+        while (now < at - 1e-9) {
+            engine::Engine::Step(0.125);
+            now += 0.125;
+        }
+        const engine::Vector3 p = camera->transform()->position();
+        EXPECT_NEAR(p.x, expected.x, 1e-3) << "at " << at;
+        EXPECT_NEAR(p.y, expected.y, 1e-3) << "at " << at;
+        EXPECT_NEAR(p.z, expected.z, 1e-3) << "at " << at;
+    }
 }
 
 }  // namespace

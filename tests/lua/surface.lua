@@ -308,7 +308,7 @@ local rows = {
   {"Animator", "layerCount", "iproperty"}, {"Animator", "speed", "ifield"},
   {"AnimatorStateInfo", "engine", "class"}, {"AnimationClip", "engine", "class"},
   {"ShadowUtils", skip = "arrives with the engine's camera, renderer and projector models"},
-  {"CameraTween", skip = "arrives with the tweening layer"},
+  {"CameraTween", "", "class"}, {"CameraTween", "duration", "ifield"},
   {"RoleProperty", "", "class"},
   {"RoleProperty", "AddProperty", "function"}, {"RoleProperty", "SetValue", "function"},
   {"RoleProperty", "GetValue", "function"}, {"RoleProperty", "GetNames", "function"},
@@ -467,6 +467,7 @@ local make = {
   Wind = function() return GameObject.New("SurfaceWind"):AddComponent("Wind") end,
   UVMove = function() return GameObject.New("SurfaceMove"):AddComponent("UVMove") end,
   UVScroll = function() return GameObject.New("SurfaceScroll"):AddComponent("UVScroll") end,
+  CameraTween = function() return GameObject.New("SurfaceDrift"):AddComponent("CameraTween") end,
 }
 
 -- A value of the same kind as `v`, different from it.
