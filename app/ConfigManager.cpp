@@ -29,7 +29,7 @@ std::string ReadUtf8Text(const std::string& path) {
 
 }  // namespace
 
-std::string ConfigManager::configFilePath() { return AppConst::PersistentDataPath + "config.txt"; }
+std::string ConfigManager::configFilePath() { return AppConst::PersistentDataPath + configFileName; }
 
 void ConfigManager::Init() {
     const std::string path = configFilePath();

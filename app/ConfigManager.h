@@ -16,8 +16,10 @@ namespace GameLogic {
 class ConfigManager : public GameCore::Singleton<ConfigManager> {
 public:
     static constexpr const char* configFile = "config";
+    // The file's name in the data directory.
+    static constexpr const char* configFileName = "config.txt";
 
-    // AppConst::PersistentDataPath + "config.txt".
+    // AppConst::PersistentDataPath + configFileName.
     static std::string configFilePath();
 
     // Reads the file when it exists; a read failure is logged as an error and NetInfo stays.

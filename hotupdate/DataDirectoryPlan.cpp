@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/AppConst.h"
+#include "app/ConfigManager.h"
 #include "app/FileUtil.h"
 #include "app/Util.h"
 #include "hotupdate/ResourceFileList.h"
@@ -65,8 +67,13 @@ DataDirectoryPlan::Result DataDirectoryPlan::Check(const std::string& root, cons
         }
     }
     for (const ResourceFile& left : persistent.Remaining())
-        if (left.fileName.find(listName) == std::string::npos) result.deleted.push_back(left.fileName);
+        if (left.fileName.find(listName) == std::string::npos && !IsOwnRecord(left.fileName))
+            result.deleted.push_back(left.fileName);
     return result;
+}
+
+bool DataDirectoryPlan::IsOwnRecord(const std::string& fileName) {
+    return fileName == GameLogic::ConfigManager::configFileName || fileName == GameLogic::AppConst::GameVersionFile;
 }
 
 }  // namespace ResUpdate

@@ -38,8 +38,13 @@ public:
         int64_t downloadBytes = 0;
         bool Differs() const { return !replaced.empty() || !downloaded.empty() || !deleted.empty(); }
     };
+    // The framework's own records at the top of the data directory (the scripts' "config.txt",
+    // the local "version.txt"): no list names them, yet deleting them would lose the stored
+    // configuration and the version record, so the clean-up of unlisted files spares them.
+    static bool IsOwnRecord(const std::string& fileName);
+
     // `packaged` may be null (no packaged list). Entries named like the file list's own files
-    // (`listName`) are never deleted.
+    // (`listName`) and the framework's own records are never deleted.
     static Result Check(const std::string& root, const std::vector<ResourceFile>& serverList,
                         const std::vector<ResourceFile>* packaged, const std::string& listName);
 };

@@ -301,6 +301,7 @@ void ResourcesUpdateManager::DeleteUnUseFiles(const std::vector<ResourceFile>* l
     const std::string listName = UpdateConfigs::FILES();
     for (const ResourceFile& file : *list) {
         if (file.fileName.find(listName) != std::string::npos) continue;
+        if (DataDirectoryPlan::IsOwnRecord(file.fileName)) continue;
         FileUtil::DeleteFile(UpdateConfigs::PersistentDataPath + file.fileName);
     }
 }

@@ -114,6 +114,9 @@ TEST_F(ResourcesUpdateManagerTest, ACheckKeepsReplacesDeletesAndAnnouncesTheRest
     DataFile("unlisted.bundle", "x");
     DataFile("leftover.bundle.tmp", "partial");
     DataFile("files.bundle.tmp", "partial list");
+    DataFile("config.txt", "{\"net\": {\"ip\": \"10.0.0.1\"}}");
+    DataFile("version.txt", "{\"version\": \"1.0.0\"}");
+    DataFile("sub/config.txt", "a resource that happens to share the name");
     ResourceFile newStale = Entry("stale.bundle", "new bytes");
     ResourceFile missing = Entry("sub/missing.bundle", "missing!");
     WriteServerList({kept, newStale, packagedCurrent, packagedOnly, missing});
@@ -134,6 +137,9 @@ TEST_F(ResourcesUpdateManagerTest, ACheckKeepsReplacesDeletesAndAnnouncesTheRest
     EXPECT_FALSE(Exists(DataDir() + "leftover.bundle.tmp"));
     EXPECT_TRUE(Exists(DataDir() + "files.bundle.tmp")) << "the list's own files stay";
     EXPECT_TRUE(Exists(DataDir() + "files.bundle"));
+    EXPECT_TRUE(Exists(DataDir() + "config.txt")) << "the scripts' stored configuration stays";
+    EXPECT_TRUE(Exists(DataDir() + "version.txt")) << "the local version record stays";
+    EXPECT_FALSE(Exists(DataDir() + "sub/config.txt")) << "only the records at the top are spared";
     EXPECT_FALSE(Queued("stale.bundle")) << "nothing is queued before the start action";
 
     PressStart();
