@@ -40,6 +40,7 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterColliderBindings(state);
     RegisterEventSystemBindings(state);
     RegisterContactEventsBindings(state);
+    RegisterAnimatorBindings(state);
 }
 
 }  // namespace engine

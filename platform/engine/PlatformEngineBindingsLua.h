@@ -45,6 +45,7 @@ void RegisterInputFieldBindings(lua::State& state);
 void RegisterColliderBindings(lua::State& state);
 void RegisterEventSystemBindings(lua::State& state);
 void RegisterContactEventsBindings(lua::State& state);
+void RegisterAnimatorBindings(lua::State& state);
 
 // All of the above, base classes before the classes derived from them.
 void RegisterPlatformEngineLibrary(lua::State& state);
