@@ -18,6 +18,7 @@
 #include "diagnostics/BuglySdkManager.h"
 #include "diagnostics/DiagnosticsBindingsLua.h"
 #include "diagnostics/SendLogToServer.h"
+#include "effects/EffectsBindingsLua.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/HotupdateBindingsLua.h"
 #include "hotupdate/ResourceDownloadManager.h"
@@ -93,6 +94,7 @@ void App::AddBindingRegistrars() {
     BindingRegistry::AddRegistrar("audio", &GameLogic::RegisterAudioLibrary);
     BindingRegistry::AddRegistrar("sdk", &SDK::RegisterSdkLibrary);
     BindingRegistry::AddRegistrar("diagnostics", &GameLogic::RegisterDiagnosticsLibrary);
+    BindingRegistry::AddRegistrar("effects", &Corvane::RegisterEffectsLibrary);
     BindingRegistry::AddRegistrar("client", &RegisterClientLibrary);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Slider.h"
@@ -23,7 +24,12 @@ void SliderCtrl::Awake() {
 }
 
 void SliderCtrl::UpdateValue(int value, int max) {
-    cur = max == 0 ? 0.0f : static_cast<float>(value) / static_cast<float>(max);
+    // A zero maximum has no fraction: keep the target rather than divide by zero.
+    if (max == 0) {
+        engine::Debug::LogWarning("SliderCtrl.UpdateValue: max is 0; target unchanged");
+        return;
+    }
+    cur = static_cast<float>(value) / static_cast<float>(max);
 }
 
 void SliderCtrl::SetValue(float value) {

@@ -231,6 +231,7 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
         PrepareDestination(*attempt);
         http::Request request;
         request.url = attempt->requestUrl;
+        request.http11Only = true;
         // Only a partial file is resumed: "bytes=0-" would get an empty file answered 416.
         if (attempt->type == DownLoadType::CacheResumeFile && attempt->offset > 0)
             request.headers.emplace_back("Range", "bytes=" + std::to_string(attempt->offset) + "-");

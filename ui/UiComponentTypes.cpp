@@ -16,7 +16,6 @@
 #include "ui/PlayFlyAnim.h"
 #include "ui/PolygonImage.h"
 #include "ui/RadarChart.h"
-#include "ui/SliderCtrl.h"
 #include "ui/SortLayer.h"
 #include "ui/TextHelper.h"
 #include "ui/UIDepthAdapter.h"
@@ -108,7 +107,6 @@ void RegisterUiComponentTypes() {
     ComponentRegistry::Register<MaskParticle>("MaskParticle");
     ComponentRegistry::Register<ParticleScaler>("ParticleScaler");
     ComponentRegistry::Register<UITweenSpring>("UITweenSpring");
-    ComponentRegistry::Register<SliderCtrl>("SliderCtrl");
 }
 
 }  // namespace GameLogic

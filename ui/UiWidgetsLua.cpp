@@ -14,7 +14,7 @@
 #include "ui/ParticleScaler.h"
 #include "ui/PlayFlyAnim.h"
 #include "ui/RadarChart.h"
-#include "ui/SliderCtrl.h"
+#include "hotupdate/SliderCtrl.h"
 #include "ui/TextHelper.h"
 #include "ui/UIEffect.h"
 #include "ui/UiSnapshot.h"
@@ -36,13 +36,6 @@ std::function<void()> Action(const engine::CallablePtr& f) {
 void RegisterUiWidgetBindings(lua::State& state) {
     lua::Binder(state)
         .BeginNamespace("GameLogic")
-        .BeginClass<SliderCtrl, engine::Behaviour>("SliderCtrl")
-        .AddMethod("SetValue", &SliderCtrl::SetValue)
-        .AddMethod("UpdateValue", [](SliderCtrl& s, int cur, int max) { s.UpdateValue(cur, max); },
-                   [](SliderCtrl& s, float value) { s.UpdateValue(value); })
-        .AddField("slider", &SliderCtrl::slider)
-        .AddField("progress", &SliderCtrl::progress)
-        .EndClass()
         .BeginClass<ImageDownloadManager, engine::Behaviour>("ImageDownloadManager")
         .AddStaticProperty("Instance", [] { return ImageDownloadManager::Instance(); })
         .AddMethod("SetImage",

@@ -163,8 +163,8 @@ TEST_F(ScreenPartsTest, SliderEasesTowardsItsTargetAndJumpsOnSetValue) {
     bar->cur = settled + 0.004f;  // closer than 0.005: left alone
     engine::Engine::Step(0.1);
     EXPECT_EQ(bar->slider->value(), settled);
-    bar->UpdateValue(3, 0);
-    EXPECT_EQ(bar->cur, 0.0f);
+    bar->UpdateValue(3, 0);  // refused with a warning
+    EXPECT_EQ(bar->cur, settled + 0.004f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/engine/AnimatorComponentType.h"
 #include "platform/engine/ui/UIComponentTypes.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ void EnsureBuiltInTypes() {
     if (registered) return;
     registered = true;
     RegisterUIComponentTypes();
+    RegisterAnimatorComponentType();
 }
 }  // namespace
 

@@ -9,6 +9,8 @@ std::shared_ptr<Material> Material::CopyOf(const Material& other) {
     copy->floats_ = other.floats_;
     copy->colors_ = other.colors_;
     copy->textures_ = other.textures_;
+    copy->textureOffsets_ = other.textureOffsets_;
+    copy->textureScales_ = other.textureScales_;
     return copy;
 }
 
@@ -29,6 +31,16 @@ void Material::SetTexture(const std::string& property, std::shared_ptr<Object> t
 std::shared_ptr<Object> Material::GetTexture(const std::string& property) const {
     auto it = textures_.find(property);
     return it == textures_.end() ? nullptr : it->second;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& property) const {
+    auto it = textureOffsets_.find(property);
+    return it == textureOffsets_.end() ? Vector2{0, 0} : it->second;
+}
+
+Vector2 Material::GetTextureScale(const std::string& property) const {
+    auto it = textureScales_.find(property);
+    return it == textureScales_.end() ? Vector2{1, 1} : it->second;
 }
 
 bool Material::HasProperty(const std::string& property) const {

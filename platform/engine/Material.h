@@ -8,6 +8,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector2.h"
 
 namespace engine {
 
@@ -29,6 +30,11 @@ public:
     void SetTexture(const std::string& property, std::shared_ptr<Object> texture);
     std::shared_ptr<Object> GetTexture(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
+    // Where a texture property is sampled from: offset (0, 0) and scale (1, 1) until set.
+    void SetTextureOffset(const std::string& property, Vector2 offset) { textureOffsets_[property] = offset; }
+    Vector2 GetTextureOffset(const std::string& property) const;
+    void SetTextureScale(const std::string& property, Vector2 scale) { textureScales_[property] = scale; }
+    Vector2 GetTextureScale(const std::string& property) const;
 
     const char* TypeName() const override { return "Material"; }
 
@@ -37,6 +43,8 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, std::shared_ptr<Object>> textures_;
+    std::map<std::string, Vector2> textureOffsets_;
+    std::map<std::string, Vector2> textureScales_;
 };
 
 }  // namespace engine

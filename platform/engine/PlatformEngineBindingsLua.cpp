@@ -41,6 +41,7 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterCameraBindings(state);
     RegisterEventSystemBindings(state);
     RegisterContactEventsBindings(state);
+    RegisterAnimatorBindings(state);
 }
 
 }  // namespace engine

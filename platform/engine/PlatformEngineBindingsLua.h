@@ -46,6 +46,7 @@ void RegisterColliderBindings(lua::State& state);
 void RegisterCameraBindings(lua::State& state);
 void RegisterEventSystemBindings(lua::State& state);
 void RegisterContactEventsBindings(lua::State& state);
+void RegisterAnimatorBindings(lua::State& state);
 
 // All of the above, base classes before the classes derived from them.
 void RegisterPlatformEngineLibrary(lua::State& state);

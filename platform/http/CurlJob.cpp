@@ -172,6 +172,7 @@ void SetLimits(CurlJob& job) {
     if (r.resumeFrom > 0)
         curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(r.resumeFrom));
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(r.bufferSize));
+    if (r.http11Only) curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
 }
 
 // Configures the easy handle; false with a message when libcurl refuses the request.

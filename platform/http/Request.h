@@ -60,6 +60,8 @@ struct Request {
     long lowSpeedLimit = 0;                       // bytes per second ...
     std::chrono::seconds lowSpeedTime{0};         // ... held for this long, else Timeout
     uint64_t resumeFrom = 0;         // byte offset to start at (Range request)
+    // Speak HTTP/1.1 only: no HTTP/2 is negotiated over TLS (the downloads' protocol version).
+    bool http11Only = false;
     // Accept the TLS server only when its public key matches: "sha256//<base64>[;sha256//...]"
     // or the path of a PEM/DER public key file. Replaces certificate-authority checks and
     // turns redirects off, since a redirected host would not be held to the pin.

@@ -20,7 +20,7 @@
 #include "ui/CanvasScalerAdapter.h"
 #include "ui/MaskParticle.h"
 #include "ui/ParticleScaler.h"
-#include "ui/SliderCtrl.h"
+#include "hotupdate/SliderCtrl.h"
 #include "ui/SortLayer.h"
 #include "ui/UIDepthAdapter.h"
 #include "ui/UIEffect.h"

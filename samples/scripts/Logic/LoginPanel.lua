@@ -64,7 +64,42 @@ function LoginPanel.Awake(go)
   print("[LoginPanel] Awake")
 end
 
+-- The badge beside the title flips through four frames back and forth, and a quarter into
+-- each loop of its animator's Shine state an animator event calls LoginPanel.OnShine.
+function LoginPanel.StartBadge()
+  local badge = LoginPanel.gameObject.transform:Find("Window/Badge").gameObject
+  local frames = {}
+  for i = 0, 3 do
+    local frame = Texture2D.New(8, 8)
+    frame.name = "badge-" .. i
+    table.insert(frames, frame)
+  end
+  local clip = SpriteAnimationClip.New("badge")
+  clip:SetSprites(0, frames)
+  local animation = badge:AddComponent("ImageAnimation")
+  animation.frameAnimation.FPS = 8
+  animation.frameAnimation.loopType = LoopType.PingPong
+  animation.clips = clip
+  animation:Play(0)
+
+  local shine = MsgEvent.New()
+  shine.msgFunction = "LoginPanel.OnShine"
+  shine.msgParams = "badge shine"
+  shine.normalizedTime = 0.25
+  local events = AnimatorEventDatas.New()
+  events:AddEvent(Animator.StringToHash("Badge.Shine"), shine)
+  badge:AddComponent("AnimatorEventHandler").animatorEventData = events
+  LoginPanel.badge = badge
+end
+
+function LoginPanel.OnShine(text)
+  if LoginPanel.shone then return end
+  LoginPanel.shone = true
+  print("[LoginPanel] animator event: " .. text)
+end
+
 function LoginPanel.Start()
+  LoginPanel.StartBadge()
   local form = LoginPanel.gameObject.transform:Find("Window/Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   local submit = form:Find("Submit").gameObject:GetComponent("Button")
@@ -88,6 +123,8 @@ function LoginPanel.OnSubmit(go)
   Sound():PlayAudio("Click")
   print(string.format("[LoginPanel] click at %.3f", Time.unscaledTime))
   print("[LoginPanel] " .. go.name .. " pressed as " .. account.text)
+  local image = LoginPanel.badge:GetComponent("Image")
+  print("[LoginPanel] badge showing " .. (image.sprite and image.sprite.name or "nothing"))
   SocketManager.Login(account.text, function(online)
     print("[LoginPanel] login " .. (online and "complete" or "offline"))
     -- The stand-in player switches the music off and on, as the "m" key does, then leaves.

@@ -1,0 +1,48 @@
+#pragma once
+// Fits an orthographic light camera around what must cast shadows: a box, or the view volume of
+// the main camera. The light keeps its rotation; the fit moves it and gives the projection that
+// covers the points with the near plane at 0. Works on the light's transform and returns the
+// projection, so the camera component applies it (SetLightCamera on cameras waits for the
+// engine's camera model). Main thread only.
+
+#include <array>
+
+#include "platform/engine/Bounds.h"
+#include "platform/engine/Vector3.h"
+
+namespace engine {
+class Transform;
+}
+
+// The orthographic projection of a fitted light camera.
+struct LightProjection {
+    float orthographicSize = 0;  // half-height
+    float aspect = 1;
+    float nearClipPlane = 0;
+    float farClipPlane = 0;
+};
+
+// A perspective camera's view volume.
+struct ViewVolume {
+    float fieldOfView = 60;  // vertical, degrees
+    float aspect = 1;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+};
+
+class ShadowUtils {
+public:
+    using Corners = std::array<engine::Vector3, 8>;
+
+    // Puts `light` at the box centre, then backs it up along its view direction until the whole
+    // box lies in front of it.
+    static LightProjection FitToBox(const engine::Bounds& bounds, engine::Transform& light);
+    // The same around the view volume of the camera at `view`; the light starts at the average
+    // of the volume's corners.
+    static LightProjection FitToView(const engine::Transform& view, const ViewVolume& volume, engine::Transform& light);
+    // The volume's corners in world space: the near plane's four, then the far plane's.
+    static Corners ViewCorners(const engine::Transform& view, const ViewVolume& volume);
+
+private:
+    static LightProjection FitPoints(const Corners& points, engine::Transform& light);
+};

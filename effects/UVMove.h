@@ -1,0 +1,20 @@
+#pragma once
+// Moves a material's main texture: every frame its offset is (time × XSpeed, time × YSpeed),
+// time in seconds since start. Main thread only.
+
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Material.h"
+
+class UVMove : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::Material> Mat;
+    float XSpeed = 0;
+    float YSpeed = 0;
+
+    const char* TypeName() const override { return "UVMove"; }
+
+protected:
+    void Update() override;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Scrolls a light texture sideways: every frame the material of the renderer on its object
+// gets the "_LightTex" offset (remainder of speedX × time over 1, 0). Main thread only.
+
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Material.h"
+
+class UVScroll : public engine::Behaviour {
+public:
+    float speedX = 0.4f;
+    float offsetX = 0;
+
+    const char* TypeName() const override { return "UVScroll"; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    std::shared_ptr<engine::Material> material_;
+};

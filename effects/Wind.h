@@ -1,0 +1,33 @@
+#pragma once
+// A gust on foliage: when enabled, every material's "_Speed" goes to maxSpeed at once and back
+// to minSpeed after `duration` seconds, and the behaviour disables itself, so enabling it again
+// makes the next gust. Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Routine.h"
+
+class Wind : public engine::Behaviour {
+public:
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    float duration = 5;
+    float minSpeed = 3;
+    float maxSpeed = 10;
+
+    // Disables the behaviour (the gust in progress still calms down on time).
+    void Reset() { set_enabled(false); }
+
+    const char* TypeName() const override { return "Wind"; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    engine::Routine Calm();
+    void SetSpeed(float speed);
+
+    std::shared_ptr<engine::Coroutine> gust_;
+};
