@@ -1,6 +1,9 @@
 #include "ui/UiUtil.h"
 
 #include "hotupdate/GuildUpdateManager.h"
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
@@ -449,6 +452,12 @@ void UiUtil::LoadSpriteAsync2(const std::string& name, const engine::CallablePtr
     if (!f) return;
     auto sprite = LoadSprite(name);
     f->Call(engine::ValueArray{sprite ? Value::FromObject(sprite) : Value()});
+}
+
+float UiUtil::GetAnimatorTime(const engine::Animator* animator) {
+    if (!animator || !animator->runtimeAnimatorController()) return 0;
+    const auto clips = animator->runtimeAnimatorController()->animationClips();
+    return clips.empty() || !clips.front() ? 0 : clips.front()->length;
 }
 
 engine::Vector3 UiUtil::WorldToLocalInRect(const engine::Camera* worldCamera, engine::Vector3 world,

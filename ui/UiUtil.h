@@ -14,6 +14,7 @@
 #include "platform/engine/Vector3.h"
 
 namespace engine {
+class Animator;
 class Camera;
 class Component;
 class GameObject;
@@ -116,6 +117,10 @@ public:
     // function does nothing, a missing sprite gives null.
     static void LoadSpriteAsync(const std::string& name, engine::Image* image);
     static void LoadSpriteAsync2(const std::string& name, const engine::CallablePtr& f);
+
+    // The length of the first clip of the animator's controller; 0 without an animator, a
+    // controller or a clip.
+    static float GetAnimatorTime(const engine::Animator* animator);
 
     // A world point seen by `worldCamera`, in the local space of `rect` as seen by `uiCamera`
     // (z = 0). Null camera or rectangle: the zero vector.

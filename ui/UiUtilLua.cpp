@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Util.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -163,6 +164,7 @@ void RegisterUiUtilBindings(lua::State& state) {
         .AddStaticFunction("LoadSpriteAsync", &UiUtil::LoadSpriteAsync)
         .AddStaticFunction("LoadSpriteAsync2", &UiUtil::LoadSpriteAsync2)
         .AddStaticFunction("WorldToLocalInRect", &UiUtil::WorldToLocalInRect)
+        .AddStaticFunction("GetAnimatorTime", &UiUtil::GetAnimatorTime)
         .AddStaticProperty("gray", [] { return UiUtil::gray; })
         .EndClass()
         .EndNamespace();

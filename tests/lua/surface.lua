@@ -130,7 +130,7 @@ local rows = {
   {"Util", "gray", "property"},
   {"Util", "SetColor_Spine", skip = "the skeletal animation model is not built yet"},
   {"Util", "SetAudioMixer", skip = "the audio mixer model is not built yet"},
-  {"Util", "GetAnimatorTime", skip = "the animator's clip model is not built yet"},
+  {"Util", "GetAnimatorTime", "function"},
   {"Util", "WorldToLocalInRect", "function"},
 
   {"ConvertUtil", "GameLogic", "class"},

@@ -118,6 +118,9 @@ spin:Kill()
 T.eq(spin.isActive, false, "killed")
 T.eq(Util.DoLocalMove(nil, 1, 1, 1, 1), nil, "no transform: no tween")
 
+T.eq(Util.GetAnimatorTime(GameObject.New("Idle"):AddComponent("Animator")), 0, "no controller: no length")
+T.eq(Util.GetAnimatorTime(nil), 0, "no animator: no length")
+
 -- A picture of the screen from a script (the path is refused when its folder cannot be written).
 T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
 print("ui_components: ok")

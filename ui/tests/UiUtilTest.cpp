@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -237,6 +240,21 @@ TEST_F(UiUtilTest, WorldPointLandsInTheRectanglesLocalSpace) {
     const engine::Vector3 none = UiUtil::WorldToLocalInRect(nullptr, {100, 50, 10}, ui.get(), rect.get());
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(UiUtil::WorldToLocalInRect(world.get(), {1, 1, 1}, ui.get(), nullptr).y, 0);
+}
+
+TEST_F(UiUtilTest, AnimatorTimeIsTheFirstClipsLength) {
+    auto animator = GameObject::Create("hero")->AddComponent<engine::Animator>();
+    EXPECT_EQ(UiUtil::GetAnimatorTime(animator.get()), 0);  // no controller
+    auto controller = std::make_shared<engine::AnimatorController>("hero");
+    animator->set_runtimeAnimatorController(controller);
+    EXPECT_EQ(UiUtil::GetAnimatorTime(animator.get()), 0);  // no clip
+    controller->layers.push_back({"base",
+                                  {{"idle", std::make_shared<engine::AnimationClip>("idle", 1.5f, true)},
+                                   {"run", std::make_shared<engine::AnimationClip>("run", 0.75f, true)}},
+                                  0});
+    animator->set_runtimeAnimatorController(controller);
+    EXPECT_FLOAT_EQ(UiUtil::GetAnimatorTime(animator.get()), 1.5f);
+    EXPECT_EQ(UiUtil::GetAnimatorTime(nullptr), 0);
 }
 
 }  // namespace
