@@ -6,7 +6,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/PointerEventData.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/JoyStick.h"
@@ -94,6 +99,70 @@ TEST_F(JoyStickTest, HandlersAtBeginEveryFrameAndEnd) {
     stick->OnBeginDrag(event);
     engine::Engine::Step(0.1);
     EXPECT_EQ(calls, (std::vector<std::string>{"begin"}));  // no move handler: nothing per frame
+}
+
+// What the screen puts beside the stick to move the knob: it follows the pointer's drag.
+class KnobMover : public engine::Behaviour, public engine::IDragHandler {
+public:
+    std::shared_ptr<GameObject> knob;
+    void OnDrag(engine::PointerEventData& data) override {
+        auto* rt = RectTransform::Ensure(knob.get());
+        rt->set_anchoredPosition(rt->anchoredPosition() + data.delta);
+    }
+};
+
+// A real pointer on a canvas: the event system turns press, moves and release into the drag
+// the stick and the knob's mover both hear.
+TEST(JoyStickPointerTest, APointerDragReachesTheHandlersThroughTheEventSystem) {
+    engine::Engine::Reset();
+    engine::Screen::SetResolution(1280, 720);
+    auto canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto base = GameObject::Create("base");
+    base->transform()->SetParent(canvasObject->transform(), false);
+    auto* rt = RectTransform::Ensure(base.get());
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_sizeDelta({200, 200});
+    rt->set_anchoredPosition({540, 260});
+    base->AddComponent<engine::Image>();
+    auto knob = GameObject::Create("knob");
+    knob->transform()->SetParent(base->transform(), false);
+    RectTransform::Ensure(knob.get())->set_anchoredPosition({0, 0});  // at the centre of the base
+    base->SetActive(false);
+    base->AddComponent<KnobMover>()->knob = knob;  // first, so the stick reads the moved knob
+    auto stick = base->AddComponent<JoyStick>();
+    stick->viewPivot = base;
+    stick->pot = knob;
+    base->SetActive(true);
+
+    std::vector<std::pair<std::string, float>> calls;
+    auto record = [&calls](std::string what) {
+        return std::make_shared<JoyStickHandler>(
+            [&calls, what](engine::Object*, const JoyStickArgs& a) { calls.emplace_back(what, a.dir.y); });
+    };
+    stick->RigisterJoyStickHandler(record("begin"), record("move"), record("end"));
+    const auto frame = [] { engine::Engine::Step(1.0 / 60); };
+    engine::Input::SetMousePosition({640, 360, 0});
+    engine::Input::PressMouseButton(0);
+    frame();
+    engine::Input::SetMousePosition({640, 400, 0});  // past the drag threshold: the drag begins
+    frame();
+    frame();
+    engine::Input::ReleaseMouseButton(0);
+    frame();
+    frame();
+
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), (std::pair<std::string, float>{"begin", 0}));
+    EXPECT_EQ(calls.back(), (std::pair<std::string, float>{"end", 1}));
+    for (size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i], (std::pair<std::string, float>{"move", 1})) << i;
+    EXPECT_NEAR(stick->offset.x, 0, 1e-3);
+    EXPECT_NEAR(stick->offset.y, 40, 1e-3);
+    EXPECT_FALSE(stick->hasMoving);
+    engine::Engine::Reset();
 }
 
 }  // namespace
