@@ -11,11 +11,13 @@
 #include "ui/ImageHelper.h"
 #include "ui/LanguageText.h"
 #include "ui/MaskParticle.h"
+#include "ui/MyScrollRect.h"
 #include "ui/ParticleScaler.h"
 #include "ui/PlayFlyAnim.h"
 #include "ui/RadarChart.h"
 #include "hotupdate/SliderCtrl.h"
 #include "ui/TextHelper.h"
+#include "ui/UUICenterOnChild.h"
 #include "ui/UIEffect.h"
 #include "ui/UiSnapshot.h"
 #include "ui/UiBindingsLua.h"
@@ -89,6 +91,25 @@ void RegisterUiWidgetBindings(lua::State& state) {
         .BeginClass<MaskParticle, engine::Behaviour>("MaskParticle")
         .AddMethod("SetMaskRectTr", &MaskParticle::SetMaskRectTr)
         .AddMethod("SetMaskUpdate", &MaskParticle::SetMaskUpdate)
+        .EndClass()
+        .BeginClass<MyScrollRect, engine::Behaviour>("MyScrollRect")
+        .AddField("upperScrollView", &MyScrollRect::upperScrollView)
+        .AddField("upperScrollRect", &MyScrollRect::upperScrollRect)
+        .AddMethod("SetUp", &MyScrollRect::SetUp)
+        .EndClass()
+        .BeginClass<UUICenterOnChild, engine::Behaviour>("UUICenterOnChild")
+        .AddField("scrollSpeed", &UUICenterOnChild::scrollSpeed)
+        .AddField("isDrag", &UUICenterOnChild::isDrag)
+        .AddField("AbleToRight", &UUICenterOnChild::AbleToRight)
+        .AddField("Timer", &UUICenterOnChild::Timer)
+        .AddMethod("ToLeft", &UUICenterOnChild::ToLeft)
+        .AddMethod("ToRight", &UUICenterOnChild::ToRight)
+        .AddMethod("ShowChangePage", &UUICenterOnChild::ShowChangePage)
+        .AddMethod("SetCurrentPageIndex", &UUICenterOnChild::SetCurrentPageIndex)
+        .AddMethod("GetCurrentPageIndex", &UUICenterOnChild::GetCurrentPageIndex)
+        .AddMethod("GetTotalPages", &UUICenterOnChild::GetTotalPages)
+        .AddMethod("BuildPages", &UUICenterOnChild::BuildPages)
+        .AddMethod("SetUp", &UUICenterOnChild::SetUp)
         .EndClass()
         .BeginClass<PlayFlyAnim, engine::Behaviour>("PlayFlyAnim")
         .AddMethod("PlayAnim", [](PlayFlyAnim& p, bool voice, engine::CallablePtr f) { p.PlayAnim(voice, Action(f)); })

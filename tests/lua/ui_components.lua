@@ -121,6 +121,13 @@ T.eq(Util.DoLocalMove(nil, 1, 1, 1, 1), nil, "no transform: no tween")
 T.eq(Util.GetAnimatorTime(GameObject.New("Idle"):AddComponent("Animator")), 0, "no controller: no length")
 T.eq(Util.GetAnimatorTime(nil), 0, "no animator: no length")
 
+-- An unconfigured page view: no pages, and paging calls leave it on the first.
+local pages = GameObject.New("Pages"):AddComponent("UUICenterOnChild")
+T.eq(pages:GetTotalPages(), 0, "no pages without a grid")
+pages:ToLeft()
+pages:ToRight()
+T.eq(pages:GetCurrentPageIndex(), 0, "still the first page")
+
 -- A picture of the screen from a script (the path is refused when its folder cannot be written).
 T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
 print("ui_components: ok")
