@@ -4,7 +4,7 @@
 
 #include "app/AppConst.h"
 #include "app/GameManager.h"
-#include "diagnostics/PackagedVersionFields.h"
+#include "hotupdate/VersionManager.h"
 #include "platform/engine/Application.h"
 #include "sdk/AndroidDeviceInfo.h"
 
@@ -65,16 +65,17 @@ void SendLogToServer::handleLogMessageReceived(const std::string& condition, con
     if (uid.empty()) return;
     uploading_ = true;
     try {
-        GameLogic::PackagedVersionFields record;
+        // A private version manager reads the packaged record, as the analytics step does.
+        GameLogic::VersionManager record;
         record.Initialize();
-        std::string logUrl = record.Get("logUrl");
+        std::string logUrl = record.GetVersionInfoStream("logUrl").value_or("");
         // The network layer's own failure line for the log address would start the next upload.
         if (!logUrl.empty() && condition.find(logUrl) == std::string::npos) {
             LogItem item{uid,
-                         record.Get("subChannel"),
+                         record.GetVersionInfoStream("subChannel").value_or(""),
                          std::to_string(static_cast<int>(type)),
                          condition + "\r\n" + stackTrace,
-                         record.Get("version"),
+                         record.GetVersionInfoStream("version").value_or(""),
                          engine::Application::deviceModel(),
                          std::to_string(DateTimeToJavaLongTime(std::chrono::system_clock::now()))};
             jsonPoster(logUrl, item.ToRecordText());
@@ -96,7 +97,7 @@ void SendLogToServer::SetAnalytics(const std::string& step) {
         engine::Debug::Log("SendLogToServer: no analytics address; step " + step + " not sent");
         return;
     }
-    GameLogic::PackagedVersionFields record;
+    GameLogic::VersionManager record;
     record.Initialize();
     std::string deviceId;
     try {
@@ -105,5 +106,5 @@ void SendLogToServer::SetAnalytics(const std::string& step) {
         // Without the Java side there is no device id; the step still goes out.
         engine::Debug::LogWarning(std::string("SendLogToServer: no device id: ") + e.what());
     }
-    androidDataSender(AnalyticsUrl(deviceId, record.Get("channel"), step));
+    androidDataSender(AnalyticsUrl(deviceId, record.GetVersionInfoStream("channel").value_or(""), step));
 }
