@@ -32,6 +32,12 @@ void CallNative(const NetworkManager::ErrorAction& fn) {
     if (fn) fn();
 }
 
+// A failed post tells both of its error receivers, the native one first.
+void ReportPostFailure(const NetworkManager::ErrorAction& errorAction, const engine::CallablePtr& errorLuaFunc) {
+    CallNative(errorAction);
+    CallScript(errorLuaFunc);
+}
+
 // No HTTP answer at all, as opposed to an answer with an error status.
 bool FailedAtNetworkLevel(engine::WebRequest& request) {
     const auto result = request.result();
@@ -147,8 +153,7 @@ void NetworkManager::SendHttpPost_Raw_Lua_New(std::string url, std::string APPId
 engine::Routine NetworkManager::HttpGet_Co(std::string url, engine::CallablePtr callback, TextCallback sharpFunc,
                                            ErrorAction errorAction, engine::CallablePtr errorLuaFunc) {
     if (url.empty()) {
-        CallNative(errorAction);
-        CallScript(errorLuaFunc);
+        ReportPostFailure(errorAction, errorLuaFunc);
         co_return;
     }
     auto request = engine::WebRequest::Get(url);
@@ -176,8 +181,7 @@ engine::Routine NetworkManager::HttpSetAndroidData(std::string url) {
 engine::Routine NetworkManager::HttpPost_Co(std::string url, std::string data, engine::CallablePtr callback,
                                             TextCallback sharpFunc, ErrorAction errorAction, engine::CallablePtr errorLuaFunc) {
     if (url.empty()) {
-        CallNative(errorAction);
-        CallScript(errorLuaFunc);
+        ReportPostFailure(errorAction, errorLuaFunc);
         co_return;
     }
     auto request = engine::WebRequest::Post(url, data, "application/json");
@@ -186,16 +190,14 @@ engine::Routine NetworkManager::HttpPost_Co(std::string url, std::string data, e
     bool timedOut = false;
     co_await SendWithinHttpTimeout(request, url, data, &timedOut);
     if (timedOut) {
-        CallNative(errorAction);
-        CallScript(errorLuaFunc);
+        ReportPostFailure(errorAction, errorLuaFunc);
         co_return;
     }
     const std::string text = request->downloadHandler().text();
     BaseLogger::LogWarning(url + "  Result:  " + text);
     if (request->result() != engine::WebRequest::Result::Success) {
         BaseLogger::Log("HttpPostError:    " + request->error());
-        CallNative(errorAction);
-        CallScript(errorLuaFunc);
+        ReportPostFailure(errorAction, errorLuaFunc);
         co_return;
     }
     CallScript(callback, {engine::Value(text)});
@@ -206,8 +208,7 @@ engine::Routine NetworkManager::HttpPost_Co_New(std::string url, std::string APP
                                                 engine::CallablePtr callback, TextCallback sharpFunc, ErrorAction errorAction,
                                                 engine::CallablePtr errorLuaFunc) {
     if (url.empty()) {
-        CallNative(errorAction);
-        CallScript(errorLuaFunc);
+        ReportPostFailure(errorAction, errorLuaFunc);
         co_return;
     }
     const std::string nonce = NewNonce();
@@ -220,8 +221,7 @@ engine::Routine NetworkManager::HttpPost_Co_New(std::string url, std::string APP
     bool timedOut = false;
     co_await SendWithinHttpTimeout(request, url, data, &timedOut);
     if (timedOut) {
-        CallNative(errorAction);
-        CallScript(errorLuaFunc);
+        ReportPostFailure(errorAction, errorLuaFunc);
         co_return;
     }
     if (request->result() != engine::WebRequest::Result::Success) {
