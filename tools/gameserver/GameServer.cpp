@@ -1,10 +1,12 @@
 #include "tools/gameserver/GameServer.h"
 
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <exception>
 
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
@@ -172,6 +174,7 @@ public:
         asio::post(context_, [this] {
             std::error_code ignored;
             acceptor_.close(ignored);
+            acceptPause_.cancel();
             for (auto& weak : sessions_)
                 if (auto s = weak.lock()) s->Close();
             context_.stop();
@@ -181,9 +184,24 @@ public:
 
     void Accept() {
         acceptor_.async_accept([this](std::error_code e, tcp::socket socket) {
-            if (e) return;
-            socket.set_option(tcp::no_delay(true));
+            if (e == asio::error::operation_aborted || !acceptor_.is_open()) return;
+            if (e) {
+                // Out of descriptors, or a peer gone before it was taken: the listener goes on
+                // (after a pause, so a full descriptor table is not polled in a tight loop).
+                // strerror rather than the category's virtual message(): nothing here may need a
+                // descriptor or a type lookup while the table is full.
+                Log("accept failed: " + (e.category() == asio::system_category() ? std::string(std::strerror(e.value()))
+                                                                                 : e.message()));
+                acceptPause_.expires_after(std::chrono::milliseconds(50));
+                acceptPause_.async_wait([this](std::error_code waited) {
+                    if (!waited) Accept();
+                });
+                return;
+            }
+            std::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             auto session = std::make_shared<Session>(*this, std::move(socket));
+            PruneSessions();
             sessions_.push_back(session);
             {
                 std::lock_guard lock(mutex_);
@@ -194,6 +212,14 @@ public:
             session->Start();
             Accept();
         });
+    }
+
+    // Forgets the sessions that ended, so the list follows the open connections rather than
+    // every connection ever accepted.
+    void PruneSessions() {
+        if (sessions_.size() < 2 * liveAtLastPrune_ + 64) return;
+        std::erase_if(sessions_, [](const std::weak_ptr<Session>& weak) { return weak.expired(); });
+        liveAtLastPrune_ = sessions_.size();
     }
 
     void Record(const Received& message) {
@@ -241,7 +267,9 @@ public:
     asio::io_context context_;
     tcp::acceptor acceptor_;
     std::thread thread_;
+    asio::steady_timer acceptPause_{context_};
     std::vector<std::weak_ptr<Session>> sessions_;  // io thread only
+    size_t liveAtLastPrune_ = 0;                    // io thread only
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Received> received_;  // guarded by mutex_

@@ -14,6 +14,7 @@ CLI::App* AddRunCommand(CLI::App& cli);
 CLI::App* AddScriptCommand(CLI::App& cli);
 CLI::App* AddVerifyCommand(CLI::App& cli);
 CLI::App* AddGameServerCommand(CLI::App& cli);
+CLI::App* AddLoadCommand(CLI::App& cli);
 CLI::App* AddServeCommand(CLI::App& cli);
 
 }  // namespace marlin_cli

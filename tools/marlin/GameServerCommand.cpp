@@ -16,6 +16,7 @@
 #include "tools/gameserver/GameServer.h"
 #include "tools/marlin/Commands.h"
 #include "tools/marlin/ExitStatus.h"
+#include "tools/marlin/OpenFileLimit.h"
 #include "tools/marlin/OutputOptions.h"
 
 namespace marlin_cli {
@@ -79,7 +80,10 @@ int RunGameServer(const GameServerOptions& options) {
         return EXIT_USAGE;
     }
     try {
+        OpenFileLimit::RaiseToHardLimit();  // one descriptor per connection held
         marlin_tools::GameServer server(key, options.port);
+        // Nothing here reads the record of received messages; under load it would only grow.
+        server.SetRecording(false);
         if (options.output.Level() != Verbosity::Quiet) server.SetLog([](const std::string& line) { std::fprintf(stderr, "[game-server] %s\n", line.c_str()); });
         std::printf("listening on 127.0.0.1:%d\n", server.port());
         std::fflush(stdout);
