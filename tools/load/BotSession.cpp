@@ -46,8 +46,8 @@ private:
     BotSession* previous_;
 };
 
-BotSession::BotSession(BotIdentity identity, LoadTotals& totals, Clock::time_point runStart)
-    : identity_(std::move(identity)), totals_(totals), runStart_(runStart) {}
+BotSession::BotSession(BotIdentity identity, LoadTotals& totals, Clock::time_point runStart, double unansweredSeconds)
+    : identity_(std::move(identity)), totals_(totals), runStart_(runStart), unansweredSeconds_(unansweredSeconds) {}
 
 BotSession::~BotSession() { Stop(); }
 
@@ -96,8 +96,10 @@ void BotSession::Stop() {
     if (stopping_) return;
     stopping_ = true;
     if (client_) {
-        for (const auto& entry : pendingReplies_)
-            if (client_->HasCallback(entry.first)) NoteError("unanswered");
+        const auto now = Clock::now();
+        for (const auto& [replyId, sent] : pendingReplies_)
+            if (client_->HasCallback(replyId) && now - sent >= std::chrono::duration<double>(unansweredSeconds_))
+                NoteError("unanswered");
         IdentityScope scope(*this);
         client_->Close();
     }

@@ -39,7 +39,9 @@ public:
     using Clock = std::chrono::steady_clock;
     using PrintLine = std::function<void(const BotSession& bot, const std::string& line)>;
 
-    BotSession(BotIdentity identity, LoadTotals& totals, Clock::time_point runStart);
+    // `unansweredSeconds`: a request still waiting this long for its reply when the run stops
+    // counts as unanswered (younger ones are on their way).
+    BotSession(BotIdentity identity, LoadTotals& totals, Clock::time_point runStart, double unansweredSeconds);
     ~BotSession();
     BotSession(const BotSession&) = delete;
     BotSession& operator=(const BotSession&) = delete;
@@ -87,6 +89,7 @@ private:
     BotIdentity identity_;
     LoadTotals& totals_;
     Clock::time_point runStart_;
+    double unansweredSeconds_;
     lua::State state_;
     std::shared_ptr<SocketClient> client_;
     int32_t userId_ = 0;

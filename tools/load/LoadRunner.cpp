@@ -100,7 +100,7 @@ void LoadRunner::StartDueBots(double elapsed) {
         const double due = plan_.clients <= 1 ? 0 : plan_.rampSeconds * static_cast<double>(index) / (plan_.clients - 1);
         if (due > elapsed) break;
         BotIdentity identity{static_cast<int>(index), plan_.worker, plan_.clients, plan_.ip, plan_.port};
-        auto bot = std::make_unique<BotSession>(std::move(identity), totals_, start_);
+        auto bot = std::make_unique<BotSession>(std::move(identity), totals_, start_, plan_.unansweredSeconds);
         bot->Start(plan_.script, plan_.scriptName, plan_.print);
         bots_.push_back(std::move(bot));
     }

@@ -31,6 +31,8 @@ struct LoadPlan {
     // Wall-clock limit of the whole run (0: none): reached, the run stops as timed out.
     double timeoutSeconds = 0;
     double progressSeconds = 1;
+    // A request still waiting this long for its reply at the end counts as "unanswered".
+    double unansweredSeconds = 5;
     std::function<void(const LoadSummary& soFar)> progress;
     // Polled every frame; true ends the run early (as interrupted).
     std::function<bool()> stopRequested;

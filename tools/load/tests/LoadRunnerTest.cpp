@@ -207,6 +207,32 @@ c:TryConnect()
     EXPECT_EQ(summary.totals.received, 1u) << summary.Json();
 }
 
+TEST_F(LoadRunnerTest, RequestsLeftWithoutAReplyAreUnansweredOnceOldEnough) {
+    // The server takes the connection and never answers: the login waits for good, the echo
+    // sent just before the end is still on its way.
+    GameServer server(KEY, 0, GameServer::Behaviour::Silent);
+    const std::string script = R"lua(
+SocketManager = {}
+function SocketManager.OnConnect(c)
+  c:SendMessageWithCallBack(1100, 1101, ByteBuffer.New(), function() end)
+  coroutine.start(function()
+    coroutine.wait(0.75)
+    c:SendMessageWithCallBack(1300, 1301, ByteBuffer.New(), function() end)
+  end)
+end
+local c = Bot.AddSocket()
+c:SetIpAddress(Bot.ip, Bot.port)
+c:TryConnect()
+)lua";
+    auto plan = Plan(server.port(), 2, script, 0.8);
+    plan.rampSeconds = 0;
+    plan.unansweredSeconds = 0.4;
+    const LoadSummary summary = LoadRunner(std::move(plan)).Run();
+    EXPECT_EQ(summary.totals.errors.at("unanswered"), 2u) << summary.Json();
+    EXPECT_EQ(summary.totals.replies.Count(), 0u);
+    EXPECT_EQ(summary.failed, 0);
+}
+
 TEST_F(LoadRunnerTest, TheSampleBotRunsAgainstTheSampleServer) {
     GameServer server(KEY);
     std::ifstream in(std::string(MARLIN_SOURCE_DIR) + "/samples/bots/login_bot.lua");
