@@ -51,6 +51,8 @@ size_t SocketClient::PendingStateCount() const { return handOver_->StateCount();
 
 size_t SocketClient::PendingMessageCount() const { return handOver_->MessageCount(); }
 
+bool SocketClient::HasPendingWork() const { return handOver_->HasWaiting() || (m_isConnected && !IsConnected()); }
+
 // ---- Connecting ------------------------------------------------------------------------------
 
 void SocketClient::TryConnect() { StartSupervisor(false); }

@@ -93,6 +93,10 @@ public:
     bool isConnectedReported() const { return m_isConnected; }
     bool isConnecting() const { return m_isConnecting; }
     size_t PendingStateCount() const;
+    // Whether the next Update has anything to do: a state change, a message or a history line
+    // waiting, or a reported connection whose socket is gone (the loss check). Any thread may
+    // leave work meanwhile; a loop stepping many clients skips the ones without.
+    bool HasPendingWork() const;
     size_t PendingMessageCount() const;
     bool HasCallback(int32_t msgId) const { return callbacks.count(msgId) > 0; }
     bool HasDispatcher(int32_t msgId) const { return dispatchers.count(msgId) > 0; }

@@ -9,13 +9,16 @@ uint64_t SocketHandOver::Invalidate() {
     {
         std::lock_guard lock(queueMutex_);
         droppedMessages.swap(mEvents_);
+        waiting_.fetch_sub(droppedMessages.size(), std::memory_order_acq_rel);
     }
     {
         std::lock_guard lock(stateMutex_);
+        waiting_.fetch_sub(stateInfoStack_.size(), std::memory_order_acq_rel);
         stateInfoStack_.clear();
     }
     {
         std::lock_guard lock(logMutex_);
+        waiting_.fetch_sub(logs_.size(), std::memory_order_acq_rel);
         logs_.clear();
     }
     return next;
@@ -25,6 +28,7 @@ void SocketHandOver::PushState(uint64_t generation, NetworkStateType type, std::
     std::lock_guard lock(stateMutex_);
     if (generation != generation_.load(std::memory_order_acquire)) return;
     stateInfoStack_.push_back(NetworkStateInfo{type, std::move(msg)});
+    waiting_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::optional<NetworkStateInfo> SocketHandOver::PopState() {
@@ -32,6 +36,7 @@ std::optional<NetworkStateInfo> SocketHandOver::PopState() {
     if (stateInfoStack_.empty()) return std::nullopt;
     NetworkStateInfo top = std::move(stateInfoStack_.back());
     stateInfoStack_.pop_back();
+    waiting_.fetch_sub(1, std::memory_order_acq_rel);
     return top;
 }
 
@@ -44,12 +49,14 @@ void SocketHandOver::PushMessage(uint64_t generation, NetMsg message) {
     std::lock_guard lock(queueMutex_);
     if (generation != generation_.load(std::memory_order_acquire)) return;
     mEvents_.push_back(std::move(message));
+    waiting_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::deque<NetMsg> SocketHandOver::TakeMessages() {
     std::deque<NetMsg> taken;
     std::lock_guard lock(queueMutex_);
     taken.swap(mEvents_);
+    waiting_.fetch_sub(taken.size(), std::memory_order_acq_rel);
     return taken;
 }
 
@@ -62,12 +69,14 @@ void SocketHandOver::DeferLog(uint64_t generation, std::string line) {
     std::lock_guard lock(logMutex_);
     if (generation != generation_.load(std::memory_order_acquire)) return;
     logs_.push_back(std::move(line));
+    waiting_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::vector<std::string> SocketHandOver::TakeLogs() {
     std::vector<std::string> taken;
     std::lock_guard lock(logMutex_);
     taken.swap(logs_);
+    waiting_.fetch_sub(taken.size(), std::memory_order_acq_rel);
     return taken;
 }
 

@@ -35,12 +35,18 @@ public:
     std::deque<NetMsg> TakeMessages();
     size_t MessageCount() const;
 
+    // True while a state change, a message or a history line waits for the main thread: a loop
+    // stepping many clients skips the ones with nothing to hand over. Lock-free; any thread.
+    bool HasWaiting() const { return waiting_.load(std::memory_order_acquire) > 0; }
+
     // History lines (Util.Log) written on the main thread at the client's next step.
     void DeferLog(uint64_t generation, std::string line);
     std::vector<std::string> TakeLogs();
 
 private:
     std::atomic<uint64_t> generation_{1};
+    // Entries in the three containers below, changed under their locks.
+    std::atomic<size_t> waiting_{0};
     mutable std::mutex stateMutex_;
     std::vector<NetworkStateInfo> stateInfoStack_;  // guarded by stateMutex_
     mutable std::mutex queueMutex_;

@@ -315,6 +315,31 @@ TEST_F(SocketClientTest, StateChangesAreHandledNewestFirstOnePerFrameAndHoldBack
                                                      "SocketManager.ReceiveClientHeartBeat"}));
 }
 
+TEST_F(SocketClientTest, PendingWorkIsWhatTheNextStepsHandOver) {
+    GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
+    auto client = NewClient(server.port());
+    ASSERT_TRUE(ConnectAndWait(client));
+    ASSERT_TRUE(server.WaitForConnections(1));
+    ASSERT_TRUE(Pump([&] { return !client->HasPendingWork(); })) << "the connect's history lines are handed over";
+    server.SendRaw(ServerBytes(1001, 0, 0, ""));
+    // Real time only, no frame: the message waits in the queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client->PendingMessageCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client->PendingMessageCount(), 1u);
+    client->AddStateInfo(NetworkStateType::ConnectFail, std::nullopt);
+    client->AddStateInfo(NetworkStateType::ReconnectFail, std::nullopt);
+    for (const char* left : {"two state changes and a message", "a state change and a message", "a message"}) {
+        EXPECT_TRUE(client->HasPendingWork()) << left;
+        Frame();
+    }
+    EXPECT_FALSE(client->HasPendingWork());
+    client->AddStateInfo(NetworkStateType::Disconnect, std::nullopt);
+    EXPECT_TRUE(client->HasPendingWork());
+    client->Close();
+    EXPECT_FALSE(client->HasPendingWork()) << "Close drops what was waiting";
+}
+
 TEST_F(SocketClientTest, ConnectedThenDisconnectInOneFrameAreHandledNewestFirst) {
     auto client = NewClient(1);
     client->AddStateInfo(NetworkStateType::Connected, std::nullopt);

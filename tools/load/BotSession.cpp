@@ -72,10 +72,14 @@ bool BotSession::Start(const std::string& code, const std::string& chunkName, Pr
 }
 
 void BotSession::Step(Clock::time_point now) {
-    IdentityScope scope(*this);
-    if (client_) client_->Update();
     const double seconds = std::chrono::duration<double>(now - runStart_).count();
-    if (nextWake_ >= 0 && seconds >= nextWake_) StepRoutines(seconds);
+    const bool routinesDue = nextWake_ >= 0 && seconds >= nextWake_;
+    // Most bots have nothing to do in most frames; those are skipped without a lock taken.
+    const bool clientWork = client_ && client_->HasPendingWork();
+    if (!routinesDue && !clientWork) return;
+    IdentityScope scope(*this);
+    if (clientWork) client_->Update();
+    if (routinesDue) StepRoutines(seconds);
 }
 
 void BotSession::StepRoutines(double now) {
