@@ -157,7 +157,7 @@ void BotSession::NoteRequest(int32_t replyId) { pendingReplies_[replyId] = Clock
 void BotSession::NoteReply(int32_t replyId) {
     NoteReceived();
     if (auto found = pendingReplies_.find(replyId); found != pendingReplies_.end()) {
-        totals_.replies.Record(std::chrono::duration<double>(Clock::now() - found->second).count());
+        totals_.RepliesNow().Record(std::chrono::duration<double>(Clock::now() - found->second).count());
         pendingReplies_.erase(found);
     }
 }
@@ -171,7 +171,7 @@ void BotSession::NoteHeartBeatReply() {
     NoteReceived();
     // Replies come back in the order the heartbeats went out.
     if (pendingHeartBeats_.empty()) return;
-    totals_.heartbeats.Record(std::chrono::duration<double>(Clock::now() - pendingHeartBeats_.front()).count());
+    totals_.HeartbeatsNow().Record(std::chrono::duration<double>(Clock::now() - pendingHeartBeats_.front()).count());
     pendingHeartBeats_.pop_front();
 }
 

@@ -66,6 +66,7 @@ LoadSummary LoadRunner::Run() {
         }
         if (elapsed >= end && bots_.size() == static_cast<size_t>(plan_.clients)) break;
         StartDueBots(elapsed);
+        totals_.rampOver = bots_.size() == static_cast<size_t>(plan_.clients);
         engine::Engine::StepRealClock(std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
         StepBots();

@@ -47,7 +47,7 @@ std::string LoadSummary::ProgressText() const {
     char line[256];
     std::snprintf(line, sizeof line, "%6.1f s  clients %d/%d  connected %d  failed %d  sent %llu  received %llu  p99 %s  errors %llu",
                   seconds, started, clients, connected, failed, static_cast<unsigned long long>(totals.sent),
-                  static_cast<unsigned long long>(totals.received), Milliseconds(totals.replies.Percentile(0.99)).c_str(),
+                  static_cast<unsigned long long>(totals.received), Milliseconds((totals.rampOver ? totals.replies : totals.rampReplies).Percentile(0.99)).c_str(),
                   static_cast<unsigned long long>(errorCount));
     return line;
 }
@@ -67,6 +67,11 @@ std::string LoadSummary::Table() const {
     out += row;
     out += PercentilesRow("request", totals.replies);
     out += PercentilesRow("heartbeat", totals.heartbeats);
+    if (totals.rampReplies.Count() + totals.rampHeartbeats.Count() > 0) {
+        out += "  during the ramp:\n";
+        out += PercentilesRow("request", totals.rampReplies);
+        out += PercentilesRow("heartbeat", totals.rampHeartbeats);
+    }
     if (totals.errors.empty()) {
         out += "  errors     none\n";
     } else {
@@ -101,6 +106,8 @@ std::string LoadSummary::Json() const {
         {"received", totals.received},
         {"roundTrip", PercentilesJson(totals.replies)},
         {"heartbeat", PercentilesJson(totals.heartbeats)},
+        {"rampRoundTrip", PercentilesJson(totals.rampReplies)},
+        {"rampHeartbeat", PercentilesJson(totals.rampHeartbeats)},
         {"errors", errors},
         {"rssBeforeBytes", rssBeforeBytes},
         {"rssEndBytes", rssEndBytes},

@@ -15,11 +15,20 @@ namespace marlin_tools {
 struct LoadTotals {
     uint64_t sent = 0;      // messages the bot scripts sent: requests, one-way messages, heartbeats
     uint64_t received = 0;  // replies, pushed messages handed to handlers, heartbeat and error replies
-    RoundTripHistogram replies;     // request sent -> its reply callback runs
-    RoundTripHistogram heartbeats;  // heartbeat sent -> its reply reaches the script
+    // Round trips of the load held (replies after the ramp) and of the ramp itself, apart:
+    // starting players costs the runner far more than keeping them.
+    RoundTripHistogram replies;         // request sent -> its reply callback runs
+    RoundTripHistogram heartbeats;      // heartbeat sent -> its reply reaches the script
+    RoundTripHistogram rampReplies;
+    RoundTripHistogram rampHeartbeats;
+    bool rampOver = false;              // set by the runner once every player was started
     std::map<std::string, uint64_t> errors;
 
     void AddError(const std::string& kind, uint64_t count = 1) { errors[kind] += count; }
+    RoundTripHistogram& RepliesNow() { return rampOver ? replies : rampReplies; }
+    RoundTripHistogram& HeartbeatsNow() { return rampOver ? heartbeats : rampHeartbeats; }
+    uint64_t RequestRoundTrips() const { return replies.Count() + rampReplies.Count(); }
+    uint64_t HeartbeatRoundTrips() const { return heartbeats.Count() + rampHeartbeats.Count(); }
 };
 
 struct LoadSummary {

@@ -90,13 +90,15 @@ TEST_F(LoadRunnerTest, BotsLogInUnderTheirOwnIdentityAndTimeTheirRoundTrips) {
     EXPECT_EQ(summary.failed, 0);
     EXPECT_TRUE(summary.totals.errors.empty()) << summary.Json();
     // A login and several echoes each; every reply was timed.
+    // The load held after the ramp has its own round trips.
     EXPECT_GE(summary.totals.replies.Count(), static_cast<uint64_t>(clients * 3));
     EXPECT_GE(summary.totals.heartbeats.Count(), static_cast<uint64_t>(clients * 2));
     EXPECT_GT(summary.totals.replies.Max(), 0.0);
-    EXPECT_GE(summary.totals.sent, summary.totals.replies.Count() + summary.totals.heartbeats.Count());
+    EXPECT_GT(summary.totals.rampReplies.Count(), 0u) << "the first bots logged in during the ramp";
+    EXPECT_GE(summary.totals.sent, summary.totals.RequestRoundTrips() + summary.totals.HeartbeatRoundTrips());
     // Replies, heartbeat replies and the pushed notice of every login.
-    EXPECT_GE(summary.totals.received,
-              summary.totals.replies.Count() + summary.totals.heartbeats.Count() + static_cast<uint64_t>(clients));
+    EXPECT_GE(summary.totals.received, summary.totals.RequestRoundTrips() + summary.totals.HeartbeatRoundTrips() +
+                                           static_cast<uint64_t>(clients));
 
     // Each bot sent with its own header fields, never another's.
     std::set<int32_t> loginUsers;
@@ -203,7 +205,7 @@ c:TryConnect()
 )lua";
     const LoadSummary summary = LoadRunner(Plan(server.port(), 1, script, 0.8)).Run();
     EXPECT_EQ(summary.failed, 0) << summary.Json();
-    EXPECT_EQ(summary.totals.replies.Count(), 1u);
+    EXPECT_EQ(summary.totals.RequestRoundTrips(), 1u);
     EXPECT_EQ(summary.totals.received, 1u) << summary.Json();
 }
 
@@ -229,7 +231,7 @@ c:TryConnect()
     plan.unansweredSeconds = 0.4;
     const LoadSummary summary = LoadRunner(std::move(plan)).Run();
     EXPECT_EQ(summary.totals.errors.at("unanswered"), 2u) << summary.Json();
-    EXPECT_EQ(summary.totals.replies.Count(), 0u);
+    EXPECT_EQ(summary.totals.RequestRoundTrips(), 0u);
     EXPECT_EQ(summary.failed, 0);
 }
 
@@ -243,7 +245,7 @@ TEST_F(LoadRunnerTest, TheSampleBotRunsAgainstTheSampleServer) {
     EXPECT_EQ(summary.connected, 4);
     EXPECT_EQ(summary.failed, 0) << summary.Json();
     // The login and the first echo of each bot.
-    EXPECT_GE(summary.totals.replies.Count(), 8u);
+    EXPECT_GE(summary.totals.RequestRoundTrips(), 8u);
 }
 
 TEST_F(LoadRunnerTest, ARunPastItsTimeLimitStopsAsTimedOut) {
