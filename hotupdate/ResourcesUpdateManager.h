@@ -26,6 +26,7 @@
 #include "hotupdate/ResourceFile.h"
 #include "hotupdate/ResourceFileList.h"
 #include "hotupdate/ResourcesUpdateState.h"
+#include "hotupdate/UpdateRecord.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
 
@@ -45,6 +46,10 @@ public:
 
     // Time limit of each request for the server documents.
     static constexpr int REQUEST_TIMEOUT_SECONDS = 30;
+    // The parameter of GetGameConfigsFailed when a signed update was refused (the record is
+    // missing, malformed, tampered with, expired or older, or a document does not match it),
+    // so that the screen can say so; other failures carry no parameter.
+    static constexpr const char* UPDATE_REFUSED = "update refused";
 
     const char* TypeName() const override { return "ResourcesUpdateManager"; }
 
@@ -56,6 +61,9 @@ public:
     void BeginDownLoad(bool allowDownLoadFromNoWifi);
     engine::Routine GetGameVersion();
     void DownLoadVersionFiles();
+    // The file list of a signed update: fetched into memory, checked against the record and
+    // only then written into the data directory.
+    engine::Routine DownLoadSignedFileList();
     void DownLoadVersionFilesFinishCallBack(const std::string& fileName, bool isSuccess);
     void CalculateDownLoadFiles();
     // Whether the server's entry must be downloaded, given the packaged and data-directory
@@ -115,6 +123,19 @@ private:
     engine::Value StartAction();
 
     void ClearDeferredSet();
+    // Ends the run with GetGameConfigsFailed(UPDATE_REFUSED) and an error line saying why.
+    void RefuseUpdate(const std::string& reason);
+    // A signed run's record names exactly the list's files; otherwise the run is refused (false).
+    // Unsigned runs give true without checking.
+    bool CheckRecordCoversList(const std::vector<ResourceFile>& files);
+
+    // This run checks the server's signed record (deploy.json names a public key).
+    bool signedRun_ = false;
+    // The accepted record of the last signed run and its file's text (kept for the deferred set
+    // and written with the version record on success).
+    std::optional<UpdateRecord> verifiedRecord_;
+    std::string verifiedRecordText_;
+    std::shared_ptr<engine::Coroutine> listRoutine_;
 
     std::shared_ptr<engine::Coroutine> versionRoutine_;
     // This run split the files into the first package and the deferred rest.

@@ -8,6 +8,7 @@
 
 #include "app/BaseLogger.h"
 #include "app/XXHash64.h"
+#include "hotupdate/Sha256.h"
 #include "hotupdate/ThreadDownloaderAttempt.h"
 #include "platform/http/HttpClient.h"
 
@@ -56,6 +57,7 @@ void ThreadDownloader::Init(const std::string& fileName, const std::string& url,
     savePath_ = retrySavePath = savePath;
     fileSize_ = retryFileSize = size;
     fileCRC_ = retryFileCRC = crc;
+    retryFileSha256.clear();
     postContent_ = retryPostContent = postContent;
     progressAction = retryProgressAction = std::move(progress);
     finishAction = retryFinishAction = std::move(finish);
@@ -68,6 +70,8 @@ void ThreadDownloader::Init(const std::string& fileName, const std::string& url,
     Init(fileName, url, savePath, 0, "", std::move(progress), std::move(finish), postContent);
     downLoadType_.store(DownLoadType::NewFile);
 }
+
+void ThreadDownloader::SetExpectedSha256(const std::string& sha256) { retryFileSha256 = sha256; }
 
 void ThreadDownloader::Init() {
     if (readBuffer.empty()) readBuffer.resize(DEFAULT_BUFFER_SIZE);
@@ -333,6 +337,14 @@ bool ThreadDownloader::CompleteFile(Attempt& attempt) {
         fs::remove(attempt.tmpPath, ec);
         SetError("crc verify failed");
         DebugWarning("Finish download crc check failed " + attempt.fileName);
+        return false;
+    }
+    if (!attempt.sha256.empty() && Sha256::OfFile(attempt.tmpPath) != attempt.sha256) {
+        std::error_code ec;
+        fs::remove(attempt.tmpPath, ec);
+        SetError("sha256 verify failed");
+        GameCore::BaseLogger::LogError("[ThreadDownloader] " + attempt.fileName +
+                                       " does not match the update record's SHA-256; the download is discarded");
         return false;
     }
     std::error_code ec;

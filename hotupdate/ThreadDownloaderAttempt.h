@@ -38,6 +38,7 @@ struct ThreadDownloader::Attempt {
     std::string tmpPath;
     int64_t expectedSize = 0;
     std::string crc;
+    std::string sha256;  // empty: no SHA-256 check before the move
     std::string postContent;
     DownLoadType type = DownLoadType::NewFile;
     int64_t offset = 0;  // bytes already in the partial file, asked for by the range request

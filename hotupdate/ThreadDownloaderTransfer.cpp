@@ -70,6 +70,7 @@ void ThreadDownloader::PrepareDestination(Attempt& attempt) {
     attempt.tmpPath = retrySavePath + UpdateConfigs::TMP_SUFFIX;
     attempt.expectedSize = retryFileSize;
     attempt.crc = retryFileCRC;
+    attempt.sha256 = retryFileSha256;
     attempt.postContent = retryPostContent;
     attempt.type = downLoadType();
     {

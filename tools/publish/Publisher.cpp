@@ -344,6 +344,9 @@ void PrintSummary(const PublishOptions& options, const PublishReport& report, st
     out << "file list: " << report.server.files << " files, resource version " << report.server.resVersion
         << " (changed: " << report.server.changedFiles << ", removed: " << report.server.removedFiles << ")\n";
     if (!report.server.serverFolder.empty()) out << "resource server: " << report.server.serverFolder.string() << "\n";
+    if (report.server.recordSequence > 0)
+        out << "signed update record: sequence " << report.server.recordSequence << "\n";
+    if (report.server.keyTrusted) out << "the package's deploy.json trusts the signing key (updatePublicKey)\n";
     out << "bundles: " << report.bundles.size() << ", assets: " << report.assetCount << ", bytes: " << report.totalBytes
         << ", warnings: " << report.diag.warnings.size() << "\n";
 }
