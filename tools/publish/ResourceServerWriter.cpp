@@ -87,6 +87,19 @@ std::string GuildListJson(const std::vector<std::string>& firstPackage) {
 
 }  // namespace
 
+bool ResourceServerWriter::CheckSigning(const ServerOutputOptions& options, std::string* error) {
+    if (options.signing.signKey.empty()) {
+        if (!options.signing.trustSignKey) return true;
+        *error = "--trust-sign-key needs --sign-key";
+        return false;
+    }
+    if (options.serverDir.empty() && !options.signing.trustSignKey) {
+        *error = "--sign-key signs the resource server's record: give --server (or --trust-sign-key)";
+        return false;
+    }
+    return UpdateSigningKey::Load(options.signing.signKey, error).has_value();
+}
+
 fs::path ResourceServerWriter::ServerFolder(const ServerOutputOptions& options) {
     return options.serverDir / options.packageVersion / GameLogic::AppConst::PlatformPath;
 }
@@ -148,18 +161,10 @@ bool ResourceServerWriter::Write(const ServerOutputOptions& options, const fs::p
     const std::string listName = ResUpdate::UpdateConfigs::FILES();
     const bool withServer = !options.serverDir.empty();
     // The key is loaded before anything is written, so a bad key leaves the server as it was.
+    if (!CheckSigning(options, error)) return false;
     std::optional<UpdateSigningKey> key;
-    if (!options.signing.signKey.empty()) {
-        if (!withServer && !options.signing.trustSignKey) {
-            *error = "--sign-key signs the resource server's record: give --server (or --trust-sign-key)";
-            return false;
-        }
-        key = UpdateSigningKey::Load(options.signing.signKey, error);
-        if (!key) return false;
-    } else if (options.signing.trustSignKey) {
-        *error = "--trust-sign-key needs --sign-key";
-        return false;
-    }
+    if (!options.signing.signKey.empty()) key = UpdateSigningKey::Load(options.signing.signKey, error);
+    if (!options.signing.signKey.empty() && !key) return false;
     const fs::path folder = withServer ? ServerFolder(options) : fs::path();
     const fs::path previousListPath = withServer ? folder / listName : packageDir / listName;
 

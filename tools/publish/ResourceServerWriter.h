@@ -54,6 +54,10 @@ public:
                       const std::vector<std::string>& published, const std::vector<std::string>& firstPackage,
                       ServerOutputReport* report, std::string* error);
 
+    // Whether the signing options can be carried out (the key loads, a server folder or
+    // --trust-sign-key goes with it); false with *error.
+    static bool CheckSigning(const ServerOutputOptions& options, std::string* error);
+
     // The next resource version after `previous` ("1.0.0" when there is none): the last dotted
     // part plus one, or ".1" appended when that part is not a number.
     static std::string NextVersion(const std::optional<std::string>& previous);
