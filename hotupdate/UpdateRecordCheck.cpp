@@ -2,26 +2,16 @@
 
 #include <charconv>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/FileUtil.h"
 #include "hotupdate/Sha256.h"
 #include "hotupdate/UpdateSignature.h"
 
 namespace ResUpdate {
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
-}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -67,9 +57,7 @@ std::string UpdateRecordCheck::CheckDocument(std::string_view what, std::string_
 
 std::optional<uint64_t> UpdateRecordCheck::StoredSequence(const std::string& versionFilePath,
                                                           std::string_view packageVersion) {
-    auto text = ReadWholeFile(versionFilePath);
-    if (!text) return std::nullopt;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    const auto json = nlohmann::json::parse(FileUtil::LoadTextFile(versionFilePath), nullptr, false);
     if (!json.is_object() || !json.contains(SEQUENCE_KEY) || !json[SEQUENCE_KEY].is_string()) return std::nullopt;
     const std::string sequenceText = json[SEQUENCE_KEY].get<std::string>();
     uint64_t sequence = 0;

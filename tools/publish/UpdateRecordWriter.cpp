@@ -1,12 +1,11 @@
 #include "tools/publish/UpdateRecordWriter.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppConst.h"
+#include "app/FileUtil.h"
 #include "hotupdate/Sha256.h"
 #include "hotupdate/UpdateConfigs.h"
 #include "hotupdate/UpdateRecord.h"
@@ -20,15 +19,6 @@ using ResUpdate::Sha256;
 using ResUpdate::UpdateRecord;
 
 namespace {
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
-}
 
 bool DigestOfFile(const fs::path& path, std::string& out, std::string* error) {
     auto digest = Sha256::OfFile(path.string());
@@ -51,9 +41,8 @@ bool UpdateRecordWriter::PreviousSequence(const fs::path& folder, uint64_t* sequ
     const fs::path path = folder / UpdateRecord::FILE_NAME;
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;
-    auto text = ReadFile(path);
-    std::string why = "unreadable";
-    auto parsed = text ? UpdateRecord::Parse(*text, &why) : std::nullopt;
+    std::string why;
+    auto parsed = UpdateRecord::Parse(ResUpdate::FileUtil::LoadTextFile(path.string()), &why);
     if (!parsed) {
         *error = "the previous update record " + path.string() + " cannot be read (" + why +
                  "); give the next sequence number with --sequence";
@@ -106,15 +95,15 @@ bool UpdateRecordWriter::TrustKeyInPackage(const fs::path& packageDir, const Upd
                                            std::string* error) {
     const fs::path path = packageDir / ResUpdate::UpdateSigningSettings::DEPLOY_FILE;
     nlohmann::ordered_json deploy = nlohmann::ordered_json::object();
-    if (auto text = ReadFile(path)) {
-        deploy = nlohmann::ordered_json::parse(*text, nullptr, false);
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        deploy = nlohmann::ordered_json::parse(ResUpdate::FileUtil::LoadTextFile(path.string()), nullptr, false);
         if (!deploy.is_object()) {
             *error = path.string() + " is not a JSON object; the public key was not added";
             return false;
         }
     }
     deploy[ResUpdate::UpdateSigningSettings::KEY] = key.PublicKeyBase64();
-    std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     return BundleWriter::WriteFileAtomically(path, deploy.dump(2) + "\n", error);
 }
