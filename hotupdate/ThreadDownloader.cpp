@@ -8,7 +8,6 @@
 
 #include "app/BaseLogger.h"
 #include "app/XXHash64.h"
-#include "hotupdate/Sha256.h"
 #include "hotupdate/ThreadDownloaderAttempt.h"
 #include "platform/http/HttpClient.h"
 
@@ -339,7 +338,8 @@ bool ThreadDownloader::CompleteFile(Attempt& attempt) {
         DebugWarning("Finish download crc check failed " + attempt.fileName);
         return false;
     }
-    if (!attempt.sha256.empty() && Sha256::OfFile(attempt.tmpPath) != attempt.sha256) {
+    // The SHA-256 was taken over the blocks as they were written, like the file digest.
+    if (attempt.sha256Stream && attempt.sha256Stream->FinalHex() != attempt.sha256) {
         std::error_code ec;
         fs::remove(attempt.tmpPath, ec);
         SetError("sha256 verify failed");

@@ -131,6 +131,7 @@ private:
     bool HashPartialFile(Attempt& attempt, int64_t length);
     bool FlushBuffer(Attempt& attempt);
     bool CompleteBlock(Attempt& attempt);
+    void HashBlock(Attempt& attempt, const uint8_t* data, size_t size);
     bool WaitForTransfer(Attempt& attempt);
     bool JudgeTransfer(Attempt& attempt);
     void FinishDownload(Attempt& attempt, bool tmpSuccess);

@@ -190,9 +190,9 @@ TEST_F(ThreadDownloaderTest, DigestOfResumedFilesMatchesTheFileDigest) {
 }
 
 // The file digest skips a 4- to 7-byte tail, so only the SHA-256 sees a change there: the
-// download is discarded with its partial file, whatever mode it started in, and the old target stays.
+// download is discarded with its partial file, fresh or resumed, and the old target stays.
 TEST_F(ThreadDownloaderTest, ASha256MismatchDiscardsTheDownloadBeforeTheMove) {
-    const size_t size = 8 * 1000 + 5;
+    const size_t size = 3 * ThreadDownloader::DEFAULT_BUFFER_SIZE + 5;
     const std::string bytes = Serve("s.bin", size);
     std::string tampered = bytes;
     tampered.back() = static_cast<char>(tampered.back() ^ 0x55);
@@ -201,12 +201,16 @@ TEST_F(ThreadDownloaderTest, ASha256MismatchDiscardsTheDownloadBeforeTheMove) {
     struct Case {
         const char* name;
         std::string sha256;
+        size_t partial;  // bytes of a partial file left by an earlier attempt
         bool success;
-    } cases[] = {{"the published bytes", ResUpdate::Sha256::Of(bytes), true},
-                 {"other bytes of the same file digest", ResUpdate::Sha256::Of(tampered), false}};
+    } cases[] = {{"the published bytes", ResUpdate::Sha256::Of(bytes), 0, true},
+                 {"the published bytes, resumed", ResUpdate::Sha256::Of(bytes), 70000, true},
+                 {"other bytes of the same file digest", ResUpdate::Sha256::Of(tampered), 0, false},
+                 {"other bytes of the same file digest, resumed", ResUpdate::Sha256::Of(tampered), 70000, false}};
     for (const Case& c : cases) {
         const std::string target = DataPath("s.bin");
         WriteFile(target, "the previous copy");
+        if (c.partial > 0) WriteFile(target + ".tmp", bytes.substr(0, c.partial));
         auto d = NewDownloader();
         d->Init("s.bin", Url(), target, static_cast<int64_t>(size), FileDigest(ServedFile("s.bin")), nullptr, nullptr);
         d->SetExpectedSha256(c.sha256);
