@@ -42,6 +42,8 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterEventSystemBindings(state);
     RegisterContactEventsBindings(state);
     RegisterAnimatorBindings(state);
+    RegisterSkeletonAnimationBindings(state);
+    RegisterSpriteAtlasBindings(state);
 }
 
 }  // namespace engine
