@@ -4,6 +4,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/SkeletalGraphic.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "ui/GlobalExtension.h"
@@ -14,7 +15,7 @@ namespace GameLogic {
 
 namespace {
 constexpr const char* kTintProperty = "_Color";
-constexpr const char* kSkeletonGraphicMaterial = "SkeletonGraphicDefault";
+constexpr const char* kSkeletonGraphicMaterial = engine::SkeletalGraphic::DEFAULT_MATERIAL;
 
 constexpr const char* kBlockName = "SetColor_Spine_props";
 

@@ -44,6 +44,7 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterAnimatorBindings(state);
     RegisterSkeletonAnimationBindings(state);
     RegisterSpriteAtlasBindings(state);
+    RegisterSkeletalGraphicBindings(state);
 }
 
 }  // namespace engine

@@ -135,7 +135,7 @@ local rows = {
   {"Util", "emptySliderEvent", "property"}, {"Util", "emptyToggleEvent", "property"},
   {"Util", "emptyInputFieldEvent", "property"}, {"Util", "emptyScrollEvent", "property"},
   {"Util", "emptyDropdownEvent", "property"},
-  {"SkeletonAnimation", "engine", "class"}, {"SpriteAtlas", "engine", "class"},
+  {"SkeletonAnimation", "engine", "class"}, {"SkeletalGraphic", "engine", "class"}, {"SpriteAtlas", "engine", "class"},
   {"SpriteAtlas", "GetSprite", "function"},
   {"Util", "GetAnimatorTime", "function"},
   {"Util", "WorldToLocalInRect", "function"},

@@ -11,6 +11,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/SkeletalGraphic.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 #include "ui/UiAssets.h"
@@ -121,6 +122,28 @@ TEST_F(UiUtilSkeletonTest, SpineGrayExchangesOnlyTheSkeletonAndGrayMaterials) {
     graphic->material = std::make_shared<engine::Material>("UI/Skeleton", "SkeletonGraphicDefault");
     UiUtil::SetSpineGray(graphic.get(), true);
     EXPECT_EQ(graphic->material->name(), "SkeletonGraphicDefault");
+}
+
+// A skeleton on a canvas starts with its own material: greying the panel passes it by, its own
+// grey switch takes it to the grey material and back.
+TEST_F(UiUtilSkeletonTest, ASkeletonGraphicGreysOnlyThroughItsOwnSwitch) {
+    UiAssets::SetLoader([](const std::string& name) -> std::shared_ptr<engine::Object> {
+        return std::make_shared<engine::Material>("UI/Default", name);
+    });
+    auto panel = GameObject::Create("panel");
+    auto icon = panel->AddComponent<engine::Image>();
+    auto figure = GameObject::Create("figure");
+    figure->transform()->SetParent(panel->transform(), false);
+    auto skeleton = figure->AddComponent<engine::SkeletalGraphic>();
+    ASSERT_NE(skeleton->material, nullptr);
+    EXPECT_EQ(skeleton->material->name(), "SkeletonGraphicDefault");
+    UiUtil::SetGray(panel.get(), true);
+    EXPECT_EQ(icon->material->name(), "UI-DefaultGray");
+    EXPECT_EQ(skeleton->material, engine::SkeletalGraphic::defaultMaterial());
+    UiUtil::SetSpineGray(skeleton.get(), true);
+    EXPECT_EQ(skeleton->material->name(), "UI-DefaultGray");
+    UiUtil::SetSpineGray(skeleton.get(), false);
+    EXPECT_EQ(skeleton->material->name(), "SkeletonGraphicDefault");
 }
 
 }  // namespace
