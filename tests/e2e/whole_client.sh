@@ -31,24 +31,25 @@ wait_for_line() {
 $(tail -n 40 "$file" 2>/dev/null)"
 }
 
-# The patterns must appear in the file in this order.
+# The patterns (Python regular expressions, ^ at line starts) must appear in the file in
+# this order.
 expect_in_order() {
-    local file=$1
+    local file=$1 problem
     shift
-    python3 - "$file" "$@" <<'EOF' || fail "$(cat "$WORK/logs/order-problem")
---- $file ---
-$(tail -n 80 "$file")"
-import re, sys, os
+    problem=$(python3 - "$file" "$@" <<'EOF'
+import re, sys
 text = open(sys.argv[1], errors="replace").read()
 at = 0
 for pattern in sys.argv[2:]:
-    m = re.compile(pattern, re.M).search(text, at)
-    if not m:
-        open(os.path.join(os.path.dirname(sys.argv[1]), "order-problem"), "w").write(
-            "no match (in order) for: " + pattern)
+    found = re.compile(pattern, re.M).search(text, at)
+    if not found:
+        print("no match (in order) for: " + pattern)
         sys.exit(1)
-    at = m.end()
+    at = found.end()
 EOF
+) || fail "$problem
+--- $file ---
+$(tail -n 80 "$file")"
 }
 
 reject_in() {
