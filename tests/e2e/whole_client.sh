@@ -3,8 +3,9 @@
 # tests/e2e/fixtures/whole-client (what the game does is chosen by the data directory's
 # config.txt), its resources on `marlin serve`, its connection to `marlin game-server`, both on
 # free 127.0.0.1 ports. Each case is one function below; every process it starts is stopped on
-# exit. The package holds only the update screen, the settings and the scripts' bundle, so a
-# new player's first run downloads the rest through the update screen.
+# exit. The package holds the update screen's bundle, the settings and the bundles every
+# publish writes (the path tables, the scripts); a new player's first run downloads the rest
+# through the update screen.
 # Usage: whole_client.sh MARLIN FIXTURES DEVICES WORK CASE
 #   CASE: new-version | restart | server-away | sdk-refused | retry-box
 set -u
@@ -264,7 +265,7 @@ case_sdk_refused() {
     make_package
     write_config test.sdkLogin=on test.quitWhen=sdk
     run_client sdk --device "$DEVICES/login-fails.json"
-    expect_in_order "$WORK/logs/sdk.log" "InitCallback" "\[Game\] Initialize: start 1" "\[Game\] SDK ready: true" \
+    expect_in_order "$WORK/logs/sdk.log" "Helper : InitCallback - data: \{\"code\":0\}" "\[Game\] Initialize: start 1" "\[Game\] SDK ready: true" \
         "\[Game\] SDK login refused \(1\): code 1, account suspended" \
         "\[Game\] SDK login refused \(2\): code 1, account suspended" \
         "quitting: the SDK refused the login twice"
