@@ -287,7 +287,7 @@ case_retry_box() {
     make_package
     write_config test.quitWhen=started
     run_client retry
-    expect_in_order "$WORK/logs/retry.log" "失败，第 3 次重试" "^update: Some files failed. Retry\?" \
+    expect_in_order "$WORK/logs/retry.log" "download failed config/text.bundle: read bytes exception" "^update: Some files failed. Retry\?" \
         "^update: pressing \[1\] Retry" "^update: Checking the files" "\[Game\] Initialize: start 1" "quitting: started"
     only_designed_errors "$WORK/logs/retry.log" "^\[error\] load fail=+config/text.bundle$"
     local requests
