@@ -84,8 +84,8 @@ for _ in $(seq 1 600); do kill -0 "$demo" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$demo" 2>/dev/null && { kill -9 "$demo"; fail "the demo did not stop on SIGTERM"; }
 wait "$demo"
 stopped_status=$?
-[ "$stopped_status" = 130 ] || fail "a stopped demo exits with 130, got $stopped_status"
-grep -q "interrupted: stopping every process" "$WORK/stopped.out" || fail "the stopped demo did not say so: $(cat "$WORK/stopped.out")"
+[ "$stopped_status" = 143 ] || fail "a terminated demo exits with 143, got $stopped_status"
+grep -q "terminated: stopping every process" "$WORK/stopped.out" || fail "the stopped demo did not say so: $(cat "$WORK/stopped.out")"
 grep -q "^Logs: " "$WORK/stopped.out" || fail "the stopped demo did not say where the logs are"
 for pid in $(awk '{ print $1 }' "$WORK/stopped/logs/processes.txt"); do
   kill -0 "$pid" 2>/dev/null && fail "process $pid ($(grep "^$pid " "$WORK/stopped/logs/processes.txt")) outlived the stopped demo"
