@@ -8,6 +8,10 @@
 // files outside the first package are kept back (the deferred set) for a later run.
 // Every name of a server list is checked (ServerFileName) before anything is written or
 // deleted; a list with one bad name ends the run with a failure and touches nothing.
+// When the deployment names an update public key (UpdateSigningSettings), the server's signed
+// record (UpdateRecord) is fetched and judged first, every document is checked against it before
+// it is used, and every file against its SHA-256 before it is moved into place; a refusal ends
+// the run with GetGameConfigsFailed(UPDATE_REFUSED) before anything is downloaded or deleted.
 // Main thread only.
 
 #include <chrono>
