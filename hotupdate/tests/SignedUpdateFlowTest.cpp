@@ -5,27 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/Sha256.h"
 #include "hotupdate/UpdateRecord.h"
 #include "hotupdate/UpdateSigningSettings.h"
-#include "hotupdate/VersionPar.h"
-#include "hotupdate/tests/HotupdateFixture.h"
+#include "hotupdate/tests/PublishedServerFixture.h"
 #include "platform/engine/Application.h"
-#include "platform/http/tests/LocalHttpServer.h"
-#include "tools/publish/Publisher.h"
 #include "tools/publish/UpdateSigningKey.h"
 
 namespace {
 
 using GameLogic::AppConst;
-using hotupdate_testing::HotupdateTest;
+using hotupdate_testing::PublishedServerTest;
 using marlin_publish::UpdateSigningKey;
 using ResUpdate::ResourcesUpdateManager;
 using ResUpdate::UpdateRecord;
@@ -35,27 +29,18 @@ namespace fs = std::filesystem;
 
 using Snapshot = std::map<std::string, std::string>;
 
-class SignedUpdateFlowTest : public HotupdateTest {
+class SignedUpdateFlowTest : public PublishedServerTest {
 protected:
     void SetUp() override {
-        HotupdateTest::SetUp();
-        fs::create_directories(ServerRoot());
-        server = std::make_unique<testing_http::LocalHttpServer>();
-        ASSERT_TRUE(server->server().set_mount_point("/", ServerRoot().string()));
-        server->server().set_logger([this](const httplib::Request& req, const httplib::Response&) {
-            std::lock_guard lock(requestsMutex);
-            requests.push_back(req.path);
-        });
-        ASSERT_TRUE(server->Start());
-        AppConst::isUpdate = true;
+        PublishedServerTest::SetUp();
         engine::PlayerPrefs::SetInt("GuildUpdate", 1);
-
         auto made = UpdateSigningKey::Generate();
         ASSERT_TRUE(made);
         key.emplace(std::move(*made));
         bool exists = false;
         std::string error;
         ASSERT_TRUE(key->WriteTo(root_ / "keys", false, &exists, &error)) << error;
+        signing.signKey = root_ / "keys" / UpdateSigningKey::PRIVATE_FILE;
 
         Content("a.txt", "alpha");
         Content("b.txt", "beta");
@@ -67,30 +52,14 @@ protected:
         Publish(engine::Application::streamingAssetsPath());
         GameLogic::VersionManager::Instance()->InitVersions();
         firstList = Read((ServerFolder() / "files.bundle").string());
-        updates = ResourcesUpdateManager::Instance();
         UpdateSigningSettings::SetPublicKey(key->PublicKeyBase64());
     }
     void TearDown() override {
         UpdateSigningSettings::Clear();
-        server.reset();
-        HotupdateTest::TearDown();
+        PublishedServerTest::TearDown();
     }
 
-    fs::path ContentDir() const { return root_ / "content"; }
-    fs::path ServerRoot() const { return root_ / "server"; }
-    fs::path ServerFolder() const { return ServerRoot() / "1.0" / "Android"; }
     fs::path RecordPath() const { return ServerFolder() / UpdateRecord::FILE_NAME; }
-    void Content(const std::string& rel, const std::string& text) { Write((ContentDir() / rel).string(), text); }
-    void Manifest(const std::string& json) { Content("publish.json", json); }
-    void Publish(const fs::path& out) {
-        std::ostringstream sink;
-        marlin_publish::PublishOptions options{ContentDir(), out, {}, &sink, &sink};
-        options.server.serverDir = ServerRoot();
-        options.server.resUrl = server->Url("/");
-        options.server.signing.signKey = root_ / "keys" / UpdateSigningKey::PRIVATE_FILE;
-        const auto report = marlin_publish::Publish(options);
-        ASSERT_TRUE(report.ok) << sink.str();
-    }
     // Version 2 on the server only: "two" changed, "three" gone, "four" new. Its text is padded
     // until "four.bundle" ends in a 4- to 7-byte tail, where the file digest does not look.
     void PublishSecondVersion() {
@@ -114,49 +83,16 @@ protected:
         change(parsed->record);
         Write(RecordPath().string(), parsed->record.ToText(signer.Sign(parsed->record.CanonicalText())));
     }
-
-    // Runs the update to its end, pressing the start action when it is offered.
-    std::vector<State> Run() {
-        std::vector<State> states;
-        bool finished = false;
-        lastParam = engine::Value();
-        updates->BeginUpdate(GameLogic::VersionManager::Instance()->GetLocalVersion(),
-                             [&](bool isFinish, State state, const engine::Value& param) {
-                                 if (state != State::UpdateResourcesProgress) states.push_back(state);
-                                 if (state == State::DownLoadFromNoWifi || state == State::DownLoadWithWifi)
-                                     param.AsArray().at(1).AsFunction()->Call({});
-                                 if (auto result = param.AsRef().As<ResUpdate::VersionPar>())
-                                     GameLogic::VersionManager::Instance()->SaveVersion(*result);
-                                 lastParam = param;
-                                 finished = isFinish;
-                             });
-        EXPECT_TRUE(FramesUntil([&] { return finished; })) << AllLogs();
-        return states;
-    }
     Snapshot DataSnapshot() const {
         Snapshot files;
         for (const auto& entry : fs::recursive_directory_iterator(DataDir()))
             if (entry.is_regular_file()) files[fs::relative(entry.path(), DataDir()).string()] = Read(entry.path().string());
         return files;
     }
-    size_t FileRequests() {
-        std::lock_guard lock(requestsMutex);
-        size_t n = 0;
-        for (const std::string& path : requests)
-            if (path.ends_with(".bundle")) ++n;
-        return n;
-    }
-    bool SameAsServer(const std::string& name) {
-        return Exists(DataDir() + name) && Read(DataDir() + name) == Read((ServerFolder() / name).string());
-    }
+    size_t FileRequests() { return BundleRequests(true); }
 
-    std::unique_ptr<testing_http::LocalHttpServer> server;
     std::optional<UpdateSigningKey> key;
-    std::shared_ptr<ResourcesUpdateManager> updates;
     std::string firstList;
-    engine::Value lastParam;
-    std::mutex requestsMutex;  // guards requests
-    std::vector<std::string> requests;
 };
 
 TEST_F(SignedUpdateFlowTest, AGoodSignedUpdateGoesThroughAndKeepsItsRecordWithTheVersion) {
