@@ -147,23 +147,7 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
                                                          : recordRequest->error()));
             co_return;
         }
-        const std::string recordText = recordRequest->downloadHandler().text();
-        UpdateRecordCheck::Expectation expect;
-        expect.publicKey = UpdateSigningSettings::PublicKey();
-        expect.packageVersion = packageVersion.value_or("");
-        expect.platform = AppConst::PlatformPath;
-        expect.now = UpdateRecordCheck::Now();
-        expect.storedSequence =
-            UpdateRecordCheck::StoredSequence(GameLogic::VersionManager::VersionsFilePath(), expect.packageVersion);
-        UpdateRecordCheck::Outcome outcome = UpdateRecordCheck::Check(recordText, expect);
-        if (!outcome.ok()) {
-            RefuseUpdate(expect.publicKey.empty() ? std::string("deploy.json's \"updatePublicKey\" is not a usable key")
-                                                  : outcome.refusal);
-            co_return;
-        }
-        Info("[ResourcesUpdateManager] update record accepted, sequence " + std::to_string(outcome.record->sequence));
-        verifiedRecord_ = std::move(outcome.record);
-        verifiedRecordText_ = recordText;
+        if (!AcceptRecord(recordRequest->downloadHandler().text(), packageVersion.value_or(""))) co_return;
     }
     Warn("Download_Resouces_guildUrl:" + downLoadURL + AppConst::GuildFile);
 
@@ -178,14 +162,8 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
         co_return;
     }
     Warn("www.text:" + guildText);
-    if (verifiedRecord_) {
-        if (auto refusal = UpdateRecordCheck::CheckDocument(AppConst::GuildFile, guildText,
-                                                            verifiedRecord_->firstPackageListSha256);
-            !refusal.empty()) {
-            RefuseUpdate(refusal);
-            co_return;
-        }
-    }
+    if (verifiedRecord_ && !MatchesRecord(AppConst::GuildFile, guildText, verifiedRecord_->firstPackageListSha256))
+        co_return;
     auto guild = GameLogic::GuildUpdateManager::Instance();
     if (!guild || !guild->SetGuildMap(guildText)) {
         Error("[ResourcesUpdateManager] " + downLoadURL + AppConst::GuildFile +
@@ -205,14 +183,8 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
     }
     const std::string versionText = versionRequest->downloadHandler().text();
     Info("www.text:" + versionText);
-    if (verifiedRecord_) {
-        if (auto refusal = UpdateRecordCheck::CheckDocument(AppConst::GameVersionFile, versionText,
-                                                            verifiedRecord_->versionRecordSha256);
-            !refusal.empty()) {
-            RefuseUpdate(refusal);
-            co_return;
-        }
-    }
+    if (verifiedRecord_ && !MatchesRecord(AppConst::GameVersionFile, versionText, verifiedRecord_->versionRecordSha256))
+        co_return;
     const GameLogic::Version record(versionText);
     if (!record.HasInfo()) {
         Error("[ResourcesUpdateManager] " + versionRequest->url() + " is not a JSON object");
@@ -269,11 +241,7 @@ engine::Routine ResourcesUpdateManager::DownLoadSignedFileList() {
         co_return;
     }
     const std::string bytes = request->downloadHandler().text();
-    if (auto refusal = UpdateRecordCheck::CheckDocument(listName, bytes, verifiedRecord_->fileListSha256);
-        !refusal.empty()) {
-        RefuseUpdate(refusal);
-        co_return;
-    }
+    if (!MatchesRecord(listName, bytes, verifiedRecord_->fileListSha256)) co_return;
     const std::string path = UpdateConfigs::PersistentDataPath + listName;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -286,9 +254,34 @@ engine::Routine ResourcesUpdateManager::DownLoadSignedFileList() {
     DownLoadVersionFilesFinishCallBack(listName, true);
 }
 
+bool ResourcesUpdateManager::AcceptRecord(const std::string& recordText, const std::string& packageVersion) {
+    UpdateRecordCheck::Expectation expect;
+    expect.publicKey = UpdateSigningSettings::PublicKey();
+    expect.packageVersion = packageVersion;
+    expect.platform = AppConst::PlatformPath;
+    expect.now = UpdateRecordCheck::Now();
+    expect.storedSequence = UpdateRecordCheck::StoredSequence(GameLogic::VersionManager::VersionsFilePath(), packageVersion);
+    UpdateRecordCheck::Outcome outcome = UpdateRecordCheck::Check(recordText, expect);
+    if (!outcome.ok()) {
+        RefuseUpdate(expect.publicKey.empty() ? std::string("deploy.json's \"updatePublicKey\" is not a usable key")
+                                              : outcome.refusal);
+        return false;
+    }
+    Info("[ResourcesUpdateManager] update record accepted, sequence " + std::to_string(outcome.record->sequence));
+    verifiedRecord_ = std::move(outcome.record);
+    verifiedRecordText_ = recordText;
+    return true;
+}
+
+bool ResourcesUpdateManager::MatchesRecord(const std::string& name, const std::string& bytes, const std::string& sha256) {
+    const std::string refusal = UpdateRecordCheck::CheckDocument(name, bytes, sha256);
+    if (!refusal.empty()) RefuseUpdate(refusal);
+    return refusal.empty();
+}
+
 void ResourcesUpdateManager::RefuseUpdate(const std::string& reason) {
     Error("[ResourcesUpdateManager] update refused: " + reason +
-          "; nothing was downloaded, moved or deleted");
+          "; the update stops before any listed file is downloaded or deleted");
     verifiedRecord_.reset();
     verifiedRecordText_.clear();
     SetResourcesUpdateState(true, State::GetGameConfigsFailed, engine::Value(std::string(UPDATE_REFUSED)));

@@ -129,6 +129,11 @@ private:
     void ClearDeferredSet();
     // Ends the run with GetGameConfigsFailed(UPDATE_REFUSED) and an error line saying why.
     void RefuseUpdate(const std::string& reason);
+    // Judges the server's record against the deployment key, the clock and the kept sequence;
+    // keeps it when accepted, otherwise refuses the run (false).
+    bool AcceptRecord(const std::string& recordText, const std::string& packageVersion);
+    // Whether a document's bytes match the record's digest; otherwise refuses the run (false).
+    bool MatchesRecord(const std::string& name, const std::string& bytes, const std::string& sha256);
     // A signed run's record names exactly the list's files; otherwise the run is refused (false).
     // Unsigned runs give true without checking.
     bool CheckRecordCoversList(const std::vector<ResourceFile>& files);
