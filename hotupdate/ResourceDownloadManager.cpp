@@ -66,6 +66,17 @@ void ResourceDownloadManager::StartDownload(const std::string& file, const std::
     });
 }
 
+void ResourceDownloadManager::StartSignedDownload(const std::string& file, const std::string& url,
+                                                  const std::string& saveDirectory, int64_t size,
+                                                  const std::string& crc, const std::string& sha256,
+                                                  ThreadDownloader::ProgressAction progressAction,
+                                                  ThreadDownloader::FinishAction finishAction) {
+    Enqueue(file, saveDirectory, finishAction, [&](ThreadDownloader& d, const std::string& savePath) {
+        d.Init(file, url, savePath, size, crc, std::move(progressAction), std::move(finishAction));
+        d.SetExpectedSha256(sha256);
+    });
+}
+
 int ResourceDownloadManager::FindInDownLoadList(const std::string& file) const {
     for (size_t i = 0; i < downloadRequestList.size(); ++i)
         if (downloadRequestList[i]->fileName() == file) return static_cast<int>(i);
@@ -102,6 +113,7 @@ void ResourceDownloadManager::FailRefusedDownloads() {
     auto refused = std::move(refused_);
     refused_.clear();
     for (auto& [file, finish] : refused) {
+        totals_.failed += 1;
         finishedRequest[file] = false;
         if (finish) finish(file, false);
     }
@@ -120,6 +132,7 @@ void ResourceDownloadManager::UpdateCurNetworkStatus() {
 void ResourceDownloadManager::ClearDownloadRequestList() {
     std::vector<DownloaderPtr> waiting(downloadRequestList.begin() + curDownloadingCount_, downloadRequestList.end());
     downloadRequestList.resize(static_cast<size_t>(curDownloadingCount_));
+    totals_.failed += static_cast<int64_t>(waiting.size());
     for (const auto& downloader : waiting) {
         downloader->FinishCallback();  // a waiting downloader reports failure
         downloadRequestPool.Release(downloader);
@@ -160,9 +173,14 @@ void ResourceDownloadManager::PollRunningDownloads() {
 void ResourceDownloadManager::EndDownload(const DownloaderPtr& downloader) {
     const std::string name = downloader->fileName();
     const bool success = downloader->isSuccess();
-    if (!success)
+    if (success) {
+        totals_.files += 1;
+        totals_.bytes += downloader->bytesSize();
+    } else {
+        totals_.failed += 1;
         GameCore::BaseLogger::LogWarning("[ResourceDownloadManager] download failed " + name + ": " +
                                          downloader->errorMsg());
+    }
     finishedRequest[name] = success;
     if (auto guild = GameLogic::GuildUpdateManager::Instance()) guild->OnSingleFileFinished(name, success);
     downloader->UpdateCallBack();

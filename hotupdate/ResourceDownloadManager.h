@@ -45,6 +45,13 @@ public:
                        int64_t size, const std::string& crc, ThreadDownloader::ProgressAction progressAction,
                        ThreadDownloader::FinishAction finishAction, const std::string& postContent = "");
 
+    // The verified, resumable download of a signed update: also checks the finished file against
+    // the update record's SHA-256 before it is moved into place (a mismatch counts as failed).
+    void StartSignedDownload(const std::string& file, const std::string& url, const std::string& saveDirectory,
+                             int64_t size, const std::string& crc, const std::string& sha256,
+                             ThreadDownloader::ProgressAction progressAction,
+                             ThreadDownloader::FinishAction finishAction);
+
     // Queue position of the first downloader for the file, or -1.
     int FindInDownLoadList(const std::string& file) const;
     bool isHaveDown() const { return !downloadRequestList.empty(); }
@@ -67,6 +74,17 @@ public:
 
     bool allowDowloadFromWWAN = false;
     bool isPauseDownload = false;
+
+    // What the queue has fetched since the manager came into being (Reset keeps it): files
+    // finished successfully, the bytes received for them (a resumed file's earlier part not
+    // counted again), files that finished failed (refused names and entries dropped when the
+    // network went away included).
+    struct DownloadTotals {
+        int64_t files = 0;
+        int64_t bytes = 0;
+        int64_t failed = 0;
+    };
+    const DownloadTotals& totals() const { return totals_; }
 
     // Read-only views for diagnostics and tests.
     int curDownloadingCount() const { return curDownloadingCount_; }
@@ -98,6 +116,7 @@ private:
     int curDownloadingCount_ = 0;
     std::unordered_map<std::string, bool> finishedRequest;
     int curNetworkStatus_ = 0;
+    DownloadTotals totals_;
     // Refused names and their finish callbacks, reported as failed on the next frame.
     std::vector<std::pair<std::string, ThreadDownloader::FinishAction>> refused_;
 };
