@@ -114,5 +114,31 @@ coroutine.start(function()
   T.eq(projector.aspectRatio, 1.5, "projector aspect")
   T.eq(projector.orthographicSize, 1, "projector half-height")
   T.eq(projector.farClipPlane, 1006, "projector reach")
+
+  -- The depth camera: set up to draw depth into a screen-sized picture and fitted around the
+  -- camera tagged "MainCamera"; a receiver gets its parameters without error.
+  local mainObject = GameObject.New("EffectsMain")
+  mainObject.tag = "MainCamera"
+  local viewer = mainObject:AddComponent("Camera")
+  viewer.fieldOfView = 90
+  viewer.farClipPlane = 3
+  local depthObject = GameObject.New("EffectsDepth")
+  local depthCamera = depthObject:AddComponent("Camera")
+  local depthMap = depthObject:AddComponent("CreateDepthMap")
+  depthMap.depthMapShader = "Hidden/Depth"
+  local receiverObject = GameObject.New("EffectsGround")
+  receiverObject.tag = "LightCamera"  -- a tag on an object without a camera finds no light camera
+  receiverObject:AddComponent("MeshRenderer")
+  local receiver = receiverObject:AddComponent("ShadowMap")
+  coroutine.wait(0.05)
+  T.eq(depthMap.lightCamera, depthCamera, "the camera on the same object")
+  T.eq(depthMap.mainCamera, viewer, "the main camera by its tag")
+  T.truthy(depthCamera.rendersDepth, "draws depth")
+  T.eq(depthCamera.clearMode, CameraClearMode.SolidColor, "clears to a colour")
+  T.eq(depthCamera.replacementShader, "Hidden/Depth", "the depth shader replaces the others")
+  T.eq(depthCamera.targetTexture.width, Screen.width, "a screen-wide picture")
+  T.eq(depthCamera.targetTexture.depthBits, 0, "without a depth buffer")
+  T.truthy(depthCamera.orthographic, "fitted around the main view")
+  T.eq(receiver.lightCamera, nil, "no light camera tagged")
   print("effects: ok")
 end)
