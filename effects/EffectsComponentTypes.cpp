@@ -17,27 +17,17 @@
 #include "effects/UVMove.h"
 #include "effects/UVScroll.h"
 #include "effects/Wind.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Corvane {
 
 namespace {
 
+using engine::BoolField;
 using engine::ComponentRegistry;
+using engine::FloatField;
 using engine::Value;
-
-// A float field: numbers only.
-template <class T>
-void FloatField(ComponentRegistry::Builder<T>& builder, const char* name, float T::*member) {
-    builder.Field(
-        name,
-        [member](T& c, const Value& v) {
-            if (!v.IsNumber()) return false;
-            c.*member = static_cast<float>(v.AsDouble());
-            return true;
-        },
-        [member](const T& c) { return Value(c.*member); });
-}
 
 // An enumeration field: whole numbers from 0 to `last`.
 template <class T, class C, class E>
@@ -53,25 +43,12 @@ void EnumField(ComponentRegistry::Builder<T>& builder, const char* name, E C::*m
         [member](const T& c) { return Value(static_cast<int>(c.*member)); });
 }
 
-template <class T>
-void BoolField(ComponentRegistry::Builder<T>& builder, const char* name, bool T::*member) {
-    builder.Field(
-        name,
-        [member](T& c, const Value& v) {
-            c.*member = v.AsBool();
-            return v.IsBool();
-        },
-        [member](const T& c) { return Value(c.*member); });
-}
-
 // The fields every sprite display shares: its clock and what happens at the end.
 template <class T>
 void RegisterSpriteDisplay(const char* name) {
     auto display = ComponentRegistry::Register<T>(name);
-    display.Field("autoPlay", [](T& a, const Value& v) { a.autoPlay = v.AsBool(); return v.IsBool(); },
-                  [](const T& a) { return Value(a.autoPlay); });
-    display.Field("isHiddenAtAwake", [](T& a, const Value& v) { a.isHiddenAtAwake = v.AsBool(); return v.IsBool(); },
-                  [](const T& a) { return Value(a.isHiddenAtAwake); });
+    BoolField<T>(display, "autoPlay", &T::autoPlay);
+    BoolField<T>(display, "isHiddenAtAwake", &T::isHiddenAtAwake);
     display.Field(
         "FPS",
         [](T& a, const Value& v) {

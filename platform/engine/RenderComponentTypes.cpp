@@ -1,5 +1,6 @@
 #include "platform/engine/RenderComponentTypes.h"
 
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Projector.h"
 #include "platform/engine/Renderer.h"
@@ -39,30 +40,16 @@ Value WriteBounds(const Bounds& b) {
 
 template <class T>
 void RendererFields(ComponentRegistry::Builder<T>& b) {
-    b.Field("enabled", [](T& r, const Value& v) { r.enabled = v.AsBool(); return v.IsBool(); },
-            [](const T& r) { return Value(r.enabled); });
+    BoolField<T>(b, "enabled", &T::enabled);
     b.Field("sortingOrder", [](T& r, const Value& v) { r.sortingOrder = static_cast<int>(v.AsInt()); return v.IsInt(); },
             [](const T& r) { return Value(r.sortingOrder); });
     b.Field("bounds", [](T& r, const Value& v) { return ReadBounds(v, r.localBounds); },
             [](const T& r) { return WriteBounds(r.localBounds); });
 }
 
-template <class T>
-void FloatField(ComponentRegistry::Builder<T>& b, const char* name, float T::*member) {
-    b.Field(
-        name,
-        [member](T& c, const Value& v) {
-            if (!v.IsNumber()) return false;
-            c.*member = static_cast<float>(v.AsDouble());
-            return true;
-        },
-        [member](const T& c) { return Value(c.*member); });
-}
-
 void RegisterProjector() {
     auto projector = ComponentRegistry::Register<Projector>("Projector");
-    projector.Field("orthographic", [](Projector& p, const Value& v) { p.orthographic = v.AsBool(); return v.IsBool(); },
-                    [](const Projector& p) { return Value(p.orthographic); });
+    BoolField(projector, "orthographic", &Projector::orthographic);
     FloatField(projector, "orthographicSize", &Projector::orthographicSize);
     FloatField(projector, "fieldOfView", &Projector::fieldOfView);
     FloatField(projector, "aspectRatio", &Projector::aspectRatio);
