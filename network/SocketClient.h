@@ -59,7 +59,9 @@ public:
     void SetIpAddress(std::string ip, int port);
     bool IsConnected() const;
 
-    // Supervised connect / reconnect: the outcome is reported within AppConst.ConnectTimeout.
+    // Supervised connect / reconnect: the outcome is reported within AppConst.ConnectTimeout;
+    // a connection closed before then (lost, or replaced by a newer attempt) is not reported
+    // again as a failure.
     void TryConnect();
     void TryReconnect();
     // The raw attempts (each starts with Close).

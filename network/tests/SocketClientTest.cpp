@@ -249,6 +249,40 @@ TEST_F(SocketClientTest, CloseWhileAReadAndWritesAreInFlightEndsQuietly) {
     EXPECT_FALSE(Logged("OnWrite--->>>"));
 }
 
+// A connection lost within the connect time limit was told as a disconnect: when the limit
+// runs out, the connect's supervisor reports no failure and leaves a running reconnect's
+// connecting flag alone.
+TEST_F(SocketClientTest, AConnectionLostBeforeTheTimeLimitIsNotAlsoAConnectFailure) {
+    NeverAcceptingPort neverAccepting;
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "a reconnect that does not complete" : "no reconnect");
+        calls.clear();
+        GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
+        auto client = NewClient(server.port());
+        ASSERT_TRUE(ConnectAndWait(client));  // no virtual time passed: the 3 s limit runs on
+        ASSERT_TRUE(server.WaitForConnections(1));
+        server.CloseConnections();
+        ASSERT_TRUE(Pump([&] { return Called("SocketManager.OnDisconnect"); }));
+        Advance(1.5);
+        if (reconnect) {
+            client->SetIpAddress("127.0.0.1", neverAccepting.port());
+            client->TryReconnect();
+            Frame();
+        }
+        Advance(2.0);  // the connect's limit is over, the reconnect's not yet
+        Frame();
+        EXPECT_FALSE(Called("SocketManager.OnConnectFail"));
+        EXPECT_EQ(client->isConnecting(), reconnect);
+        Advance(2.0);
+        Frame();
+        std::vector<std::string> expected = {"SocketManager.OnConnect", "SocketManager.OnDisconnect"};
+        if (reconnect) expected.push_back("SocketManager.OnReconnectFail");
+        EXPECT_EQ(CallNames(), expected);
+        EXPECT_FALSE(client->isConnecting());
+        GameLogic::NetworkManager::Instance()->Reset();
+    }
+}
+
 TEST_F(SocketClientTest, AReconnectWhileTheOldConnectionStillDrainsDeliversNothingOfIt) {
     GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
     auto client = NewClient(server.port());
