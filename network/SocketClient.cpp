@@ -224,6 +224,7 @@ void SocketClient::DeliverMessages() {
     const uint64_t generation = handOver_->generation();
     for (const NetMsg& msg : handOver_->TakeMessages()) {
         if (handOver_->generation() != generation) break;  // closed by a handler: the rest is stale
+        ++messagesReceived_;
         DispatchMessage(msg);
     }
 }
@@ -325,6 +326,7 @@ void SocketClient::WriteMessage(const std::vector<uint8_t>& bytes) {
     auto frame = crypto.Encode(bytes);
     if (IsConnected()) {
         client->Write(std::move(frame));
+        ++messagesSent_;
     } else {
         BaseLogger::Log("client.connected----->>false");
     }

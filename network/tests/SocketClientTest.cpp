@@ -394,6 +394,33 @@ TEST_F(SocketClientTest, LoginReplyGoesToItsCallbackAndThePushIsAcknowledged) {
     EXPECT_EQ(acknowledgements, 1u) << "the one-shot reply is not acknowledged";
 }
 
+TEST_F(SocketClientTest, MessageCountsTakeEveryMessageEachWayAndOutliveReset) {
+    GameServer server(TEST_KEY);
+    auto manager = GameLogic::NetworkManager::Instance();
+    auto client = NewClient(server.port());
+    ASSERT_TRUE(ConnectAndWait(client));
+    bool pushed = false, replied = false;
+    client->RegistNetMessage(GameServer::PUSH_NOTICE, Handler([&](const std::shared_ptr<ByteBuffer>&) { pushed = true; }));
+    client->SendMessageWithCallBack(GameServer::LOGIN_REQUEST, GameServer::LOGIN_REPLY, StringBuffer("ann"),
+                                    Handler([&](const std::shared_ptr<ByteBuffer>&) { replied = true; }));
+    client->SendHeartBeat();
+    ASSERT_TRUE(Pump([&] { return pushed && replied && Called("SocketManager.ReceiveClientHeartBeat"); }));
+    ASSERT_TRUE(server.WaitForReceived([](const auto& r) { return r.size() >= 3; }));
+    // Out: the login, the heartbeat and the push's acknowledgement; in: the reply, the push and
+    // the heartbeat's answer.
+    EXPECT_EQ(client->messagesSent(), 3);
+    EXPECT_EQ(client->messagesReceived(), 3);
+    client->SendMessage(GameServer::ECHO_REQUEST, nullptr);
+    client->Close();
+    client->SendMessage(GameServer::ECHO_REQUEST, nullptr);  // not connected: never written
+    EXPECT_EQ(client->messagesSent(), 4);
+    manager->Reset();
+    auto fresh = NewClient(server.port());
+    EXPECT_EQ(fresh->messagesSent(), 0);
+    EXPECT_EQ(manager->MessagesSent(), 4) << "the closed client's messages stay counted";
+    EXPECT_EQ(manager->MessagesReceived(), 3);
+}
+
 TEST_F(SocketClientTest, AnErrorReplyRemovesTheCallbackUnseen) {
     GameServer server(TEST_KEY);
     auto client = NewClient(server.port());

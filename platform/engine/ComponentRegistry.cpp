@@ -4,6 +4,7 @@
 
 #include "platform/engine/AnimatorComponentType.h"
 #include "platform/engine/RenderComponentTypes.h"
+#include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/ui/UIComponentTypes.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ void EnsureBuiltInTypes() {
     registered = true;
     RegisterUIComponentTypes();
     RegisterAnimatorComponentType();
+    SkeletonAnimation::RegisterComponentType();
+    // Last: its renderer types carry every renderer field (the skeleton's registration of the
+    // mesh renderer knows only the sorting order).
     RegisterRenderComponentTypes();
 }
 }  // namespace

@@ -41,8 +41,14 @@ Value WriteBounds(const Bounds& b) {
 template <class T>
 void RendererFields(ComponentRegistry::Builder<T>& b) {
     BoolField<T>(b, "enabled", &T::enabled);
-    b.Field("sortingOrder", [](T& r, const Value& v) { r.sortingOrder = static_cast<int>(v.AsInt()); return v.IsInt(); },
-            [](const T& r) { return Value(r.sortingOrder); });
+    b.Field(
+        "sortingOrder",
+        [](T& r, const Value& v) {
+            if (!v.IsNumber()) return false;
+            r.sortingOrder = static_cast<int>(v.AsDouble());
+            return true;
+        },
+        [](const T& r) { return Value(r.sortingOrder); });
     b.Field("bounds", [](T& r, const Value& v) { return ReadBounds(v, r.localBounds); },
             [](const T& r) { return WriteBounds(r.localBounds); });
 }
