@@ -28,8 +28,7 @@ void EnsureBuiltInTypes() {
     RegisterUIComponentTypes();
     RegisterAnimatorComponentType();
     SkeletonAnimation::RegisterComponentType();
-    // Last: its renderer types carry every renderer field (the skeleton's registration of the
-    // mesh renderer knows only the sorting order).
+    // The renderers (the mesh renderer a skeleton draws through among them).
     RegisterRenderComponentTypes();
 }
 }  // namespace
