@@ -1,5 +1,6 @@
 #include "platform/engine/RenderComponentTypes.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentFields.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Projector.h"
@@ -63,6 +64,16 @@ void RegisterProjector() {
     FloatField(projector, "farClipPlane", &Projector::farClipPlane);
 }
 
+void RegisterCamera() {
+    auto camera = ComponentRegistry::Register<Camera>("Camera");
+    BoolField(camera, "orthographic", &Camera::orthographic);
+    FloatField(camera, "orthographicSize", &Camera::orthographicSize);
+    FloatField(camera, "fieldOfView", &Camera::fieldOfView);
+    FloatField(camera, "nearClipPlane", &Camera::nearClipPlane);
+    FloatField(camera, "farClipPlane", &Camera::farClipPlane);
+    FloatField(camera, "depth", &Camera::depth);
+}
+
 }  // namespace
 
 void RegisterRenderComponentTypes() {
@@ -71,6 +82,7 @@ void RegisterRenderComponentTypes() {
     auto sprite = ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     RendererFields(sprite);
     RegisterProjector();
+    RegisterCamera();
 }
 
 }  // namespace engine
