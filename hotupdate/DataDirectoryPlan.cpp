@@ -8,6 +8,7 @@
 #include "app/ConfigManager.h"
 #include "app/FileUtil.h"
 #include "app/Util.h"
+#include "hotupdate/DigestCache.h"
 #include "hotupdate/ResourceFileList.h"
 
 namespace ResUpdate {
@@ -31,6 +32,7 @@ std::vector<ResourceFile> DataDirectoryPlan::ListDataDirectory(const std::string
         std::string name = path.starts_with(root) ? path.substr(root.size()) : path;
         std::replace(name.begin(), name.end(), '\\', '/');
         while (name.starts_with('/')) name.erase(0, 1);
+        if (name == DigestCache::FILE_NAME) continue;
         ResourceFile entry;
         entry.fileName = std::move(name);
         entry.crc = GameLogic::Util::hash64file(path);
@@ -43,10 +45,17 @@ std::vector<ResourceFile> DataDirectoryPlan::ListDataDirectory(const std::string
 DataDirectoryPlan::Result DataDirectoryPlan::Check(const std::string& root, const std::vector<ResourceFile>& serverList,
                                                    const std::vector<ResourceFile>* packaged,
                                                    const std::string& listName) {
+    return Check(ListDataDirectory(root), serverList, packaged, listName);
+}
+
+DataDirectoryPlan::Result DataDirectoryPlan::Check(std::vector<ResourceFile> listing,
+                                                   const std::vector<ResourceFile>& serverList,
+                                                   const std::vector<ResourceFile>* packaged,
+                                                   const std::string& listName) {
     Result result;
     std::optional<ResourceFileList> stream;
     if (packaged) stream.emplace(*packaged);
-    ResourceFileList persistent(ListDataDirectory(root));
+    ResourceFileList persistent(std::move(listing));
     for (const ResourceFile& file : serverList) {
         const auto streamFile = stream ? stream->Take(file.fileName) : std::nullopt;
         const auto persistentFile = persistent.Take(file.fileName);
@@ -73,7 +82,8 @@ DataDirectoryPlan::Result DataDirectoryPlan::Check(const std::string& root, cons
 }
 
 bool DataDirectoryPlan::IsOwnRecord(const std::string& fileName) {
-    return fileName == GameLogic::ConfigManager::configFileName || fileName == GameLogic::AppConst::GameVersionFile;
+    return fileName == GameLogic::ConfigManager::configFileName || fileName == GameLogic::AppConst::GameVersionFile ||
+           fileName == DigestCache::FILE_NAME;
 }
 
 }  // namespace ResUpdate

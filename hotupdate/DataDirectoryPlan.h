@@ -26,6 +26,8 @@ public:
 
     // One entry per regular file below `root` (symbolic links to directories not followed),
     // named relative to it with "/" separators, with its file digest; size is the byte count.
+    // Every file is read, on the calling thread (DataDirectoryScan gives the same listing from
+    // worker threads and the digest record). The digest record itself is not listed.
     static std::vector<ResourceFile> ListDataDirectory(const std::string& root);
 
     // The whole check of a data directory, by file name.
@@ -39,13 +41,16 @@ public:
         bool Differs() const { return !replaced.empty() || !downloaded.empty() || !deleted.empty(); }
     };
     // The framework's own records at the top of the data directory (the scripts' "config.txt",
-    // the local "version.txt"): no list names them, yet deleting them would lose the stored
+    // the local "version.txt", the digest record): no list names them, yet deleting them would lose the stored
     // configuration and the version record, so the clean-up of unlisted files spares them.
     static bool IsOwnRecord(const std::string& fileName);
 
     // `packaged` may be null (no packaged list). Entries named like the file list's own files
     // (`listName`) and the framework's own records are never deleted.
     static Result Check(const std::string& root, const std::vector<ResourceFile>& serverList,
+                        const std::vector<ResourceFile>* packaged, const std::string& listName);
+    // The same decisions from a listing taken before (ListDataDirectory or DataDirectoryScan).
+    static Result Check(std::vector<ResourceFile> listing, const std::vector<ResourceFile>& serverList,
                         const std::vector<ResourceFile>* packaged, const std::string& listName);
 };
 
