@@ -1,5 +1,8 @@
 #include "hotupdate/DataDirectoryPlan.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -26,17 +29,58 @@ DataDirectoryPlan::FileAction DataDirectoryPlan::Decide(const ResourceFile& newF
     return FileAction::Download;
 }
 
+namespace {
+
+bool IsDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
+
+// Appends the regular files below `directory` (a path ending with "/"; `prefix` is its name
+// relative to the root) in readdir order, entering each subdirectory where it is met.
+void ListInto(const std::string& directory, const std::string& prefix, std::vector<DataDirectoryPlan::ListedFile>& out) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (IsDotOrDotDot(entry->d_name)) continue;
+        std::string path = directory + entry->d_name;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) != 0) continue;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            ListInto(path + "/", prefix + entry->d_name + "/", out);
+            continue;
+        }
+        if (type == DT_LNK) {  // counts when it leads to a file; a link to a directory is not entered
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        } else if (type != DT_REG) {
+            continue;
+        }
+        std::string name = prefix + entry->d_name;
+        std::replace(name.begin(), name.end(), '\\', '/');  // names use "/" whatever the file system's
+        if (name == DigestCache::FILE_NAME) continue;  // the framework's record, not content
+        out.push_back({std::move(path), std::move(name)});
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::vector<DataDirectoryPlan::ListedFile> DataDirectoryPlan::ListFiles(const std::string& root) {
+    std::vector<ListedFile> files;
+    if (root.empty()) return files;
+    ListInto(root.ends_with('/') ? root : root + "/", "", files);
+    return files;
+}
+
 std::vector<ResourceFile> DataDirectoryPlan::ListDataDirectory(const std::string& root) {
     std::vector<ResourceFile> files;
-    for (const std::string& path : FileUtil::GetAllFiles(root)) {
-        std::string name = path.starts_with(root) ? path.substr(root.size()) : path;
-        std::replace(name.begin(), name.end(), '\\', '/');
-        while (name.starts_with('/')) name.erase(0, 1);
-        if (name == DigestCache::FILE_NAME) continue;
+    for (ListedFile& listed : ListFiles(root)) {
         ResourceFile entry;
-        entry.fileName = std::move(name);
-        entry.crc = GameLogic::Util::hash64file(path);
-        entry.size = FileUtil::GetFileBytesSize(path);
+        entry.crc = GameLogic::Util::hash64file(listed.path);
+        entry.size = FileUtil::GetFileBytesSize(listed.path);
+        entry.fileName = std::move(listed.name);
         files.push_back(std::move(entry));
     }
     return files;

@@ -24,6 +24,15 @@ public:
     static FileAction Decide(const ResourceFile& newFile, const ResourceFile* streamFile,
                              const ResourceFile* persistentFile, bool persistentCopyExists);
 
+    // Every regular file below `root` (symbolic links to directories not followed, unreadable
+    // directories skipped, the digest record left out) in directory order, depth first: its
+    // path and its name relative to `root` with "/" separators.
+    struct ListedFile {
+        std::string path;
+        std::string name;
+    };
+    static std::vector<ListedFile> ListFiles(const std::string& root);
+
     // One entry per regular file below `root` (symbolic links to directories not followed),
     // named relative to it with "/" separators, with its file digest; size is the byte count.
     // Every file is read, on the calling thread (DataDirectoryScan gives the same listing from

@@ -8,6 +8,7 @@
 
 #include "app/BaseLogger.h"
 #include "app/FileUtil.h"
+#include "hotupdate/DataDirectoryPlan.h"
 #include "app/XXHash64.h"
 #include "hotupdate/FileDigestPool.h"
 
@@ -19,14 +20,6 @@ namespace {
 constexpr size_t kDigestBlock = 65536;
 
 int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
-
-// The name of a listed path relative to the directory, "/"-separated.
-std::string RelativeName(const std::string& root, const std::string& path) {
-    std::string name = path.starts_with(root) ? path.substr(root.size()) : path;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    while (name.starts_with('/')) name.erase(0, 1);
-    return name;
-}
 
 }  // namespace
 
@@ -54,7 +47,9 @@ std::shared_ptr<DataDirectoryScan> DataDirectoryScan::Start(FileDigestPool& pool
     std::shared_ptr<DataDirectoryScan> scan(new DataDirectoryScan(pool, std::move(root), options));
     // Taken before anything is listed: every change after this moment stamps a later time.
     scan->startNs_ = options.startNs.value_or(NowNs());
-    scan->pool_.Post([scan] { scan->Prepare(); });
+    // The record is read while the directory is listed; the later of the two starts the files.
+    if (options.readCache) scan->pool_.Post([scan] { scan->LoadRecord(); });
+    scan->pool_.Post([scan] { scan->ListDirectory(); });
     return scan;
 }
 
@@ -69,22 +64,30 @@ DataDirectoryScan::Result DataDirectoryScan::Run(FileDigestPool& pool, std::stri
 DataDirectoryScan::Result DataDirectoryScan::Run(FileDigestPool& pool, std::string root, Options options) {
     auto scan = Start(pool, std::move(root), options);
     scan->Wait();
-    return scan->result_;
+    return scan->TakeResult();
 }
 
-void DataDirectoryScan::Prepare() {
-    if (options_.readCache) {
-        cache_ = DigestCache::Load(root_, &result_.cacheNote);
-        LogSetAside(result_.cacheNote);
-    }
-    for (std::string& path : FileUtil::GetAllFiles(root_)) {
-        std::string name = RelativeName(root_, path);
-        if (name == DigestCache::FILE_NAME) continue;  // rewritten by the check itself
-        paths_.push_back(std::move(path));
+void DataDirectoryScan::LoadRecord() {
+    cache_ = DigestCache::Load(root_, &result_.cacheNote);
+    LogSetAside(result_.cacheNote);
+    PreparationDone();
+}
+
+void DataDirectoryScan::ListDirectory() {
+    for (DataDirectoryPlan::ListedFile& listed : DataDirectoryPlan::ListFiles(root_)) {
+        paths_.push_back(std::move(listed.path));
         ResourceFile file;
-        file.fileName = std::move(name);
+        file.fileName = std::move(listed.name);
         result_.files.push_back(std::move(file));
     }
+    PreparationDone();
+}
+
+void DataDirectoryScan::PreparationDone() {
+    // acq_rel: the second one sees what the first wrote.
+    const int parts = options_.readCache ? 2 : 1;
+    if (preparedParts_.fetch_add(1, std::memory_order_acq_rel) + 1 != parts) return;
+    MatchRecord();
     const size_t count = paths_.size();
     entries_.resize(count);
     recordable_.assign(count, 0);
@@ -101,14 +104,40 @@ void DataDirectoryScan::Prepare() {
     Work();
 }
 
+void DataDirectoryScan::MatchRecord() {
+    // The record keeps the listing's order, so walking both together finds nearly every file
+    // without a lookup; the name index is built only when the order breaks.
+    const std::vector<DigestCache::Entry>& recorded = cache_.entries();
+    recordIndex_.assign(result_.files.size(), -1);
+    size_t next = 0;
+    for (size_t i = 0; i < result_.files.size() && !recorded.empty(); ++i) {
+        const std::string& name = result_.files[i].fileName;
+        std::ptrdiff_t at = -1;
+        if (next < recorded.size() && recorded[next].name == name)
+            at = static_cast<std::ptrdiff_t>(next);
+        else
+            at = cache_.IndexOf(name);
+        if (at < 0) continue;
+        recordIndex_[i] = at;
+        next = static_cast<size_t>(at) + 1;
+    }
+}
+
 void DataDirectoryScan::Work() {
     const size_t count = total_.load(std::memory_order_relaxed);
     for (;;) {
-        const size_t index = next_.fetch_add(1, std::memory_order_relaxed);
-        if (index >= count) return;
-        if (!cancelled()) TakeDigest(index);
+        // Files are taken a few at a time so the shared counters are not touched per file.
+        const size_t first = next_.fetch_add(FILES_PER_CLAIM, std::memory_order_relaxed);
+        if (first >= count) return;
+        const size_t last = std::min(count, first + FILES_PER_CLAIM);
+        Tally tally;
+        for (size_t index = first; index < last; ++index)
+            if (!cancelled()) TakeDigest(index, tally);
+        hashed_.fetch_add(tally.hashed, std::memory_order_relaxed);
+        fromCache_.fetch_add(tally.fromCache, std::memory_order_relaxed);
+        bytesHashed_.fetch_add(tally.bytes, std::memory_order_relaxed);
         // The last file done closes the check; acq_rel makes every slot visible to it.
-        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) Finish();
+        if (done_.fetch_add(last - first, std::memory_order_acq_rel) + (last - first) == count) Finish();
     }
 }
 
@@ -117,7 +146,7 @@ bool DataDirectoryScan::RecentlyChanged(const DigestCache::FileStamp& stamp) con
     return stamp.mtimeNs >= settled || stamp.ctimeNs >= settled;
 }
 
-void DataDirectoryScan::TakeDigest(size_t index) {
+void DataDirectoryScan::TakeDigest(size_t index, Tally& tally) {
     const std::string& path = paths_[index];
     ResourceFile& file = result_.files[index];
     struct stat info {};
@@ -132,9 +161,11 @@ void DataDirectoryScan::TakeDigest(size_t index) {
     entry.stamp = {static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim),
                    static_cast<uint64_t>(info.st_ino)};
     file.size = entry.stamp.size;
-    if (const std::string* recorded = cache_.DigestIf(file.fileName, entry.stamp)) {
-        entry.digest = *recorded;
-        fromCache_.fetch_add(1, std::memory_order_relaxed);
+    const std::ptrdiff_t at = recordIndex_[index];
+    const DigestCache::Entry* recorded = at < 0 ? nullptr : &cache_.entries()[static_cast<size_t>(at)];
+    if (recorded && recorded->stamp == entry.stamp) {
+        entry.digest = recorded->digest;
+        ++tally.fromCache;
     } else {
         try {
             entry.digest = XXHash64::ToHex(XXHash64::ComputeFile(path, kDigestBlock));
@@ -144,8 +175,8 @@ void DataDirectoryScan::TakeDigest(size_t index) {
             file.crc = "-";
             return;
         }
-        hashed_.fetch_add(1, std::memory_order_relaxed);
-        bytesHashed_.fetch_add(entry.stamp.size, std::memory_order_relaxed);
+        ++tally.hashed;
+        tally.bytes += entry.stamp.size;
     }
     file.crc = entry.digest;
     recordable_[index] = DigestCache::CanRecord(entry.name) && !RecentlyChanged(entry.stamp);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,9 +77,23 @@ public:
 
 private:
     DataDirectoryScan(FileDigestPool& pool, std::string root, Options options);
-    void Prepare();
+    // Files one worker takes at a time.
+    static constexpr size_t FILES_PER_CLAIM = 16;
+    struct Tally {
+        size_t hashed = 0;
+        size_t fromCache = 0;
+        int64_t bytes = 0;
+    };
+
+    // The two preparations (reading the record, listing the directory) run side by side;
+    // the one that ends second goes on to the files.
+    void LoadRecord();
+    void ListDirectory();
+    void PreparationDone();
+    // Finds each listed file's entry in the record (recordIndex_).
+    void MatchRecord();
     void Work();
-    void TakeDigest(size_t index);
+    void TakeDigest(size_t index, Tally& tally);
     void Finish();
     bool RecentlyChanged(const DigestCache::FileStamp& stamp) const;
     // One line saying why the record is not used.
@@ -89,14 +104,17 @@ private:
     const Options options_;
     int64_t startNs_ = 0;
 
-    // Written by Prepare before the file count is published, then only read.
+    // Written by the preparations (cache_ and result_.cacheNote by LoadRecord, paths_ and
+    // result_.files by ListDirectory) before the file count is published, then only read.
     DigestCache cache_;
     std::vector<std::string> paths_;
+    std::vector<std::ptrdiff_t> recordIndex_;  // the file's entry in cache_, or -1
     // Slot i belongs to the worker that took index i until done_ counts it.
     std::vector<DigestCache::Entry> entries_;
     std::vector<char> recordable_;
     Result result_;  // complete when finished_ is set
 
+    std::atomic<int> preparedParts_{0};
     std::atomic<size_t> total_{0};
     std::atomic<bool> listed_{false};
     std::atomic<size_t> next_{0};

@@ -1,12 +1,14 @@
 #include "hotupdate/DigestCache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Crc32.h"
@@ -58,6 +60,32 @@ std::string Crc32Hex(std::string_view bytes) {
     return hex;
 }
 
+// The whole file in one buffer (`expected` bytes as stat saw them; a file that grew is read whole).
+bool ReadWhole(const std::string& path, size_t expected, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.resize(expected + 1);
+    size_t filled = 0;
+    bool ok = true;
+    for (;;) {
+        if (filled == text.size()) {
+            if (text.size() > static_cast<size_t>(DigestCache::MAX_FILE_BYTES)) {
+                ok = false;
+                break;
+            }
+            text.resize(text.size() * 2);
+        }
+        const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(filled);
+    return ok;
+}
+
 }  // namespace
 
 DigestCache DigestCache::Load(const std::string& root, std::string* why) {
@@ -72,15 +100,13 @@ DigestCache DigestCache::Load(const std::string& root, std::string* why) {
         if (why) *why = "not a record file or too large";
         return cache;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) {
+    std::string text;
+    if (!ReadWhole(path, static_cast<size_t>(info.st_size), text)) {
         if (why) *why = "unreadable";
         return cache;
     }
     std::string reason;
-    if (!cache.Parse(bytes.str(), root, &reason)) {
+    if (!cache.Parse(text, root, &reason)) {
         cache.entries_.clear();
         if (why) *why = reason;
     }
@@ -128,22 +154,24 @@ bool DigestCache::Parse(std::string_view text, const std::string& root, std::str
         *why = "damaged (bad header)";
         return false;
     }
+    if (count > body.size() / 16) {
+        *why = "damaged (entry count)";
+        return false;
+    }
     entries_.reserve(count);
     while (NextLine(rest, line)) {
         std::string_view digest, size, mtime, ctime, inode;
-        Recorded recorded;
+        Entry entry;
         if (!NextField(line, digest) || !NextField(line, size) || !NextField(line, mtime) || !NextField(line, ctime) ||
-            !NextField(line, inode) || line.empty() || !IsDigest(digest) || !ParseNumber(size, recorded.stamp.size) ||
-            !ParseNumber(mtime, recorded.stamp.mtimeNs) || !ParseNumber(ctime, recorded.stamp.ctimeNs) ||
-            !ParseNumber(inode, recorded.stamp.inode)) {
+            !NextField(line, inode) || line.empty() || !IsDigest(digest) || !ParseNumber(size, entry.stamp.size) ||
+            !ParseNumber(mtime, entry.stamp.mtimeNs) || !ParseNumber(ctime, entry.stamp.ctimeNs) ||
+            !ParseNumber(inode, entry.stamp.inode)) {
             *why = "damaged (bad entry line " + std::to_string(entries_.size() + 1) + ")";
             return false;
         }
-        recorded.digest = std::string(digest);
-        if (!entries_.emplace(std::string(line), std::move(recorded)).second) {
-            *why = "damaged (a name recorded twice)";
-            return false;
-        }
+        entry.digest = std::string(digest);
+        entry.name = std::string(line);
+        entries_.push_back(std::move(entry));
     }
     if (entries_.size() != count) {
         *why = "damaged (entry count)";
@@ -189,14 +217,24 @@ bool DigestCache::Save(const std::string& root, int64_t writtenNs, const std::ve
     return !ec;
 }
 
+std::ptrdiff_t DigestCache::IndexOf(const std::string& name) const {
+    if (index_.empty() && !entries_.empty()) {
+        index_.reserve(entries_.size());
+        for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].name, i);
+    }
+    const auto it = index_.find(name);
+    return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
 const std::string* DigestCache::DigestIf(const std::string& name, const FileStamp& stamp) const {
-    const auto it = entries_.find(name);
-    if (it == entries_.end() || !(it->second.stamp == stamp)) return nullptr;
-    return &it->second.digest;
+    const std::ptrdiff_t i = IndexOf(name);
+    if (i < 0 || !(entries_[static_cast<size_t>(i)].stamp == stamp)) return nullptr;
+    return &entries_[static_cast<size_t>(i)].digest;
 }
 
 bool DigestCache::HoldsExactly(const std::vector<Entry>& entries) const {
     if (entries.size() != entries_.size()) return false;
+    if (entries == entries_) return true;  // the usual case: same files in the same order
     for (const Entry& entry : entries) {
         const std::string* digest = DigestIf(entry.name, entry.stamp);
         if (!digest || *digest != entry.digest) return false;

@@ -5,12 +5,13 @@
 // whole through engine::AtomicFileWriter and trusted whole or not at all: a file that is
 // missing, damaged, of another format version or made for another directory loads as empty,
 // with the reason. The record is the framework's own; the clean-up of unlisted files spares it.
-// A loaded instance is read-only and may be read from many threads at once; Load and Save may
-// run on any thread (one writer per directory at a time).
+// Load and Save may run on any thread (one writer per directory at a time); IndexOf and DigestIf
+// build their name index on first use, so call them from one thread (entries() from any).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,17 @@ public:
     // Whether the name can be kept in a record (names are one line each).
     static bool CanRecord(std::string_view name) { return name.find('\n') == std::string_view::npos; }
 
+    // The entries in record order (the order of the check that wrote them).
+    const std::vector<Entry>& entries() const { return entries_; }
+    DigestCache() = default;
+    // Movable only: the name index views the names held in entries_.
+    DigestCache(DigestCache&&) = default;
+    DigestCache& operator=(DigestCache&&) = default;
+    DigestCache(const DigestCache&) = delete;
+    DigestCache& operator=(const DigestCache&) = delete;
+
+    // The position of `name` in entries() (the first, should a name be recorded twice), or -1.
+    std::ptrdiff_t IndexOf(const std::string& name) const;
     // The digest recorded for `name` when its stamp equals `stamp`; null otherwise.
     const std::string* DigestIf(const std::string& name, const FileStamp& stamp) const;
     size_t size() const { return entries_.size(); }
@@ -63,11 +75,9 @@ private:
     // Parses `text`; false with `why` on the first fault.
     bool Parse(std::string_view text, const std::string& root, std::string* why);
 
-    struct Recorded {
-        FileStamp stamp;
-        std::string digest;
-    };
-    std::unordered_map<std::string, Recorded> entries_;
+    std::vector<Entry> entries_;
+    // Built on the first IndexOf: a check of an unchanged directory finds its files in order.
+    mutable std::unordered_map<std::string_view, size_t> index_;
 };
 
 }  // namespace ResUpdate

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <functional>
@@ -317,6 +318,24 @@ TEST_F(DataDirectoryScanTest, TheRecordRoundTripsAndTheCleanUpSparesIt) {
     const auto result = DataDirectoryPlan::Check(root, {}, nullptr, kListName);
     EXPECT_TRUE(result.deleted.empty()) << result.deleted.front();
     EXPECT_TRUE(DataDirectoryPlan::ListDataDirectory(root).empty()) << "the record is no content";
+}
+
+TEST_F(DataDirectoryScanTest, TheListingTakesFilesAndLinksToFilesButEntersNoLinkedDirectory) {
+    DataFile("a.bundle", "a");
+    DataFile("dir/b.bundle", "b");
+    DataFile("dir/" + std::string(DigestCache::FILE_NAME), "content that shares the record's name");
+    DataFile(std::string(DigestCache::FILE_NAME), "the record");
+    DataFile("back\\slash.bundle", "c");
+    fs::create_symlink(root + "a.bundle", root + "link.bundle");
+    fs::create_symlink(root + "dir", root + "linked-dir");
+    fs::create_symlink(root + "missing", root + "dangling.bundle");
+    std::vector<std::string> names;
+    for (const auto& listed : DataDirectoryPlan::ListFiles(root)) names.push_back(listed.name);
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> want = {"a.bundle", "back/slash.bundle", "dir/b.bundle",
+                                           "dir/" + std::string(DigestCache::FILE_NAME), "link.bundle"};
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(Scan(2, DataDirectoryScan::Options{}).files, DataDirectoryPlan::ListDataDirectory(root));
 }
 
 TEST_F(DataDirectoryScanTest, ProgressCountsEveryFileAndACancelledCheckRecordsNothing) {
