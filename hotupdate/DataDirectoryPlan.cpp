@@ -33,9 +33,11 @@ namespace {
 
 bool IsDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
-// Appends the regular files below `directory` (a path ending with "/"; `prefix` is its name
-// relative to the root) in readdir order, entering each subdirectory where it is met.
-void ListInto(const std::string& directory, const std::string& prefix, std::vector<DataDirectoryPlan::ListedFile>& out) {
+}  // namespace
+
+void DataDirectoryPlan::ReadDirectory(const std::string& directory, const std::string& prefix,
+                                      const std::function<void(ListedFile)>& file,
+                                      const std::function<void(std::string path, std::string prefix)>& subdirectory) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
     while (const struct dirent* entry = ::readdir(dir)) {
@@ -48,7 +50,7 @@ void ListInto(const std::string& directory, const std::string& prefix, std::vect
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
         }
         if (type == DT_DIR) {
-            ListInto(path + "/", prefix + entry->d_name + "/", out);
+            subdirectory(path + "/", prefix + entry->d_name + "/");
             continue;
         }
         if (type == DT_LNK) {  // counts when it leads to a file; a link to a directory is not entered
@@ -60,17 +62,23 @@ void ListInto(const std::string& directory, const std::string& prefix, std::vect
         std::string name = prefix + entry->d_name;
         std::replace(name.begin(), name.end(), '\\', '/');  // names use "/" whatever the file system's
         if (name == DigestCache::FILE_NAME) continue;  // the framework's record, not content
-        out.push_back({std::move(path), std::move(name)});
+        file({std::move(path), std::move(name)});
     }
     ::closedir(dir);
 }
 
-}  // namespace
+void DataDirectoryPlan::ListFilesBelow(const std::string& directory, const std::string& prefix,
+                                       std::vector<ListedFile>& out) {
+    // Depth first: a subdirectory's files come where the subdirectory was met.
+    ReadDirectory(
+        directory, prefix, [&out](ListedFile file) { out.push_back(std::move(file)); },
+        [&out](std::string path, std::string subPrefix) { ListFilesBelow(path, subPrefix, out); });
+}
 
 std::vector<DataDirectoryPlan::ListedFile> DataDirectoryPlan::ListFiles(const std::string& root) {
     std::vector<ListedFile> files;
     if (root.empty()) return files;
-    ListInto(root.ends_with('/') ? root : root + "/", "", files);
+    ListFilesBelow(root.ends_with('/') ? root : root + "/", "", files);
     return files;
 }
 

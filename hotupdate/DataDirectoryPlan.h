@@ -4,6 +4,7 @@
 // check of `marlin verify`) and the listing of the data directory with file digests.
 // Any single thread (the update runs it on the main thread).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
         std::string name;
     };
     static std::vector<ListedFile> ListFiles(const std::string& root);
+    // The same for the tree below `directory` (a path ending with "/"), appended to `out`, its
+    // names starting with `prefix` (the directory's own name relative to the root, with "/").
+    static void ListFilesBelow(const std::string& directory, const std::string& prefix, std::vector<ListedFile>& out);
+    // One directory's own entries in readdir order: each regular file (or link to one) to
+    // `file`, each subdirectory to `subdirectory` as its path and prefix (not entered).
+    static void ReadDirectory(const std::string& directory, const std::string& prefix,
+                              const std::function<void(ListedFile)>& file,
+                              const std::function<void(std::string path, std::string prefix)>& subdirectory);
 
     // One entry per regular file below `root` (symbolic links to directories not followed),
     // named relative to it with "/" separators, with its file digest; size is the byte count.

@@ -74,12 +74,42 @@ void DataDirectoryScan::LoadRecord() {
 }
 
 void DataDirectoryScan::ListDirectory() {
-    for (DataDirectoryPlan::ListedFile& listed : DataDirectoryPlan::ListFiles(root_)) {
-        paths_.push_back(std::move(listed.path));
-        ResourceFile file;
-        file.fileName = std::move(listed.name);
-        result_.files.push_back(std::move(file));
+    // The top level here; each subdirectory's tree on a worker of its own, into its slot, so the
+    // joined slots give the listing's depth-first order.
+    DataDirectoryPlan::ReadDirectory(
+        root_, "", [this](DataDirectoryPlan::ListedFile file) { slots_.push_back({{std::move(file)}, "", ""}); },
+        [this](std::string path, std::string prefix) { slots_.push_back({{}, std::move(path), std::move(prefix)}); });
+    size_t subtrees = 0;
+    for (const Slot& slot : slots_) subtrees += slot.directory.empty() ? 0 : 1;
+    pendingSubtrees_.store(subtrees + 1, std::memory_order_relaxed);  // + 1 for this step
+    auto self = shared_from_this();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].directory.empty()) continue;
+        pool_.Post([self, i] {
+            Slot& slot = self->slots_[i];
+            if (!self->cancelled()) DataDirectoryPlan::ListFilesBelow(slot.directory, slot.prefix, slot.files);
+            self->SubtreeListed();
+        });
     }
+    SubtreeListed();
+}
+
+void DataDirectoryScan::SubtreeListed() {
+    // acq_rel: the last one sees every slot.
+    if (pendingSubtrees_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    size_t count = 0;
+    for (const Slot& slot : slots_) count += slot.files.size();
+    paths_.reserve(count);
+    result_.files.reserve(count);
+    for (Slot& slot : slots_) {
+        for (DataDirectoryPlan::ListedFile& listed : slot.files) {
+            paths_.push_back(std::move(listed.path));
+            ResourceFile file;
+            file.fileName = std::move(listed.name);
+            result_.files.push_back(std::move(file));
+        }
+    }
+    slots_.clear();
     PreparationDone();
 }
 

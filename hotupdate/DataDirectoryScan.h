@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "hotupdate/DataDirectoryPlan.h"
 #include "hotupdate/DigestCache.h"
 #include "hotupdate/ResourceFile.h"
 
@@ -89,6 +90,7 @@ private:
     // the one that ends second goes on to the files.
     void LoadRecord();
     void ListDirectory();
+    void SubtreeListed();
     void PreparationDone();
     // Finds each listed file's entry in the record (recordIndex_).
     void MatchRecord();
@@ -108,6 +110,14 @@ private:
     // result_.files by ListDirectory) before the file count is published, then only read.
     DigestCache cache_;
     std::vector<std::string> paths_;
+    // The listing in the making: a top-level file, or a subdirectory and the files of its tree.
+    struct Slot {
+        std::vector<DataDirectoryPlan::ListedFile> files;
+        std::string directory;  // empty for a file
+        std::string prefix;
+    };
+    std::vector<Slot> slots_;  // sized by ListDirectory; slot i then belongs to its worker
+    std::atomic<size_t> pendingSubtrees_{0};
     std::vector<std::ptrdiff_t> recordIndex_;  // the file's entry in cache_, or -1
     // Slot i belongs to the worker that took index i until done_ counts it.
     std::vector<DigestCache::Entry> entries_;
