@@ -108,11 +108,11 @@ DataDirectoryPlan::Result DataDirectoryPlan::Check(std::vector<ResourceFile> lis
     std::optional<ResourceFileList> stream;
     if (packaged) stream.emplace(*packaged);
     ResourceFileList persistent(std::move(listing));
+    result.kept.reserve(serverList.size());
     for (const ResourceFile& file : serverList) {
-        const auto streamFile = stream ? stream->Take(file.fileName) : std::nullopt;
-        const auto persistentFile = persistent.Take(file.fileName);
-        const FileAction action = Decide(file, streamFile ? &*streamFile : nullptr,
-                                         persistentFile ? &*persistentFile : nullptr, persistentFile.has_value());
+        const ResourceFile* streamFile = stream ? stream->TakeEntry(file.fileName) : nullptr;
+        const ResourceFile* persistentFile = persistent.TakeEntry(file.fileName);
+        const FileAction action = Decide(file, streamFile, persistentFile, persistentFile != nullptr);
         switch (action) {
             case FileAction::Keep:
                 result.kept.push_back(file.fileName);
@@ -127,9 +127,10 @@ DataDirectoryPlan::Result DataDirectoryPlan::Check(std::vector<ResourceFile> lis
                 break;
         }
     }
-    for (const ResourceFile& left : persistent.Remaining())
+    persistent.ForEachRemaining([&](const ResourceFile& left) {
         if (left.fileName.find(listName) == std::string::npos && !IsOwnRecord(left.fileName))
             result.deleted.push_back(left.fileName);
+    });
     return result;
 }
 

@@ -235,6 +235,12 @@ void DataDirectoryScan::Finish() {
         finished_.store(true, std::memory_order_release);
     }
     finishedChanged_.notify_all();
+    // The working state is freed here, while the owner already takes the result.
+    cache_ = DigestCache();
+    std::vector<std::string>().swap(paths_);
+    std::vector<std::ptrdiff_t>().swap(recordIndex_);
+    std::vector<DigestCache::Entry>().swap(entries_);
+    std::vector<char>().swap(recordable_);
 }
 
 DataDirectoryScan::Progress DataDirectoryScan::progress() const {

@@ -107,7 +107,8 @@ private:
     int64_t startNs_ = 0;
 
     // Written by the preparations (cache_ and result_.cacheNote by LoadRecord, paths_ and
-    // result_.files by ListDirectory) before the file count is published, then only read.
+    // result_.files by ListDirectory) before the file count is published, then only read;
+    // freed by Finish after it published the result (only result_ is the owner's then).
     DigestCache cache_;
     std::vector<std::string> paths_;
     // The listing in the making: a top-level file, or a subdirectory and the files of its tree.

@@ -15,15 +15,21 @@ ResourceFileList::ResourceFileList(std::vector<ResourceFile> files)
 }
 
 std::optional<ResourceFile> ResourceFileList::Take(const std::string& name) {
+    const ResourceFile* entry = TakeEntry(name);
+    if (!entry) return std::nullopt;
+    return *entry;
+}
+
+const ResourceFile* ResourceFileList::TakeEntry(const std::string& name) {
     auto it = byName_.find(name);
-    if (it == byName_.end()) return std::nullopt;
+    if (it == byName_.end()) return nullptr;
     Indices& indices = it->second;
-    if (indices.taken > indices.more.size()) return std::nullopt;
+    if (indices.taken > indices.more.size()) return nullptr;
     const size_t index = indices.taken == 0 ? indices.first : indices.more[indices.taken - 1];
     ++indices.taken;
     taken_[index] = true;
     --remaining_;
-    return files_[index];
+    return &files_[index];
 }
 
 std::vector<ResourceFile> ResourceFileList::Remaining() const {

@@ -26,7 +26,15 @@ public:
 
     // The first remaining entry named exactly `name`, removed from the list; nullopt if none.
     std::optional<ResourceFile> Take(const std::string& name);
+    // The same without a copy: the entry stays owned by the list (null if none).
+    const ResourceFile* TakeEntry(const std::string& name);
     std::vector<ResourceFile> Remaining() const;
+    // Calls `visit` for each entry nobody took, in list order, without copying them.
+    template <typename Visit>
+    void ForEachRemaining(Visit&& visit) const {
+        for (size_t i = 0; i < files_.size(); ++i)
+            if (!taken_[i]) visit(files_[i]);
+    }
     size_t RemainingCount() const { return remaining_; }
 
 private:
