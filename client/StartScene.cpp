@@ -6,6 +6,7 @@
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
+#include "hotupdate/UpdateSigningSettings.h"
 #include "network/NetworkSettings.h"
 #include "platform/android/DeviceProfile.h"
 #include "platform/android/JavaBridge.h"
@@ -43,6 +44,7 @@ void BuildStartScene() {
     App::InstallSeams();
     DeploymentSettings::LoadFromPackage();
     NetworkSettings::LoadFromPackage();
+    ResUpdate::UpdateSigningSettings::LoadFromPackage();
     SpeakManager::LoadAppId();
     ConnectAndroidSide();
     // Pointer and key input reach the UI through the event system, for the whole run.

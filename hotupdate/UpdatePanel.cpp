@@ -234,7 +234,11 @@ void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpda
             SetTips(more_language::GET_RESOURCES_SETTINGS);
             break;
         case ResourcesUpdateState::GetGameConfigsFailed:
-            ShowRetry(more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI, &UpdatePanel::BeginUpdatePlatform);
+            // A refused signed update is no network trouble: the player is told the update was not trusted.
+            ShowRetry(param.IsString() && param.AsString() == ResUpdate::ResourcesUpdateManager::UPDATE_REFUSED
+                          ? more_language::UPDATE_NOT_VERIFIED
+                          : more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI,
+                      &UpdatePanel::BeginUpdatePlatform);
             break;
         case ResourcesUpdateState::DownLoadVersionFiles:
             SetTips(more_language::CHECK_RESOURCES_FILE);

@@ -30,6 +30,8 @@ enum class more_language {
     TIPS = 22,
     INIT_FAILED = 23,
     Loading_PER = 24,
+    // The server's update failed its signed-record check and was not installed.
+    UPDATE_NOT_VERIFIED = 25,
 };
 
 }  // namespace GameLogic
