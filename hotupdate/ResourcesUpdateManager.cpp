@@ -8,6 +8,7 @@
 #include "app/FileUtil.h"
 #include "app/ThreadManager.h"
 #include "hotupdate/DataDirectoryPlan.h"
+#include "hotupdate/FileDigestPool.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourceFiles.h"
@@ -71,6 +72,33 @@ GameCore::Seam<std::optional<std::string>(int32_t)> ResourcesUpdateManager::artF
 GameCore::Seam<void(engine::WebRequest&)> ResourcesUpdateManager::certificateCheck{
     "ResourcesUpdateManager.certificateCheck", [](engine::WebRequest&) {}};
 
+int ResourcesUpdateManager::checkThreads = 0;
+
+ResourcesUpdateManager::ResourcesUpdateManager() = default;
+
+ResourcesUpdateManager::~ResourcesUpdateManager() { StopCheck(); }
+
+FileDigestPool& ResourcesUpdateManager::DigestPool() {
+    if (!digestPool_) digestPool_ = std::make_unique<FileDigestPool>(checkThreads);
+    return *digestPool_;
+}
+
+void ResourcesUpdateManager::StopCheck() {
+    if (check_) check_->Cancel();
+    check_.reset();
+}
+
+std::optional<DataDirectoryScan::Progress> ResourcesUpdateManager::CheckProgress() const {
+    if (!check_) return std::nullopt;
+    return check_->progress();
+}
+
+void ResourcesUpdateManager::Update() {
+    if (!check_ || !check_->finished()) return;
+    auto done = std::move(check_);
+    ApplyDataDirectoryCheck(done->TakeResult().files);
+}
+
 void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& version, UpdateAction listener) {
     localVersion = version.value_or("");
     resourcsUpdateAction = std::move(listener);
@@ -79,6 +107,7 @@ void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& versi
         OldUserBeginDownLoad(false);
         return;
     }
+    StopCheck();
     downLoadFilesGuild.clear();
     progressGuild->Reset();
     splitRun_ = false;
@@ -362,16 +391,27 @@ void ResourcesUpdateManager::CalculateDownLoadFiles() {
         return;
     }
     if (!CheckRecordCoversList(*newFiles)) return;
-    std::optional<std::vector<ResourceFile>> streamFiles = GetStreamResourceFiles();
+    // A check still running for an earlier run is dropped: this one reads the lists anew.
+    StopCheck();
+    checkNewFiles_ = std::move(*newFiles);
+    checkStreamFiles_ = GetStreamResourceFiles();
+    Debug("ResUpdate=====>GetPersistentDataResourcesFiles");
+    check_ = DataDirectoryScan::Start(DigestPool(), UpdateConfigs::PersistentDataPath);
+}
+
+void ResourcesUpdateManager::ApplyDataDirectoryCheck(std::vector<ResourceFile> persistentFiles) {
+    const std::vector<ResourceFile> newFiles = std::move(checkNewFiles_);
+    checkNewFiles_.clear();
     std::optional<ResourceFileList> stream;
-    if (streamFiles) stream.emplace(std::move(*streamFiles));
-    ResourceFileList persistent(GetPersistentDataResourcesFiles());
+    if (checkStreamFiles_) stream.emplace(std::move(*checkStreamFiles_));
+    checkStreamFiles_.reset();
+    ResourceFileList persistent(std::move(persistentFiles));
 
     // Once the first package is on the device, every later check of this process covers all files.
     const bool newUser = AppConst::GuildUpdate() && !firstPackageDone_;
     splitRun_ = newUser;
     auto guild = GameLogic::GuildUpdateManager::Instance();
-    for (const ResourceFile& file : *newFiles) {
+    for (const ResourceFile& file : newFiles) {
         if (IsOtherLanguagesArtFont(file.fileName)) continue;
         const std::optional<ResourceFile> streamFile = GetResourceFile(stream ? &*stream : nullptr, file.fileName);
         const std::optional<ResourceFile> persistentFile = GetResourceFile(&persistent, file.fileName);
@@ -438,7 +478,7 @@ std::optional<std::vector<ResourceFile>> ResourcesUpdateManager::GetStreamResour
 
 std::vector<ResourceFile> ResourcesUpdateManager::GetPersistentDataResourcesFiles() {
     Debug("ResUpdate=====>GetPersistentDataResourcesFiles");
-    return DataDirectoryPlan::ListDataDirectory(UpdateConfigs::PersistentDataPath);
+    return DataDirectoryScan::Run(DigestPool(), UpdateConfigs::PersistentDataPath).files;
 }
 
 std::optional<ResourceFile> ResourcesUpdateManager::GetResourceFile(ResourceFileList* list, const std::string& name) {

@@ -165,7 +165,15 @@ engine::Routine UpdatePanel::AwakeUpdatePlatform() {
     }
 }
 
+void UpdatePanel::ShowCheckProgress() {
+    auto updates = ResUpdate::ResourcesUpdateManager::Existing();
+    const auto progress = updates ? updates->CheckProgress() : std::nullopt;
+    if (!slider || !progress || progress->filesTotal == 0) return;
+    slider->cur = static_cast<float>(progress->filesDone) / static_cast<float>(progress->filesTotal);
+}
+
 void UpdatePanel::Update() {
+    ShowCheckProgress();
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || !msgBox) return;
     // The quit box takes the box's place for a moment; cancelling it brings back a box that
     // was waiting for the player (a retry), so the update can still go on.

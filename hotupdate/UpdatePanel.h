@@ -84,6 +84,8 @@ private:
     void ShowRetry(more_language message, void (UpdatePanel::*retry)());
     void RestartGetGameConfig();
     void SetTips(more_language key);
+    // While the data directory is checked, the bar follows the share of files checked.
+    void ShowCheckProgress();
     std::shared_ptr<UpdatePanel> Self();
 
     std::optional<ResUpdate::ResUpdateProgress> lastProgress_;
