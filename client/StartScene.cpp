@@ -2,6 +2,7 @@
 
 #include "app/AppConst.h"
 #include "app/DeploymentSettings.h"
+#include "hotupdate/DownloadSettings.h"
 #include "app/GameSettings.h"
 #include "app/LuaConst.h"
 #include "client/App.h"
@@ -43,6 +44,7 @@ void BuildStartScene() {
     App::InstallSeams();
     DeploymentSettings::LoadFromPackage();
     NetworkSettings::LoadFromPackage();
+    ResUpdate::DownloadSettings::LoadFromPackage();
     SpeakManager::LoadAppId();
     ConnectAndroidSide();
     // Pointer and key input reach the UI through the event system, for the whole run.

@@ -30,6 +30,8 @@ enum class more_language {
     TIPS = 22,
     INIT_FAILED = 23,
     Loading_PER = 24,
+    // The data directory lacks room for the update; {0} = megabytes needed, {1} = megabytes free.
+    NOT_ENOUGH_SPACE = 25,
 };
 
 }  // namespace GameLogic
