@@ -33,21 +33,8 @@ trap cleanup EXIT
 echo "seed: $SEED (MARLIN_KILL_SEED=$SEED repeats this run), rounds: $ROUNDS"
 RANDOM=$SEED
 
-# Starts `marlin serve` on a free port over `root` with the given fault options; sets PORT.
-serve() {
-    local root=$1 log=$2
-    shift 2
-    mkdir -p "$root"
-    : >"$log"
-    "$MARLIN" serve --root "$root" --port 0 "$@" >"$log" 2>&1 &
-    PIDS+=($!)
-    for _ in $(seq 1 200); do
-        PORT=$(sed -n 's|^listening http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$log" | head -n 1)
-        [ -n "$PORT" ] && return 0
-        sleep 0.05
-    done
-    fail "marlin serve did not start: $(cat "$log")"
-}
+# serve_root and make_package.
+source "$(dirname "$0")/hot_update_helpers.sh"
 
 # Publishes a content folder and manifest onto a server root.
 publish() {
@@ -55,18 +42,6 @@ publish() {
     "$MARLIN" publish --content "$content" --manifest "$manifest" --out "$out" --server "$server" \
         --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$port/" >"$WORK/logs/publish-$(basename "$out").log" 2>&1 ||
         fail "publish $out: $(cat "$WORK/logs/publish-$(basename "$out").log")"
-}
-
-# The installed application (the update screen and the loose scripts; updates switched on),
-# its version record pointing at `port`.
-make_package() {
-    local dir=$1 port=$2
-    "$MARLIN" publish --content "$CONTENT" --manifest "$WORK/package-manifest.json" --out "$dir" \
-        --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$port/" >"$WORK/logs/package-$(basename "$dir").log" 2>&1 ||
-        fail "packaging: $(cat "$WORK/logs/package-$(basename "$dir").log")"
-    local settings="$dir/$PLATFORM/Resources/gameSetting.txt"
-    sed 's/"isUpdate": *false/"isUpdate": true/' "$settings" >"$settings.new" && mv "$settings.new" "$settings"
-    grep -q '"isUpdate": *true' "$settings" || fail "packaging: updates not switched on in $settings"
 }
 
 # A whole client run on the virtual clock (the waits are the network's); extra arguments go to
@@ -183,14 +158,6 @@ phase_of() {
 }
 
 step "version 1 and version 2 of the sample, three servers"
-python3 - "$MANIFEST" "$WORK/package-manifest.json" <<'EOF'
-import json, sys
-manifest = json.load(open(sys.argv[1]))
-manifest["bundles"] = [b for b in manifest["bundles"] if b["name"] == "lz4/updatepanel"]
-for key in ("global", "firstPackage"):
-    manifest.pop(key, None)
-json.dump(manifest, open(sys.argv[2], "w"), indent=2)
-EOF
 # Version 2 changes a first-package bundle and makes a background one large enough (random
 # text, so it does not compress) that kills land inside the background download too.
 rm -rf "$WORK/content2" && cp -r "$CONTENT" "$WORK/content2"
@@ -202,11 +169,11 @@ rng = random.Random(2)
 rules["notes"] = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz0123456789") for _ in range(16000))
 json.dump(rules, open(sys.argv[1], "w"))
 EOF
-serve "$WORK/server-v1" "$WORK/logs/serve-v1.log"
+serve_root "$WORK/server-v1" "$WORK/logs/serve-v1.log"
 V1_PORT=$PORT
-serve "$WORK/server-v2" "$WORK/logs/serve-v2.log"
+serve_root "$WORK/server-v2" "$WORK/logs/serve-v2.log"
 FAST_PORT=$PORT
-serve "$WORK/server-v2" "$WORK/logs/serve-slow.log" --throttle "$THROTTLE"
+serve_root "$WORK/server-v2" "$WORK/logs/serve-slow.log" --throttle "$THROTTLE"
 SLOW_PORT=$PORT
 publish "$CONTENT" "$MANIFEST" "$WORK/server-v1" "$V1_PORT" "$WORK/v1"
 publish "$WORK/content2" "$MANIFEST" "$WORK/server-v2" "$FAST_PORT" "$WORK/v2"
