@@ -33,6 +33,11 @@ bool DownloadSettings::Apply(const engine::Value& document) {
         return true;
     }
     backgroundBytesPerSecond_ = static_cast<int64_t>(number);
+    if (backgroundBytesPerSecond_ < MIN_BACKGROUND_BYTES_PER_SECOND) {
+        engine::Debug::LogWarning(std::string("[Deploy] ") + BACKGROUND_RATE_KEY + " is raised to its least value, " +
+                                  std::to_string(MIN_BACKGROUND_BYTES_PER_SECOND));
+        backgroundBytesPerSecond_ = MIN_BACKGROUND_BYTES_PER_SECOND;
+    }
     return true;
 }
 

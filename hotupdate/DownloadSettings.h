@@ -3,7 +3,8 @@
 // the other deployment values (README "Deployment settings"):
 //   "backgroundDownloadBytesPerSecond"  optional positive whole number: the cap on the
 //                                       background download (after the first package), shared
-//                                       by its running transfers; absent = no cap
+//                                       by its running transfers; absent = no cap. Values below
+//                                       MIN_BACKGROUND_BYTES_PER_SECOND are raised to it.
 // A malformed value leaves the setting off with a warning naming only the key. Main thread
 // (start-up); the value is read on the main thread when downloads are queued.
 
@@ -17,6 +18,9 @@ class DownloadSettings {
 public:
     static constexpr const char* DEPLOY_FILE = "Resources/deploy.json";
     static constexpr const char* BACKGROUND_RATE_KEY = "backgroundDownloadBytesPerSecond";
+    // Below this, three transfers sharing the cap would wait long enough between their 1 KiB
+    // chunks to come near the downloads' 30 s stall bound.
+    static constexpr int64_t MIN_BACKGROUND_BYTES_PER_SECOND = 4096;
 
     // Reads the packaged file and applies it; false when it is missing or not a JSON object
     // (the settings are then off; the general deployment reader already warned about the file).

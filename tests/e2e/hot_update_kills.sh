@@ -238,6 +238,26 @@ $(cat "$WORK/logs/verify-$label-new.log")"
 $(cat "$WORK/logs/records-$label.log")"
 done
 
+step "the deployment's background cap holds the background download back"
+# A new player on the fast server, with the cap in the package's deploy.json: the run lasts at
+# least as long as the background bundles take at the cap (less the bucket's first 1 KiB).
+CAP=4096
+rm -rf "$WORK/package-capped" && cp -a "$WORK/package-fast" "$WORK/package-capped"
+python3 - "$WORK/package-capped/$PLATFORM/Resources/deploy.json" "$CAP" <<'EOF'
+import json, sys
+settings = json.load(open(sys.argv[1]))
+settings["backgroundDownloadBytesPerSecond"] = int(sys.argv[2])
+json.dump(settings, open(sys.argv[1], "w"), indent=2)
+EOF
+background_bytes=$(stat -c %s "$WORK/server-v2/$PACKAGE_VERSION/$PLATFORM/config/game.bundle")
+began=$(now_ms)
+run_client capped "$WORK/package-capped" "$WORK/capped" --fail-on-error || fail "capped run: status $? $(tail -n 30 "$WORK/logs/capped.err")"
+took=$(( $(now_ms) - began ))
+expect_converged "$WORK/capped" "$WORK/server-v2" capped
+least=$(( (background_bytes - 1024) * 1000 / CAP ))
+echo "background bundles of $background_bytes bytes at $CAP bytes/s: the run took $took ms, at least $least ms expected"
+[ "$took" -ge "$least" ] || fail "the capped run took $took ms, less than the $least ms its background bytes need at the cap"
+
 summary=""
 for phase in documents-and-list downloads between-files background finished after-the-end; do
     summary+=" $phase=${PHASES[$phase]:-0}"
