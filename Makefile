@@ -1,4 +1,4 @@
-# Entry points for people and CI. `make demo` runs the client on the sample game;
+# Entry points for people and CI. `make demo` runs the sample game's whole road (scripts/demo);
 # `make test` builds and runs every test under the sanitizers.
 JOBS ?= $(shell nproc)
 BUILD ?= build

@@ -111,6 +111,7 @@ void ResourceDownloadManager::FailRefusedDownloads() {
     auto refused = std::move(refused_);
     refused_.clear();
     for (auto& [file, finish] : refused) {
+        totals_.failed += 1;
         finishedRequest[file] = false;
         if (finish) finish(file, false);
     }
@@ -129,6 +130,7 @@ void ResourceDownloadManager::UpdateCurNetworkStatus() {
 void ResourceDownloadManager::ClearDownloadRequestList() {
     std::vector<DownloaderPtr> waiting(downloadRequestList.begin() + curDownloadingCount_, downloadRequestList.end());
     downloadRequestList.resize(static_cast<size_t>(curDownloadingCount_));
+    totals_.failed += static_cast<int64_t>(waiting.size());
     for (const auto& downloader : waiting) {
         downloader->FinishCallback();  // a waiting downloader reports failure
         downloadRequestPool.Release(downloader);
@@ -169,9 +171,14 @@ void ResourceDownloadManager::PollRunningDownloads() {
 void ResourceDownloadManager::EndDownload(const DownloaderPtr& downloader) {
     const std::string name = downloader->fileName();
     const bool success = downloader->isSuccess();
-    if (!success)
+    if (success) {
+        totals_.files += 1;
+        totals_.bytes += downloader->bytesSize();
+    } else {
+        totals_.failed += 1;
         GameCore::BaseLogger::LogWarning("[ResourceDownloadManager] download failed " + name + ": " +
                                          downloader->errorMsg());
+    }
     finishedRequest[name] = success;
     if (downloader->isDiskFull()) diskFullRequest.insert(name);
     if (auto guild = GameLogic::GuildUpdateManager::Instance()) guild->OnSingleFileFinished(name, success);

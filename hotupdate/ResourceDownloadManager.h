@@ -76,6 +76,17 @@ public:
     bool allowDowloadFromWWAN = false;
     bool isPauseDownload = false;
 
+    // What the queue has fetched since the manager came into being (Reset keeps it): files
+    // finished successfully, the bytes received for them (a resumed file's earlier part not
+    // counted again), files that finished failed (refused names and entries dropped when the
+    // network went away included).
+    struct DownloadTotals {
+        int64_t files = 0;
+        int64_t bytes = 0;
+        int64_t failed = 0;
+    };
+    const DownloadTotals& totals() const { return totals_; }
+
     // Read-only views for diagnostics and tests.
     int curDownloadingCount() const { return curDownloadingCount_; }
     int curNetworkStatus() const { return curNetworkStatus_; }
@@ -108,6 +119,7 @@ private:
     std::unordered_set<std::string> diskFullRequest;  // failed for lack of room
     std::shared_ptr<DownloadRateBucket> backgroundBucket_;  // shared by the capped downloads
     int curNetworkStatus_ = 0;
+    DownloadTotals totals_;
     // Refused names and their finish callbacks, reported as failed on the next frame.
     std::vector<std::pair<std::string, ThreadDownloader::FinishAction>> refused_;
 };

@@ -95,8 +95,24 @@ void NetworkManager::Reset() {
     engine::Debug::Log("[NetworkManager] Reset");
     // A copy: closing must not be disturbed by a list that changes meanwhile.
     const auto clients = socketList;
-    for (const auto& client : clients) client->Close();
+    for (const auto& client : clients) {
+        client->Close();
+        closedMessagesSent_ += client->messagesSent();
+        closedMessagesReceived_ += client->messagesReceived();
+    }
     socketList.clear();
+}
+
+int64_t NetworkManager::MessagesSent() const {
+    int64_t total = closedMessagesSent_;
+    for (const auto& client : socketList) total += client->messagesSent();
+    return total;
+}
+
+int64_t NetworkManager::MessagesReceived() const {
+    int64_t total = closedMessagesReceived_;
+    for (const auto& client : socketList) total += client->messagesReceived();
+    return total;
 }
 
 void NetworkManager::Update() {

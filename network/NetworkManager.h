@@ -33,8 +33,13 @@ public:
     // "SocketManager.Start" / "SocketManager.Unload" in the scripts.
     void OnInit();
     void Unload();
-    // Closes every client (no script is told) and empties the list.
+    // Closes every client (no script is told) and empties the list; their message counts stay
+    // in the totals below.
     void Reset();
+    // Messages sent to and received from the game servers by every client this manager has
+    // owned, those already closed by Reset included.
+    int64_t MessagesSent() const;
+    int64_t MessagesReceived() const;
 
     // ---- HTTP (any callback may be null) ----
     void SendGetHttp(std::string url, engine::CallablePtr callback, TextCallback sharpFunc, ErrorAction errorAction,
@@ -71,6 +76,10 @@ protected:
     void Update() override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
+
+private:
+    int64_t closedMessagesSent_ = 0;      // by clients Reset has let go
+    int64_t closedMessagesReceived_ = 0;
 };
 
 }  // namespace GameLogic

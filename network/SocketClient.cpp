@@ -75,17 +75,25 @@ void SocketClient::StartSupervisor(bool reconnect) {
 
 engine::Routine SocketClient::Supervise(std::weak_ptr<SocketClient> weak, bool reconnect) {
     co_await engine::EndOfFrame{};
+    uint64_t attempt = 0;
     if (auto self = weak.lock()) {
         if (!reconnect)
             BaseLogger::LogWarning("Start Connecting  IP: " + self->ipAddress_ + "     Port: " + std::to_string(self->port_));
         self->BeginConnect(reconnect);
         self->m_isConnecting = true;
+        attempt = self->handOver_->generation();
     } else {
         co_return;
     }
     co_await engine::WaitForSeconds{GameLogic::AppConst::ConnectTimeout};
     auto self = weak.lock();
     if (!self) co_return;
+    // A connection torn down since (lost and told as a disconnect, or replaced by a newer
+    // connect) is not this supervisor's to report as failed, nor its connecting flag to clear.
+    if (self->handOver_->generation() != attempt) {
+        (reconnect ? self->reconnect_co : self->checkConnect_co).reset();
+        co_return;
+    }
     if (!self->IsConnected())
         self->AddStateInfo(reconnect ? NetworkStateType::ReconnectFail : NetworkStateType::ConnectFail, std::nullopt);
     self->m_isConnecting = false;
@@ -216,6 +224,7 @@ void SocketClient::DeliverMessages() {
     const uint64_t generation = handOver_->generation();
     for (const NetMsg& msg : handOver_->TakeMessages()) {
         if (handOver_->generation() != generation) break;  // closed by a handler: the rest is stale
+        ++messagesReceived_;
         DispatchMessage(msg);
     }
 }
@@ -317,6 +326,7 @@ void SocketClient::WriteMessage(const std::vector<uint8_t>& bytes) {
     auto frame = crypto.Encode(bytes);
     if (IsConnected()) {
         client->Write(std::move(frame));
+        ++messagesSent_;
     } else {
         BaseLogger::Log("client.connected----->>false");
     }

@@ -59,7 +59,9 @@ public:
     void SetIpAddress(std::string ip, int port);
     bool IsConnected() const;
 
-    // Supervised connect / reconnect: the outcome is reported within AppConst.ConnectTimeout.
+    // Supervised connect / reconnect: the outcome is reported within AppConst.ConnectTimeout;
+    // a connection closed before then (lost, or replaced by a newer attempt) is not reported
+    // again as a failure.
     void TryConnect();
     void TryReconnect();
     // The raw attempts (each starts with Close).
@@ -96,6 +98,10 @@ public:
     size_t PendingMessageCount() const;
     bool HasCallback(int32_t msgId) const { return callbacks.count(msgId) > 0; }
     bool HasDispatcher(int32_t msgId) const { return dispatchers.count(msgId) > 0; }
+    // Messages handed to the connection (heartbeats and acknowledgements included) and messages
+    // taken from the queue and dispatched, over the client's whole life (reconnects included).
+    int64_t messagesSent() const { return messagesSent_; }
+    int64_t messagesReceived() const { return messagesReceived_; }
 
 private:
     static engine::Routine Supervise(std::weak_ptr<SocketClient> weak, bool reconnect);
@@ -125,6 +131,8 @@ private:
     bool m_isConnected = false;
     bool m_isConnecting = false;
     bool testConnect = false;
+    int64_t messagesSent_ = 0;
+    int64_t messagesReceived_ = 0;
     std::shared_ptr<engine::Coroutine> checkConnect_co;
     std::shared_ptr<engine::Coroutine> reconnect_co;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
+#include "ui/ChangeTweenValue.h"
 #include "ui/CanvasScalerAdapter.h"
 #include "ui/CheckInputLength.h"
 #include "ui/ImageHelper.h"
@@ -85,7 +87,21 @@ void RegisterUiComponentTypes() {
     ComponentRegistry::Register<RadarChart>("RadarChart");
     ComponentRegistry::Register<PolygonImage>("PolygonImage");
     ComponentRegistry::Register<MeshImage>("MeshImage");
-    ComponentRegistry::Register<PlayFlyAnim>("PlayFlyAnim");
+    ComponentRegistry::Register<PlayFlyAnim>("PlayFlyAnim")
+        .Field("tweenSequeue",
+               [](PlayFlyAnim& p, const Value& v) {
+                   std::string where;
+                   if (ChangeTweenValue::Read(v, p.tweenSequeue, &where)) return true;
+                   engine::Debug::LogError("PlayFlyAnim.tweenSequeue: " + where);
+                   return false;
+               },
+               [](const PlayFlyAnim& p) { return ChangeTweenValue::Write(p.tweenSequeue); })
+        .Field("isPlayAudio", [](PlayFlyAnim& p, const Value& v) { p.isPlayAudio = v.AsBool(); return v.IsBool(); },
+               [](const PlayFlyAnim& p) { return Value(p.isPlayAudio); })
+        .Field("isHaveCloseBtn", [](PlayFlyAnim& p, const Value& v) { p.isHaveCloseBtn = v.AsBool(); return v.IsBool(); },
+               [](const PlayFlyAnim& p) { return Value(p.isHaveCloseBtn); })
+        .Field("isPlayOnOpen", [](PlayFlyAnim& p, const Value& v) { p.isPlayOnOpen = v.AsBool(); return v.IsBool(); },
+               [](const PlayFlyAnim& p) { return Value(p.isPlayOnOpen); });
     ComponentRegistry::Register<TextHelper>("TextHelper");
     ComponentRegistry::Register<ImageHelper>("ImageHelper");
     ComponentRegistry::Register<CheckInputLength>("CheckInputLength")

@@ -12,6 +12,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Dropdown.h"
@@ -199,25 +200,48 @@ void UiUtil::MoveToIndexLoopList(GameObject* go, int index) {
     if (auto list = go->GetComponent<LoopList>()) list->MoveToIndex(index, -1, nullptr, nullptr);
 }
 
+engine::Event<float> UiUtil::emptySliderEvent;
+engine::Event<bool> UiUtil::emptyToggleEvent;
+engine::Event<const std::string&> UiUtil::emptyInputFieldEvent;
+engine::Event<float> UiUtil::emptyScrollEvent;
+engine::Event<int> UiUtil::emptyDropdownEvent;
+
+namespace {
+// Sets the value through `set` with the kind's empty event standing in for the widget's own,
+// which is put back afterwards.
+template <class E, class Set>
+void WithEmptyEvent(E& widgetEvent, const E& empty, Set set) {
+    E remembered = std::move(widgetEvent);
+    widgetEvent = empty;
+    set();
+    widgetEvent = std::move(remembered);
+}
+}  // namespace
+
 void UiUtil::SliderSet(GameObject* go, float value) {
-    if (go)
-        if (auto s = go->GetComponent<engine::Slider>()) s->SetValueWithoutNotify(value);
+    if (!go) return;
+    if (auto s = go->GetComponent<engine::Slider>())
+        WithEmptyEvent(s->onValueChanged, emptySliderEvent, [&] { s->set_value(value); });
 }
 void UiUtil::ToggleSet(GameObject* go, bool value) {
-    if (go)
-        if (auto t = go->GetComponent<engine::Toggle>()) t->SetIsOnWithoutNotify(value);
+    if (!go) return;
+    if (auto t = go->GetComponent<engine::Toggle>())
+        WithEmptyEvent(t->onValueChanged, emptyToggleEvent, [&] { t->set_isOn(value); });
 }
 void UiUtil::InputFieldSet(GameObject* go, const std::string& value) {
-    if (go)
-        if (auto i = go->GetComponent<engine::InputField>()) i->SetTextWithoutNotify(value);
+    if (!go) return;
+    if (auto i = go->GetComponent<engine::InputField>())
+        WithEmptyEvent(i->onValueChanged, emptyInputFieldEvent, [&] { i->set_text(value); });
 }
 void UiUtil::ScrollbarSet(GameObject* go, float value) {
-    if (go)
-        if (auto s = go->GetComponent<engine::Scrollbar>()) s->SetValueWithoutNotify(value);
+    if (!go) return;
+    if (auto s = go->GetComponent<engine::Scrollbar>())
+        WithEmptyEvent(s->onValueChanged, emptyScrollEvent, [&] { s->set_value(value); });
 }
 void UiUtil::DropdownSet(GameObject* go, int value) {
-    if (go)
-        if (auto d = go->GetComponent<engine::Dropdown>()) d->SetValueWithoutNotify(value);
+    if (!go) return;
+    if (auto d = go->GetComponent<engine::Dropdown>())
+        WithEmptyEvent(d->onValueChanged, emptyDropdownEvent, [&] { d->set_value(value); });
 }
 
 namespace {
@@ -377,6 +401,24 @@ void UiUtil::ClearTrailRender(GameObject* go) {
     for (const auto& trail : go->GetComponentsInChildren<engine::TrailRenderer>(true)) trail->Clear();
 }
 
+namespace {
+// True while the bundle of `assetName` still waits for the background download, which is then
+// started for it: the caller shows the placeholder sprite instead.
+bool WaitsForBackgroundDownload(const std::string& assetName) {
+    const std::string bundle = ResourcesManager::Instance()->GetPath(assetName);
+    if (bundle.empty()) return false;
+    auto background = GuildUpdateManager::Instance();
+    if (!background || !background->IsHaveDownload(bundle)) return false;
+    background->DownloadABAsync(bundle, nullptr);
+    return true;
+}
+constexpr const char* kPlaceholderSprite = "T_tm";
+
+void HandOver(const std::shared_ptr<engine::Object>& sprite, const engine::CallablePtr& f) {
+    if (f) f->Call(engine::ValueArray{sprite ? Value::FromObject(sprite) : Value()});
+}
+}  // namespace
+
 std::string UiUtil::SpriteName(const std::string& name) {
     if (m_lan == 0) m_lan = MultiLanguageHelper::StoredLanguageCode();
     return MultiLanguageHelper::SpriteNameFor(name, MultiLanguageHelper::KeyOf(m_lan));
@@ -384,63 +426,30 @@ std::string UiUtil::SpriteName(const std::string& name) {
 
 std::shared_ptr<engine::Object> UiUtil::LoadSprite(const std::string& name) {
     const std::string shown = SpriteName(name);
-    const std::string bundle = ResourcesManager::Instance()->GetPath(shown);
-    if (!bundle.empty()) {
-        auto background = GuildUpdateManager::Instance();
-        if (background && background->IsHaveDownload(bundle)) {
-            background->DownloadABAsync(bundle, nullptr);
-            return UiAssets::Load("T_tm");
-        }
-    }
+    if (WaitsForBackgroundDownload(shown)) return UiAssets::Load(kPlaceholderSprite);
     return UiAssets::Load(shown);
 }
 
 const engine::Color UiUtil::gray{0.5f, 0.5f, 0.5f, 1.0f};
 
-namespace {
-
-void CollectByTypeName(const GameObject& go, const std::string& typeName, bool includeInactive, bool firstOnly,
-                       std::vector<std::shared_ptr<engine::Component>>& found) {
-    if (!includeInactive && !go.activeInHierarchy()) return;
-    for (const auto& c : go.components()) {
-        if (c && c->TypeName() == typeName) {
-            found.push_back(c);
-            if (firstOnly) return;
-        }
+std::shared_ptr<engine::Object> UiUtil::LoadSprite(const std::string& atlas, const std::string& name) {
+    if (WaitsForBackgroundDownload(atlas)) return UiAssets::Load(kPlaceholderSprite);
+    auto sheet = UiAssets::Load<engine::SpriteAtlas>(atlas);
+    if (!sheet) {
+        engine::Debug::LogError("Util.LoadSprite: no sprite atlas " + atlas);
+        return nullptr;
     }
-    for (const auto& child : go.transform()->childObjects()) {
-        if (firstOnly && !found.empty()) return;
-        if (child) CollectByTypeName(*child, typeName, includeInactive, firstOnly, found);
-    }
+    auto sprite = sheet->GetSprite(SpriteName(name));
+    if (!sprite) engine::Debug::LogError("Util.LoadSprite: sprite atlas " + atlas + " holds no sprite " + SpriteName(name));
+    return sprite;
 }
 
-std::vector<std::shared_ptr<engine::Component>> FindByTypeName(GameObject* go, const std::string& moduleName,
-                                                               const std::string& typeName, bool includeInactive,
-                                                               bool firstOnly) {
-    std::vector<std::shared_ptr<engine::Component>> found;
-    if (!go) return found;
-    if (!engine::ComponentRegistry::Find(typeName)) {
-        engine::Debug::LogError("Util.GetComponentInChildren: no component type \"" + typeName + "\"" +
-                                (moduleName.empty() ? std::string() : " in " + moduleName));
-        return found;
-    }
-    CollectByTypeName(*go, typeName, includeInactive, firstOnly, found);
-    return found;
+void UiUtil::LoadSpriteAsync(const std::string& atlas, const std::string& name, engine::Image* image) {
+    if (image) image->sprite = LoadSprite(atlas, name);
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Component> UiUtil::GetComponentInChildren(GameObject* go, const std::string& moduleName,
-                                                                  const std::string& typeName, bool includeInactive) {
-    auto found = FindByTypeName(go, moduleName, typeName, includeInactive, true);
-    return found.empty() ? nullptr : found.front();
-}
-
-std::vector<std::shared_ptr<engine::Component>> UiUtil::GetComponentsInChildren(GameObject* go,
-                                                                                const std::string& moduleName,
-                                                                                const std::string& typeName,
-                                                                                bool includeInactive) {
-    return FindByTypeName(go, moduleName, typeName, includeInactive, false);
+void UiUtil::LoadSpriteAsync2(const std::string& atlas, const std::string& name, const engine::CallablePtr& f) {
+    if (f) HandOver(LoadSprite(atlas, name), f);
 }
 
 void UiUtil::LoadSpriteAsync(const std::string& name, engine::Image* image) {
@@ -449,9 +458,7 @@ void UiUtil::LoadSpriteAsync(const std::string& name, engine::Image* image) {
 }
 
 void UiUtil::LoadSpriteAsync2(const std::string& name, const engine::CallablePtr& f) {
-    if (!f) return;
-    auto sprite = LoadSprite(name);
-    f->Call(engine::ValueArray{sprite ? Value::FromObject(sprite) : Value()});
+    if (f) HandOver(LoadSprite(name), f);
 }
 
 float UiUtil::GetAnimatorTime(const engine::Animator* animator) {

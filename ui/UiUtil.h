@@ -12,6 +12,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Value.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/ui/Event.h"
 
 namespace engine {
 class Animator;
@@ -20,8 +21,10 @@ class Component;
 class GameObject;
 class Graphic;
 class Image;
+class Material;
 class Object;
 class RectTransform;
+class SkeletonAnimation;
 class Transform;
 }  // namespace engine
 
@@ -49,6 +52,14 @@ public:
                                                                      const std::string& typeName, bool includeInactive);
     static std::vector<std::shared_ptr<engine::Component>> GetComponentsInChildren(
         engine::GameObject* go, const std::string& moduleName, const std::string& typeName, bool includeInactive);
+    // The component of the named type on the object at path `subnode` below `t` (an empty path
+    // is `t` itself); null when nothing is there. An unknown type name logs an error.
+    static std::shared_ptr<engine::Component> Get(engine::Transform* t, const std::string& subnode,
+                                                  const std::string& typeName);
+    // Destroys every component of the named type on the object at once, then adds a new one
+    // and returns it. An unknown type name (or one that cannot be added) logs an error and
+    // changes nothing (null).
+    static std::shared_ptr<engine::Component> Add(engine::GameObject* go, const std::string& typeName);
     static void SetChildrenParent(engine::Transform* from, engine::Transform* to);
     static void ResetRectTransform(engine::GameObject* go);
 
@@ -67,7 +78,9 @@ public:
                              const engine::CallablePtr& endMoveFunc);
     static void MoveToIndexLoopList(engine::GameObject* go, int index);
 
-    // Quiet setters: the value changes, its listeners hear nothing.
+    // Quiet setters: the widget's change event is set aside and the kind's empty event stands in
+    // while the value is set, so the widget's own listeners hear nothing (listeners a script
+    // adds to the empty event hear every quiet set of that kind).
     static void SliderSet(engine::GameObject* go, float value);
     static void ToggleSet(engine::GameObject* go, bool value);
     static void InputFieldSet(engine::GameObject* go, const std::string& value);
@@ -101,6 +114,21 @@ public:
     static void SetColorBelow(engine::GameObject* go, engine::Color c);
     static void SetGray(engine::GameObject* go, bool isGray);
 
+    // Skeletal animations: the tint "_Color" in the mesh renderer's property block (the shared
+    // block carries it, after taking the renderer's other overrides so none is lost). Without a
+    // renderer setting does nothing and reading gives white.
+    static void SetColor_Spine(engine::SkeletonAnimation* animation, engine::Color c);
+    static engine::Color GetColor_Spine(engine::SkeletonAnimation* animation);
+    // Stops the animation's tweens and tweens its tint from `start` (or from the current tint)
+    // to `end`. Null animation: null.
+    static std::shared_ptr<tween::Tween> DoColor_Spine(engine::SkeletonAnimation* animation, engine::Color start,
+                                                       engine::Color end, float duration);
+    static std::shared_ptr<tween::Tween> DoColor_Spine(engine::SkeletonAnimation* animation, engine::Color end,
+                                                       float duration);
+    // The graphic's material between the assets "SkeletonGraphicDefault" and "UI-DefaultGray";
+    // any other material (or an asset that does not load) is left alone.
+    static void SetSpineGray(engine::Graphic* g, bool isGray);
+
     // Particles and renderers below an object.
     static void AddParticleSortLayer(engine::GameObject* go, int n);
     static void SetParticleSortLayer(engine::GameObject* go, int n);
@@ -117,6 +145,12 @@ public:
     // function does nothing, a missing sprite gives null.
     static void LoadSpriteAsync(const std::string& name, engine::Image* image);
     static void LoadSpriteAsync2(const std::string& name, const engine::CallablePtr& f);
+    // The same for the sprite `name` (language variant applied) of the sprite atlas `atlas`:
+    // the atlas is the asset loaded (and waited for in the background download); null when it
+    // does not load or holds no such sprite.
+    static std::shared_ptr<engine::Object> LoadSprite(const std::string& atlas, const std::string& name);
+    static void LoadSpriteAsync(const std::string& atlas, const std::string& name, engine::Image* image);
+    static void LoadSpriteAsync2(const std::string& atlas, const std::string& name, const engine::CallablePtr& f);
 
     // The length of the first clip of the animator's controller; 0 without an animator, a
     // controller or a clip.
@@ -132,6 +166,14 @@ public:
     static const engine::Color gray;
     // The cached language code (0 = not read yet); the restart clears it.
     static int m_lan;
+    // The stand-in change events of the quiet setters, one per widget kind.
+    static engine::Event<float> emptySliderEvent;
+    static engine::Event<bool> emptyToggleEvent;
+    static engine::Event<const std::string&> emptyInputFieldEvent;
+    static engine::Event<float> emptyScrollEvent;
+    static engine::Event<int> emptyDropdownEvent;
+    // The one property block the skeleton colour helpers write through.
+    static std::shared_ptr<engine::Material> SetColor_Spine_props;
 };
 
 }  // namespace GameLogic

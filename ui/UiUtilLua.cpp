@@ -8,12 +8,14 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/lua/Binder.h"
 #include "platform/tween/Tween.h"
+#include "scripting/EventTriggerListener.h"
 #include "ui/UiBindingsLua.h"
 #include "ui/UiUtil.h"
 
@@ -31,6 +33,12 @@ using TweenPtr = std::shared_ptr<tween::Tween>;
 
 // Scripts get the tween itself (nil when none was made) to kill, complete or delay it.
 TweenPtr Made(const TweenPtr& t) { return t; }
+
+// A static object handed to scripts: nothing owns it, it outlives every script state.
+template <class T>
+std::shared_ptr<T> Static(T& object) {
+    return std::shared_ptr<T>(std::shared_ptr<void>(), &object);
+}
 
 // A script function as a tween callback; inert once the script state is gone.
 tween::Tween::Callback Action(const engine::CallablePtr& f) {
@@ -95,6 +103,18 @@ void RegisterUiUtilBindings(lua::State& state) {
                            [](Transform* t, const std::string& module, const std::string& type, bool inactive) {
                                return UiUtil::GetComponentsInChildren(t ? t->gameObject() : nullptr, module, type, inactive);
                            })
+        .AddStaticFunction("Get",
+                           [](Transform* t, const std::string& p, const std::string& type) { return UiUtil::Get(t, p, type); },
+                           [](GameObject* go, const std::string& p, const std::string& type) { return UiUtil::Get(Tr(go), p, type); },
+                           [](engine::Component* c, const std::string& p, const std::string& type) {
+                               return UiUtil::Get(c ? c->transform() : nullptr, p, type);
+                           })
+        .AddStaticFunction("Add", [](GameObject* go, const std::string& type) { return UiUtil::Add(go, type); },
+                           [](Transform* t, const std::string& type) { return UiUtil::Add(t ? t->gameObject() : nullptr, type); })
+        .AddStaticFunction("GetEventTriggerListener",
+                           [](GameObject* go) { return go ? EventTriggerListener::Get(go) : nullptr; })
+        .AddStaticFunction("GetEventTriggerListenerWithNil",
+                           [](GameObject* go) { return EventTriggerListener::GetWithNil(go); })
         .AddStaticFunction("ClearChild", [](Transform* t) { UiUtil::ClearChild(t); })
         .AddStaticFunction("SetChildrenParent", [](Transform* a, Transform* b) { UiUtil::SetChildrenParent(a, b); })
         .AddStaticFunction("ResetRectTransform", [](GameObject* go) { UiUtil::ResetRectTransform(go); })
@@ -156,16 +176,38 @@ void RegisterUiUtilBindings(lua::State& state) {
         .AddStaticFunction("DoColor", [](engine::Graphic* g, engine::Color a, engine::Color b, float d) { return Made(UiUtil::DoColor(g, a, b, d)); })
         .AddStaticFunction("DoColor_Alpha", [](engine::Graphic* g, float a, float b, float d) { return Made(UiUtil::DoColor_Alpha(g, a, b, d)); })
         .AddStaticFunction("SetGray", &UiUtil::SetGray)
+        .AddStaticFunction("SetColor_Spine", &UiUtil::SetColor_Spine)
+        .AddStaticFunction("GetColor_Spine", &UiUtil::GetColor_Spine)
+        .AddStaticFunction("DoColor_Spine",
+                           [](engine::SkeletonAnimation* a, engine::Color start, engine::Color end, float d) {
+                               return Made(UiUtil::DoColor_Spine(a, start, end, d));
+                           },
+                           [](engine::SkeletonAnimation* a, engine::Color end, float d) { return Made(UiUtil::DoColor_Spine(a, end, d)); })
+        .AddStaticFunction("SetSpineGray", &UiUtil::SetSpineGray)
         .AddStaticFunction("AddParticleSortLayer", &UiUtil::AddParticleSortLayer)
         .AddStaticFunction("SetParticleSortLayer", &UiUtil::SetParticleSortLayer)
         .AddStaticFunction("SetParticleScale", &UiUtil::SetParticleScale)
         .AddStaticFunction("ClearTrailRender", &UiUtil::ClearTrailRender)
-        .AddStaticFunction("LoadSprite", &UiUtil::LoadSprite)
-        .AddStaticFunction("LoadSpriteAsync", &UiUtil::LoadSpriteAsync)
-        .AddStaticFunction("LoadSpriteAsync2", &UiUtil::LoadSpriteAsync2)
+        .AddStaticFunction("LoadSprite", [](const std::string& name) { return UiUtil::LoadSprite(name); },
+                           [](const std::string& atlas, const std::string& name) { return UiUtil::LoadSprite(atlas, name); })
+        .AddStaticFunction("LoadSpriteAsync",
+                           [](const std::string& name, engine::Image* image) { UiUtil::LoadSpriteAsync(name, image); },
+                           [](const std::string& atlas, const std::string& name, engine::Image* image) {
+                               UiUtil::LoadSpriteAsync(atlas, name, image);
+                           })
+        .AddStaticFunction("LoadSpriteAsync2",
+                           [](const std::string& name, engine::CallablePtr f) { UiUtil::LoadSpriteAsync2(name, f); },
+                           [](const std::string& atlas, const std::string& name, engine::CallablePtr f) {
+                               UiUtil::LoadSpriteAsync2(atlas, name, f);
+                           })
         .AddStaticFunction("WorldToLocalInRect", &UiUtil::WorldToLocalInRect)
         .AddStaticFunction("GetAnimatorTime", &UiUtil::GetAnimatorTime)
         .AddStaticProperty("gray", [] { return UiUtil::gray; })
+        .AddStaticProperty("emptySliderEvent", [] { return Static(UiUtil::emptySliderEvent); })
+        .AddStaticProperty("emptyToggleEvent", [] { return Static(UiUtil::emptyToggleEvent); })
+        .AddStaticProperty("emptyInputFieldEvent", [] { return Static(UiUtil::emptyInputFieldEvent); })
+        .AddStaticProperty("emptyScrollEvent", [] { return Static(UiUtil::emptyScrollEvent); })
+        .AddStaticProperty("emptyDropdownEvent", [] { return Static(UiUtil::emptyDropdownEvent); })
         .EndClass()
         .EndNamespace();
 }

@@ -111,6 +111,22 @@ void RegisterUiWidgetBindings(lua::State& state) {
         .AddMethod("BuildPages", &UUICenterOnChild::BuildPages)
         .AddMethod("SetUp", &UUICenterOnChild::SetUp)
         .EndClass()
+        .BeginClass<ChangeTween>("ChangeTween")
+        .AddFactory([] { return std::make_shared<ChangeTween>(); })
+        .AddField("initV3", &ChangeTween::initV3)
+        .AddField("initFloat", &ChangeTween::initFloat)
+        .AddField("isInit", &ChangeTween::isInit)
+        .AddField("changeV3", &ChangeTween::changeV3)
+        .AddField("changeFloat", &ChangeTween::changeFloat)
+        .AddField("duration", &ChangeTween::duration)
+        .AddField("delay", &ChangeTween::delay)
+        .AddField("curveType", &ChangeTween::curveType)
+        .AddField("changeType", &ChangeTween::changeType)
+        .AddField("sequeueType", &ChangeTween::sequeueType)
+        .AddField("loop", &ChangeTween::loop)
+        .AddField("loopType", &ChangeTween::loopType)
+        .AddField("targetObj", &ChangeTween::targetObj)
+        .EndClass()
         .BeginClass<PlayFlyAnim, engine::Behaviour>("PlayFlyAnim")
         .AddMethod("PlayAnim", [](PlayFlyAnim& p, bool voice, engine::CallablePtr f) { p.PlayAnim(voice, Action(f)); })
         .AddMethod("PlayHideAnim", [](PlayFlyAnim& p, engine::CallablePtr f) { p.PlayHideAnim(Action(f)); })
@@ -120,6 +136,8 @@ void RegisterUiWidgetBindings(lua::State& state) {
         .AddField("isPlayAudio", &PlayFlyAnim::isPlayAudio)
         .AddField("isHaveCloseBtn", &PlayFlyAnim::isHaveCloseBtn)
         .AddField("isPlayOnOpen", &PlayFlyAnim::isPlayOnOpen)
+        // Read as a table of copies of the steps; a script changes steps by writing a list back.
+        .AddField("tweenSequeue", &PlayFlyAnim::tweenSequeue)
         .EndClass();
 }
 

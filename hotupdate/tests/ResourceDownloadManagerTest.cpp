@@ -343,4 +343,27 @@ TEST_F(ResourceDownloadManagerTest, VerifiedDownloadChecksSizeAndDigest) {
     EXPECT_TRUE(ReadFile(DataPath("v.bin")) == bytes);
 }
 
+TEST_F(ResourceDownloadManagerTest, TotalsCountFinishedFilesTheirReceivedBytesAndFailuresAcrossReset) {
+    Serve("a.bin", 70000, 1);
+    Serve("dir/b.bin", 1000, 2);
+    const size_t block = ResUpdate::ThreadDownloader::DEFAULT_BUFFER_SIZE;
+    const std::string resumed = Serve("r.bin", 4 * block, 3);
+    WriteFile(DataPath("r.bin") + ".tmp", resumed.substr(0, 2 * block));
+    AlwaysNotFound("missing.bin");
+    Enqueue("a.bin");
+    Enqueue("dir/b.bin");
+    Enqueue("missing.bin");
+    Enqueue("../escape.bin");
+    manager->StartDownload("r.bin", Url(), "", static_cast<int64_t>(resumed.size()), FileDigest(ServedFile("r.bin")),
+                           nullptr, nullptr);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(manager->IsDownloadSuccess("r.bin"));
+    const auto totals = manager->totals();
+    EXPECT_EQ(totals.files, 3);
+    EXPECT_EQ(totals.bytes, static_cast<int64_t>(70000 + 1000 + 2 * block)) << "the resumed half is not fetched again";
+    EXPECT_EQ(totals.failed, 2) << "the missing file and the refused name";
+    manager->Reset();
+    EXPECT_EQ(manager->totals().files, 3);
+}
+
 }  // namespace

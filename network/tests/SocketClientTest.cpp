@@ -249,6 +249,40 @@ TEST_F(SocketClientTest, CloseWhileAReadAndWritesAreInFlightEndsQuietly) {
     EXPECT_FALSE(Logged("OnWrite--->>>"));
 }
 
+// A connection lost within the connect time limit was told as a disconnect: when the limit
+// runs out, the connect's supervisor reports no failure and leaves a running reconnect's
+// connecting flag alone.
+TEST_F(SocketClientTest, AConnectionLostBeforeTheTimeLimitIsNotAlsoAConnectFailure) {
+    NeverAcceptingPort neverAccepting;
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "a reconnect that does not complete" : "no reconnect");
+        calls.clear();
+        GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
+        auto client = NewClient(server.port());
+        ASSERT_TRUE(ConnectAndWait(client));  // no virtual time passed: the 3 s limit runs on
+        ASSERT_TRUE(server.WaitForConnections(1));
+        server.CloseConnections();
+        ASSERT_TRUE(Pump([&] { return Called("SocketManager.OnDisconnect"); }));
+        Advance(1.5);
+        if (reconnect) {
+            client->SetIpAddress("127.0.0.1", neverAccepting.port());
+            client->TryReconnect();
+            Frame();
+        }
+        Advance(2.0);  // the connect's limit is over, the reconnect's not yet
+        Frame();
+        EXPECT_FALSE(Called("SocketManager.OnConnectFail"));
+        EXPECT_EQ(client->isConnecting(), reconnect);
+        Advance(2.0);
+        Frame();
+        std::vector<std::string> expected = {"SocketManager.OnConnect", "SocketManager.OnDisconnect"};
+        if (reconnect) expected.push_back("SocketManager.OnReconnectFail");
+        EXPECT_EQ(CallNames(), expected);
+        EXPECT_FALSE(client->isConnecting());
+        GameLogic::NetworkManager::Instance()->Reset();
+    }
+}
+
 TEST_F(SocketClientTest, AReconnectWhileTheOldConnectionStillDrainsDeliversNothingOfIt) {
     GameServer server(TEST_KEY, 0, GameServer::Behaviour::Silent);
     auto client = NewClient(server.port());
@@ -358,6 +392,33 @@ TEST_F(SocketClientTest, LoginReplyGoesToItsCallbackAndThePushIsAcknowledged) {
     size_t acknowledgements = 0;
     for (const auto& r : server.received()) acknowledgements += r.msgId == GameServer::ACKNOWLEDGEMENT;
     EXPECT_EQ(acknowledgements, 1u) << "the one-shot reply is not acknowledged";
+}
+
+TEST_F(SocketClientTest, MessageCountsTakeEveryMessageEachWayAndOutliveReset) {
+    GameServer server(TEST_KEY);
+    auto manager = GameLogic::NetworkManager::Instance();
+    auto client = NewClient(server.port());
+    ASSERT_TRUE(ConnectAndWait(client));
+    bool pushed = false, replied = false;
+    client->RegistNetMessage(GameServer::PUSH_NOTICE, Handler([&](const std::shared_ptr<ByteBuffer>&) { pushed = true; }));
+    client->SendMessageWithCallBack(GameServer::LOGIN_REQUEST, GameServer::LOGIN_REPLY, StringBuffer("ann"),
+                                    Handler([&](const std::shared_ptr<ByteBuffer>&) { replied = true; }));
+    client->SendHeartBeat();
+    ASSERT_TRUE(Pump([&] { return pushed && replied && Called("SocketManager.ReceiveClientHeartBeat"); }));
+    ASSERT_TRUE(server.WaitForReceived([](const auto& r) { return r.size() >= 3; }));
+    // Out: the login, the heartbeat and the push's acknowledgement; in: the reply, the push and
+    // the heartbeat's answer.
+    EXPECT_EQ(client->messagesSent(), 3);
+    EXPECT_EQ(client->messagesReceived(), 3);
+    client->SendMessage(GameServer::ECHO_REQUEST, nullptr);
+    client->Close();
+    client->SendMessage(GameServer::ECHO_REQUEST, nullptr);  // not connected: never written
+    EXPECT_EQ(client->messagesSent(), 4);
+    manager->Reset();
+    auto fresh = NewClient(server.port());
+    EXPECT_EQ(fresh->messagesSent(), 0);
+    EXPECT_EQ(manager->MessagesSent(), 4) << "the closed client's messages stay counted";
+    EXPECT_EQ(manager->MessagesReceived(), 3);
 }
 
 TEST_F(SocketClientTest, AnErrorReplyRemovesTheCallbackUnseen) {

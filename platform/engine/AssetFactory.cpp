@@ -6,6 +6,7 @@
 
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/TextUtil.h"
 
@@ -26,11 +27,16 @@ std::shared_ptr<Object> MakePrefab(std::string name, std::string bytes, std::str
     return Prefab::Parse(std::move(name), bytes, error);
 }
 
+std::shared_ptr<Object> MakeSpriteAtlas(std::string name, std::string bytes, std::string* error) {
+    return SpriteAtlas::Parse(std::move(name), bytes, error);
+}
+
 std::unordered_map<std::string, AssetFactory::Maker>& Makers() {
     static std::unordered_map<std::string, AssetFactory::Maker> makers = [] {
         std::unordered_map<std::string, AssetFactory::Maker> m;
         m[".asset"] = MakeData;
         m[".prefab"] = MakePrefab;
+        m[".spriteatlas"] = MakeSpriteAtlas;
         return m;
     }();
     return makers;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a bundle entry (its name and bytes) into an engine asset, chosen by the entry's
-// extension: ".prefab" a Prefab, ".asset" a DataAsset, anything else a TextAsset. Later asset
-// kinds (textures, audio clips) register their own extension. Main thread only.
+// extension: ".prefab" a Prefab, ".asset" a DataAsset, ".spriteatlas" a SpriteAtlas, anything
+// else a TextAsset. Later asset kinds (textures, audio clips) register their own extension.
+// Main thread only.
 
 #include <functional>
 #include <memory>

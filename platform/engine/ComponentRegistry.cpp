@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/AnimatorComponentType.h"
+#include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/ui/UIComponentTypes.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void EnsureBuiltInTypes() {
     registered = true;
     RegisterUIComponentTypes();
     RegisterAnimatorComponentType();
+    SkeletonAnimation::RegisterComponentType();
 }
 }  // namespace
 

@@ -42,6 +42,9 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterEventSystemBindings(state);
     RegisterContactEventsBindings(state);
     RegisterAnimatorBindings(state);
+    RegisterSkeletonAnimationBindings(state);
+    RegisterSpriteAtlasBindings(state);
+    RegisterSkeletalGraphicBindings(state);
 }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ void RegisterCameraBindings(lua::State& state);
 void RegisterEventSystemBindings(lua::State& state);
 void RegisterContactEventsBindings(lua::State& state);
 void RegisterAnimatorBindings(lua::State& state);
+void RegisterSkeletonAnimationBindings(lua::State& state);
+void RegisterSpriteAtlasBindings(lua::State& state);
+void RegisterSkeletalGraphicBindings(lua::State& state);
 
 // All of the above, base classes before the classes derived from them.
 void RegisterPlatformEngineLibrary(lua::State& state);

@@ -6,6 +6,7 @@
 --   constant  a static constant: reading gives the value, assigning is an error
 --   ifield / iproperty / callbacks / handler   the same on an object made by the class's `make`
 --             below (callbacks: a list of functions; handler: one function, nil clears)
+--   ilist     an object's list of records, read as a table and written as one
 --   value / ivalue   a static / object value scripts may write that the class keeps in range
 --             (volumes clamped to 0..1, a position within the clip): reading and writing back work
 -- A row with `skip` names what it waits for; it is listed, never counted as passed.
@@ -100,7 +101,7 @@ local rows = {
   {"Util", "CheckEnvironment", "function"}, {"Util", "CheckRuntimeFile", "function"},
   {"Util", "ClearMemory", "function"}, {"Util", "OpenUrl", "function"}, {"Util", "OpenBrowser", "function"},
   {"Util", "OpenAndroidBrowser", "function"}, {"Util", "SetAudioMixer", "function"},
-  {"Util", "GetEventTriggerListener", skip = "arrives with the UI helper functions for scripts"},
+  {"Util", "GetEventTriggerListener", "function"}, {"Util", "GetEventTriggerListenerWithNil", "function"},
   -- Util's UI helpers, bound by the UI components' registrar into the same table.
   {"Util", "Child", "function"}, {"Util", "Peer", "function"}, {"Util", "FindChild", "function"},
   {"Util", "GetGameObject", "function"}, {"Util", "GetTransform", "function"},
@@ -128,8 +129,14 @@ local rows = {
   {"Util", "LoadSpriteAsync", "function"}, {"Util", "LoadSpriteAsync2", "function"},
   {"Util", "GetComponentInChildren", "function"}, {"Util", "GetComponentsInChildren", "function"},
   {"Util", "gray", "property"},
-  {"Util", "SetColor_Spine", skip = "the skeletal animation model is not built yet"},
-  {"Util", "SetAudioMixer", skip = "the audio mixer model is not built yet"},
+  {"Util", "SetColor_Spine", "function"}, {"Util", "GetColor_Spine", "function"},
+  {"Util", "DoColor_Spine", "function"}, {"Util", "SetSpineGray", "function"},
+  {"Util", "Get", "function"}, {"Util", "Add", "function"},
+  {"Util", "emptySliderEvent", "property"}, {"Util", "emptyToggleEvent", "property"},
+  {"Util", "emptyInputFieldEvent", "property"}, {"Util", "emptyScrollEvent", "property"},
+  {"Util", "emptyDropdownEvent", "property"},
+  {"SkeletonAnimation", "engine", "class"}, {"SkeletalGraphic", "engine", "class"}, {"SpriteAtlas", "engine", "class"},
+  {"SpriteAtlas", "GetSprite", "function"},
   {"Util", "GetAnimatorTime", "function"},
   {"Util", "WorldToLocalInRect", "function"},
 
@@ -365,7 +372,9 @@ local rows = {
   {"PlayFlyAnim", "AddOrRemoveMask", "function"}, {"PlayFlyAnim", "Reset", "function"},
   {"PlayFlyAnim", "LastFrame", "function"}, {"PlayFlyAnim", "isPlayAudio", "ifield"},
   {"PlayFlyAnim", "isHaveCloseBtn", "ifield"}, {"PlayFlyAnim", "isPlayOnOpen", "ifield"},
-  {"PlayFlyAnim", "tweenSequeue", skip = "the step list is configured in prefabs; not bound to scripts yet"},
+  {"PlayFlyAnim", "tweenSequeue", "ilist"},
+  {"ChangeTween", "", "class"}, {"ChangeTween", "New", "function"}, {"ChangeTween", "duration", "ifield"},
+  {"ChangeTween", "changeType", "ifield"}, {"ChangeTween", "isInit", "ifield"},
   {"UiSnapshot", "", "class"}, {"UiSnapshot", "Capture", "function"},
   {"SetInternetPic", "", "class"}, {"SetInternetPic", "SetInternetPicture", "function"},
   {"TweenHandle", "", "class"},
@@ -462,6 +471,7 @@ local make = {
   LoopList = function() return GameObject.New("SurfaceList"):AddComponent("LoopList") end,
   LanguageText = function() return GameObject.New("SurfaceLabel"):AddComponent("LanguageText") end,
   PlayFlyAnim = function() return GameObject.New("SurfacePanel"):AddComponent("PlayFlyAnim") end,
+  ChangeTween = function() return ChangeTween.New() end,
   JoyStick = function() return GameObject.New("SurfaceStick"):AddComponent("JoyStick") end,
   UUICenterOnChild = function() return GameObject.New("SurfacePages"):AddComponent("UUICenterOnChild") end,
   ActionSequence = function() return ActionSequenceSystemEx.Sequence(GameObject.New("SurfaceSequence")) end,
@@ -543,6 +553,15 @@ function checks.ifield(cls, name, obj)
   T.eq(obj[name], probe, cls .. ":" .. name .. " written")
   obj[name] = saved
 end
+-- A list of records: read as a table, a written list reads back with its length.
+function checks.ilist(cls, name, obj)
+  local saved = obj[name]
+  T.eq(type(saved), "table", cls .. ":" .. name .. " reads as a table")
+  obj[name] = {}
+  T.eq(#obj[name], 0, cls .. ":" .. name .. " written empty")
+  obj[name] = saved
+  T.eq(#obj[name], #saved, cls .. ":" .. name .. " restored")
+end
 function checks.value(cls, name)
   local C = _G[cls]
   local saved = C[name]
@@ -586,7 +605,7 @@ for _, row in ipairs(rows) do
     local check = checks[kind]
     T.truthy(check, "kind " .. tostring(kind))
     local obj
-    if kind == "ifield" or kind == "ivalue" or kind == "iproperty" or kind == "callbacks" or kind == "handler" then
+    if kind == "ifield" or kind == "ilist" or kind == "ivalue" or kind == "iproperty" or kind == "callbacks" or kind == "handler" then
       obj = make[cls] and make[cls]()
       T.truthy(obj, "an object of " .. cls)
     end

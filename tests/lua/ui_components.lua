@@ -130,4 +130,66 @@ T.eq(pages:GetCurrentPageIndex(), 0, "still the first page")
 
 -- A picture of the screen from a script (the path is refused when its folder cannot be written).
 T.eq(UiSnapshot.Capture("/nonexistent-folder/shot.png"), false, "an unwritable path is refused")
+-- Components by type name: found at a path below an object, a transform or a component; the
+-- replacing add; nil (and a logged error) for a type name nobody registered.
+local form = GameObject.New("Form")
+local field = GameObject.New("Field")
+field.transform:SetParent(form.transform)
+local fieldSlider = field:AddComponent("Slider")
+T.eq(Util.Get(form, "Field", "Slider"), fieldSlider, "by object and path")
+T.eq(Util.Get(form.transform, "Field", "Slider"), fieldSlider, "by transform")
+T.eq(Util.Get(fieldSlider, "", "Slider"), fieldSlider, "by component, the empty path being its object")
+T.eq(Util.Get(form, "Field", "Sliderr"), nil, "an unknown type name finds nothing")
+local freshSlider = Util.Add(field.transform, "Slider")
+T.truthy(freshSlider ~= nil and freshSlider ~= fieldSlider, "a new slider")
+T.eq(field:GetComponent("Slider"), freshSlider, "the old slider is gone at once")
+T.eq(Util.Add(field, "NoSuchType"), nil, "an unknown type name adds nothing")
+
+-- Quiet sets go through the kind's empty event: a listener there hears them, the widget's not.
+local quiet = {}
+local onEmpty = function(v) table.insert(quiet, v) end
+Util.emptySliderEvent:AddListener(onEmpty)
+Util.AddSlider(field, function() table.insert(quiet, "own") end)
+Util.SliderSet(field, 0.5)
+Util.emptySliderEvent:RemoveListener(onEmpty)
+Util.SliderSet(field, 0.25)
+T.eq(#quiet, 1, "one quiet set heard, on the empty event only")
+T.eq(quiet[1], 0.5, "with the value set")
+T.eq(Util.emptyDropdownEvent.listenerCount, 0, "each kind has its own empty event")
+
+-- A skeleton's tint from a script, set, read and tweened.
+local hero = GameObject.New("Hero"):AddComponent("SkeletonAnimation")
+Util.SetColor_Spine(hero, Color.New(1, 0, 0, 1))
+T.eq(Util.GetColor_Spine(hero).r, 1, "the tint is read back")
+T.eq(Util.GetColor_Spine(hero).g, 0, "the tint is read back whole")
+local tint = Util.DoColor_Spine(hero, Color.New(0, 0, 0, 1), Color.New(1, 1, 1, 1), 1)
+T.eq(Util.GetColor_Spine(hero).r, 0, "the start is set at once")
+tint:Complete()
+T.eq(Util.GetColor_Spine(hero).g, 1, "completed at the end tint")
+T.eq(Util.DoColor_Spine(nil, Color.New(1, 1, 1, 1), 1), nil, "no skeleton: no tween")
+T.eq(Util.GetColor_Spine(nil).a, 1, "no skeleton reads white")
+
+-- A panel's steps written from a script: read back as copies, played from the written list.
+local flyPanel = GameObject.New("FlyPanel"):AddComponent("PlayFlyAnim")
+T.eq(#flyPanel.tweenSequeue, 0, "no steps at first")
+local grow = ChangeTween.New()
+grow.changeType = 4  -- Scale
+grow.initV3 = Vector3.New(0, 0, 0)
+grow.changeV3 = Vector3.New(2, 2, 2)
+grow.duration = 1
+flyPanel.tweenSequeue = {grow}
+T.eq(#flyPanel.tweenSequeue, 1, "one step written")
+T.eq(flyPanel.tweenSequeue[1].changeV3.x, 2, "the step's end value")
+T.eq(flyPanel.tweenSequeue[1].isInit, true, "its start is applied when built")
+flyPanel:PlayAnim(true, nil)
+T.eq(flyPanel.transform.localScale.x, 0, "the written step animates the panel")
+
+-- The listener helpers: the null-safe get, and the lookup that adds nothing.
+T.eq(Util.GetEventTriggerListener(nil), nil, "no object: no listener")
+local touch = GameObject.New("Touch")
+T.eq(Util.GetEventTriggerListenerWithNil(touch), nil, "none until one is added")
+local touchListener = Util.GetEventTriggerListener(touch)
+T.truthy(touchListener, "added on first get")
+T.eq(Util.GetEventTriggerListenerWithNil(touch), touchListener, "the same listener found")
+T.eq(Util.GetEventTriggerListener(touch), touchListener, "not added twice")
 print("ui_components: ok")

@@ -43,6 +43,10 @@ public:
         void Read() {
             socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](std::error_code e, size_t n) {
                 if (e) {
+                    // Said only when the client let go, so a test can tell a closed connection
+                    // from one the server dropped itself.
+                    if (e == asio::error::eof || e == asio::error::connection_reset)
+                        self->server_.Log("connection closed by the client");
                     self->Close();
                     return;
                 }

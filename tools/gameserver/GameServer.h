@@ -5,8 +5,9 @@
 // followed by a pushed notice (PUSH_NOTICE) that expects the acknowledgement 10046, an error
 // request (ERROR_REQUEST -> ERROR_REPLY with result 0), an echo (ECHO_REQUEST -> ECHO_REPLY
 // with the same body) and an indication error on request (INDICATION_REQUEST -> 10400).
-// Every received message is recorded for tests. Faults for tests: Silent (accepts, never
-// answers) and raw bytes sent as they are. Runs its own io thread; any thread may call.
+// Every received message is recorded for tests; the log says when a connection is accepted and
+// when a client closes one. Faults for tests: Silent (accepts, never answers) and raw bytes
+// sent as they are. Runs its own io thread; any thread may call.
 
 #include <atomic>
 #include <condition_variable>

@@ -92,6 +92,10 @@ int RunGameServer(const GameServerOptions& options) {
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        const size_t connections = server.acceptedCount(), messages = server.received().size();
+        std::printf("stopped (%zu connection%s, %zu message%s received)\n", connections, connections == 1 ? "" : "s",
+                    messages, messages == 1 ? "" : "s");
+        std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marlin game-server: %s\n", e.what());
         return EXIT_JOB_FAILED;
@@ -112,7 +116,8 @@ CLI::App* AddGameServerCommand(CLI::App& cli) {
     command->add_option("--seconds", options->seconds, "Stop after this many seconds (default: until interrupted)")
         ->check(AboveZero());
     AddOutputOptions(*command, options->output);
-    command->footer("  Prints \"listening on 127.0.0.1:PORT\" once it listens; the key is never printed.");
+    command->footer("  Prints \"listening on 127.0.0.1:PORT\" once it listens and \"stopped (N connections, N messages\n"
+                    "  received)\" when it stops; the key is never printed.");
     command->callback([options] {
         if (options->key.empty() && options->deployFile.empty())
             throw CLI::ValidationError("game-server", "one of --key or --deploy is required");

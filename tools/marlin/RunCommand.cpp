@@ -167,7 +167,10 @@ void Report(const RunOptions& options, const RunSummary& summary) {
     const bool clean = summary.exitStatus == 0 && summary.errors == 0;
     if (options.limits.failOnError && summary.errors > 0)
         std::fprintf(stderr, "marlin run: stopped at the first error: %s\n", summary.firstError.c_str());
-    if (!clean || options.output.Level() != Verbosity::Quiet) std::fprintf(stderr, "%s\n", summary.Line().c_str());
+    if (!clean || options.output.Level() != Verbosity::Quiet) {
+        std::fprintf(stderr, "%s\n", summary.Line().c_str());
+        std::fprintf(stderr, "%s\n", summary.TrafficLine().c_str());
+    }
     std::fflush(stderr);
 }
 

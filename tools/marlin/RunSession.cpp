@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "app/StartUpWaits.h"
+#include "hotupdate/ResourceDownloadManager.h"
+#include "network/NetworkManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -213,7 +215,22 @@ RunSummary RunSession::Run() {
     summary.frames = frames;
     summary.gameSeconds = engine::Time::time();
     summary.wallSeconds = Seconds(Clock::now() - begin);
+    AddTraffic(summary);
     return summary;
+}
+
+// Read before the tear-down ends the managers; a manager never used leaves its figures at 0.
+void RunSession::AddTraffic(RunSummary& summary) {
+    if (auto downloads = ResUpdate::ResourceDownloadManager::Existing()) {
+        const auto& totals = downloads->totals();
+        summary.filesDownloaded = totals.files;
+        summary.bytesDownloaded = totals.bytes;
+        summary.downloadsFailed = totals.failed;
+    }
+    if (auto network = GameLogic::NetworkManager::Existing()) {
+        summary.messagesSent = network->MessagesSent();
+        summary.messagesReceived = network->MessagesReceived();
+    }
 }
 
 void RunSession::AddCounts(RunSummary& summary) const {

@@ -37,13 +37,16 @@ public:
     RunSession& operator=(const RunSession&) = delete;
 
     // Runs the loop, quits the application properly when it stopped for another reason than a
-    // quit, and fills the summary (not its exit status).
+    // quit, and fills the summary (not its exit status nor the log counts).
     RunSummary Run();
     // The warnings and errors logged since the session began (the tear-down's included) and
     // the first error's text.
     void AddCounts(RunSummary& summary) const;
 
 private:
+    // What the download queue fetched and the messages exchanged with the game servers.
+    static void AddTraffic(RunSummary& summary);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -33,6 +33,16 @@ std::string RunSummary::Line() const {
            Plural(warnings, "warning") + ", " + Plural(errors, "error");
 }
 
+std::string RunSummary::TrafficLine() const {
+    char amounts[160];
+    std::snprintf(amounts, sizeof amounts, "%lld bytes (%.1f KB), %lld failed; ", static_cast<long long>(bytesDownloaded),
+                  static_cast<double>(bytesDownloaded) / 1024.0, static_cast<long long>(downloadsFailed));
+    char wall[64];
+    std::snprintf(wall, sizeof wall, "; %.2f s", wallSeconds);
+    return "marlin run: downloaded " + Plural(filesDownloaded, "file") + ", " + amounts +
+           Plural(messagesSent, "message") + " sent, " + std::to_string(messagesReceived) + " received" + wall;
+}
+
 std::string RunSummary::Json() const {
     nlohmann::ordered_json json;
     json["frames"] = frames;
@@ -43,6 +53,11 @@ std::string RunSummary::Json() const {
     json["warnings"] = warnings;
     json["errors"] = errors;
     if (!firstError.empty()) json["firstError"] = firstError;
+    json["filesDownloaded"] = filesDownloaded;
+    json["bytesDownloaded"] = bytesDownloaded;
+    json["downloadsFailed"] = downloadsFailed;
+    json["messagesSent"] = messagesSent;
+    json["messagesReceived"] = messagesReceived;
     json["exitStatus"] = exitStatus;
     // Log text need not be valid UTF-8; replace what is not rather than fail.
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -4,13 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/tween/Sequence.h"
 #include "ui/PlayFlyAnim.h"
+#include "ui/UiComponentTypes.h"
 
 namespace {
 
@@ -145,6 +148,85 @@ TEST_F(PlayFlyAnimTest, WithoutTheApplicationThePanelOpensByItself) {
     ASSERT_TRUE(fly->sequence());
     engine::Engine::Step(0.5);
     EXPECT_FLOAT_EQ(alone->transform()->localScale().x, 0.5f);
+}
+
+// The step list a panel's prefab carries, and the copy an instantiated panel gets.
+TEST_F(PlayFlyAnimTest, PrefabsCarryTheStepListAndCopiesKeepIt) {
+    GameLogic::RegisterUiComponentTypes();
+    std::string error;
+    auto prefab = engine::Prefab::Parse("Shop", R"({"name": "Shop", "components": [{"type": "PlayFlyAnim", "fields": {
+        "isPlayAudio": false,
+        "tweenSequeue": [
+          {"changeType": 4, "initV3": [0, 0, 0], "changeV3": [1, 1, 1], "duration": 0.3, "curveType": 26},
+          {"changeType": 1, "sequeueType": 1, "initV3": [0, -50, 0], "changeV3": [0, 0, 0], "duration": 0.2,
+           "delay": 0.1, "isInit": false, "loop": 2, "loopType": 1}]}}]})",
+                                        &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto shop = prefab->Instantiate();
+    ASSERT_NE(shop, nullptr);
+    auto fly = shop->GetComponent<PlayFlyAnim>();
+    EXPECT_FALSE(fly->isPlayAudio);
+    ASSERT_EQ(fly->tweenSequeue.size(), 2u);
+    const ChangeTween& grow = fly->tweenSequeue[0];
+    EXPECT_EQ(grow.changeType, ChangeType::Scale);
+    EXPECT_EQ(grow.changeV3.x, 1);
+    EXPECT_FLOAT_EQ(grow.duration, 0.3f);
+    EXPECT_EQ(grow.curveType, tween::Easing::OutBack);
+    EXPECT_TRUE(grow.isInit);  // the record's default
+    const ChangeTween& rise = fly->tweenSequeue[1];
+    EXPECT_EQ(rise.changeType, ChangeType::LocalMove);
+    EXPECT_EQ(rise.sequeueType, SequeueType::Insert);
+    EXPECT_EQ(rise.initV3.y, -50);
+    EXPECT_FALSE(rise.isInit);
+    EXPECT_EQ(rise.loop, 2);
+    EXPECT_EQ(rise.loopType, tween::LoopType::Yoyo);
+
+    auto target = GameObject::Create("badge");
+    fly->tweenSequeue[1].targetObj = target;
+    auto copy = GameObject::Instantiate(shop);
+    ASSERT_NE(copy, nullptr);
+    const auto& copied = copy->GetComponent<PlayFlyAnim>()->tweenSequeue;
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[0].curveType, tween::Easing::OutBack);
+    EXPECT_FLOAT_EQ(copied[1].delay, 0.1f);
+    EXPECT_EQ(copied[1].targetObj, target);
+    EXPECT_EQ(copied[0].targetObj, nullptr);
+}
+
+TEST_F(PlayFlyAnimTest, MalformedStepListsAreRefusedWithThePlace) {
+    GameLogic::RegisterUiComponentTypes();
+    std::vector<std::string> errors;
+    const int sink = engine::Debug::AddSink([&](engine::LogType, const std::string& m) { errors.push_back(m); });
+    struct Case {
+        const char* steps;
+        const char* where;
+    };
+    const Case cases[] = {
+        {R"({"changeType": 4})", "an array of steps"},
+        {R"([3])", "[0]: a step is an object"},
+        {R"([{"changeType": 9}])", "[0].changeType"},
+        {R"([{"changeType": 1.5}])", "[0].changeType"},
+        {R"([{}, {"curveType": 31}])", "[1].curveType"},
+        {R"([{"sequeueType": 2}])", "[0].sequeueType"},
+        {R"([{"loopType": -1}])", "[0].loopType"},
+        {R"([{"initV3": [1, 2]}])", "[0].initV3"},
+        {R"([{"isInit": 1}])", "[0].isInit"},
+        {R"([{"duraton": 1}])", "[0].duraton"},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        std::string error;
+        const std::string text = std::string(R"({"name": "P", "components": [{"type": "PlayFlyAnim", "fields": {"tweenSequeue": )") +
+                                 c.steps + "}}]}";
+        auto prefab = engine::Prefab::Parse("P", text, &error);
+        auto made = prefab ? prefab->Instantiate() : nullptr;
+        EXPECT_EQ(made, nullptr) << c.steps;
+        engine::Debug::DispatchPending();
+        bool named = false;
+        for (const auto& m : errors) named = named || m.find(std::string("PlayFlyAnim.tweenSequeue: ") + c.where) != std::string::npos;
+        EXPECT_TRUE(named) << c.steps;
+    }
+    engine::Debug::RemoveSink(sink);
 }
 
 }  // namespace

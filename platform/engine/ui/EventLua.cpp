@@ -30,6 +30,7 @@ void RegisterEventBindings(lua::State& state) {
     BindEvent<Event<>>(binder, "WidgetEvent");
     BindEvent<Event<bool>>(binder, "ToggleEvent");
     BindEvent<Event<float>>(binder, "SliderEvent");
+    BindEvent<Event<int>>(binder, "DropdownEvent");
     BindEvent<Event<const std::string&>>(binder, "InputFieldEvent");
     binder.EndNamespace();
 }

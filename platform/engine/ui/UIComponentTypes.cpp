@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/SkeletalGraphic.h"
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -127,6 +128,8 @@ void RegisterGraphics() {
                [](const Image& i) { return Value(i.preserveAspect); });
     auto raw = ComponentRegistry::Register<RawImage>("RawImage");
     GraphicFields(raw);
+    auto skeleton = ComponentRegistry::Register<SkeletalGraphic>("SkeletalGraphic");
+    GraphicFields(skeleton);
 }
 
 void RegisterWidgets() {

@@ -98,8 +98,17 @@ function LoginPanel.OnShine(text)
   print("[LoginPanel] animator event: " .. text)
 end
 
+-- The tip under the form comes from the login bundle, so a new version of it shows here.
+local function ShowTips()
+  local res = ResourcesManager.Instance
+  local tips = res:LoadAsset("LoginTips")
+  if tips then print("[LoginPanel] tips: " .. (tips.text:gsub("%s+$", ""))) end
+  res:UnLoadAsset("LoginTips")
+end
+
 function LoginPanel.Start()
   LoginPanel.StartBadge()
+  ShowTips()
   local form = LoginPanel.gameObject.transform:Find("Window/Form")
   local account = form:Find("Account").gameObject:GetComponent("InputField")
   local submit = form:Find("Submit").gameObject:GetComponent("Button")

@@ -43,12 +43,36 @@ TEST(RunSummaryTest, OneLineSaysFramesTimeWhyAndCounts) {
     for (const Case& c : cases) EXPECT_EQ(c.summary.Line(), c.line);
 }
 
+TEST(RunSummaryTest, TrafficLineSaysWhatWasDownloadedAndExchanged) {
+    RunSummary none;
+    none.wallSeconds = 0.5;
+    RunSummary some;
+    some.filesDownloaded = 1;
+    some.bytesDownloaded = 2048;
+    some.downloadsFailed = 2;
+    some.messagesSent = 1;
+    some.messagesReceived = 7;
+    some.wallSeconds = 3.456;
+    EXPECT_EQ(none.TrafficLine(), "marlin run: downloaded 0 files, 0 bytes (0.0 KB), 0 failed; 0 messages sent, 0 received; 0.50 s");
+    EXPECT_EQ(some.TrafficLine(), "marlin run: downloaded 1 file, 2048 bytes (2.0 KB), 2 failed; 1 message sent, 7 received; 3.46 s");
+}
+
 TEST(RunSummaryTest, JsonCarriesTheSameForCi) {
     RunSummary summary{42, 1.5, 0.25, StopReason::Error};
     summary.errors = 1;
     summary.firstError = "bad \xff byte";  // not UTF-8: still a valid document
     summary.exitStatus = 1;
+    summary.filesDownloaded = 3;
+    summary.bytesDownloaded = 4096;
+    summary.downloadsFailed = 1;
+    summary.messagesSent = 9;
+    summary.messagesReceived = 8;
     const auto json = nlohmann::json::parse(summary.Json());
+    EXPECT_EQ(json["filesDownloaded"], 3);
+    EXPECT_EQ(json["bytesDownloaded"], 4096);
+    EXPECT_EQ(json["downloadsFailed"], 1);
+    EXPECT_EQ(json["messagesSent"], 9);
+    EXPECT_EQ(json["messagesReceived"], 8);
     EXPECT_EQ(json["frames"], 42);
     EXPECT_EQ(json["gameSeconds"], 1.5);
     EXPECT_EQ(json["stopped"], "error");
