@@ -7,7 +7,8 @@
 #   - no file at its final name has a digest that is neither the new one nor, for a file not
 #     replaced yet, the old one (`marlin verify` against both lists);
 #   - every record at the top of the data directory (preferences, "version.txt", any other file
-#     that is not a bundle or a partial file) parses and holds, key by key, an old or a new value;
+#     that is not a bundle or a partial file) parses; "version.txt" is exactly the old or a new
+#     record, the others hold only keys and value types that the start and finished states have;
 #   - a rerun against a fast server converges to the published state (`marlin verify`).
 # The seed is printed; MARLIN_KILL_SEED repeats a run, MARLIN_KILL_ROUNDS changes the count.
 # Usage: hot_update_kills.sh MARLIN CONTENT_FOLDER MANIFEST WORK
@@ -91,9 +92,14 @@ wrong_files() {
     return 1
 }
 
-# Every record parses and holds, key by key, a value some reference state holds.
+# Every record parses. The version record, written once per update, is exactly an old or a new
+# one. A record written many times in a run (the preferences change as the game plays) cannot be
+# told from a mix by its values, so it must parse, with only keys and value types the start and
+# finished states have: a torn write would not parse.
 cat >"$WORK/records.py" <<'EOF'
 import json, os, sys
+
+WRITTEN_ONCE = {os.path.join("Android", "version.txt")}
 
 def records(root):
     found = {}
@@ -128,14 +134,16 @@ for name, content in records(killed).items():
         problems.append("%s: a record that no start or finished state has: %r" % (name, content[:120]))
     elif not parsed:
         problems.append("%s: does not parse (half-written?): %r" % (name, content[:120]))
+    elif name in WRITTEN_ONCE:
+        problems.append("%s: neither the old nor a new record: %r" % (name, content[:120]))
     else:
-        old_or_new = [v for ok, v in map(parse, known) if ok and isinstance(v, dict)]
-        if not isinstance(value, dict) or not old_or_new:
+        shapes = [v for ok, v in map(parse, known) if ok and isinstance(v, dict)]
+        if not isinstance(value, dict) or not shapes:
             problems.append("%s: neither the old nor a new content: %r" % (name, content[:120]))
             continue
         for key, v in value.items():
-            if not any(key in ref and ref[key] == v for ref in old_or_new):
-                problems.append("%s: %s = %r is neither an old nor a new value" % (name, key, v))
+            if not any(key in ref and type(ref[key]) is type(v) for ref in shapes):
+                problems.append("%s: %s = %r has a key or a type no start or finished state has" % (name, key, v))
 print("\n".join(problems))
 sys.exit(1 if problems else 0)
 EOF
@@ -204,6 +212,10 @@ rm -rf "$WORK/planted" && cp -a "$WORK/data-v1" "$WORK/planted"
 head -c 12 "$WORK/data-v1/playerprefs.json" >"$WORK/planted/playerprefs.json"
 python3 "$WORK/records.py" "$WORK/planted" "$WORK/data-v1" "$WORK/slow-v1" >/dev/null &&
     fail "the record check took a half-written preferences file"
+cp "$WORK/data-v1/playerprefs.json" "$WORK/planted/playerprefs.json"
+echo '{"version": "9.9.9", "packageVersion": "1.0"}' >"$WORK/planted/$PLATFORM/version.txt"
+python3 "$WORK/records.py" "$WORK/planted" "$WORK/data-v1" "$WORK/slow-v1" >/dev/null &&
+    fail "the record check took a version record that is neither old nor new"
 echo "not the file" >"$WORK/planted/$PLATFORM/ui/common.bundle"
 wrong_files "$WORK/planted" v1 planted >/dev/null && fail "the digest check took a wrong file"
 
