@@ -41,6 +41,7 @@ struct HttpClient::Loop {
 
     // Worker thread only.
     std::unordered_map<CURL*, std::unique_ptr<CurlJob>> running;
+    size_t pacedRunning = 0;  // running jobs with a receive limiter: only then is `running` scanned for pauses
     std::vector<std::unique_ptr<CURL, EasyDeleter>> spareHandles;
 
     void Recycle(CurlJob& job) {
@@ -84,6 +85,7 @@ struct HttpClient::Loop {
                 Fail(*job, Result::ConnectionError, "cannot queue the transfer");
             } else {
                 CURL* easy = job->easy.get();
+                if (job->request.receiveLimiter) ++pacedRunning;
                 running.emplace(easy, std::move(job));
             }
         }
@@ -95,6 +97,7 @@ struct HttpClient::Loop {
         if (it == running.end()) return;
         auto job = std::move(it->second);
         running.erase(it);
+        if (job->request.receiveLimiter) --pacedRunning;
         curl_multi_remove_handle(multi, easy);
         Finish(std::move(job), code);
     }
@@ -122,6 +125,7 @@ struct HttpClient::Loop {
     // Un-pauses the paced transfers whose turn has come; the earliest turn still ahead, if any.
     std::optional<std::chrono::steady_clock::time_point> ResumePaced() {
         std::optional<std::chrono::steady_clock::time_point> next;
+        if (pacedRunning == 0) return next;
         std::vector<CURL*> due;
         const auto now = std::chrono::steady_clock::now();
         for (auto& [easy, job] : running) {
@@ -166,6 +170,7 @@ struct HttpClient::Loop {
             curl_multi_remove_handle(multi, easy);
             Fail(*job, Result::Aborted, SHUT_DOWN);
         }
+        pacedRunning = 0;
     }
 
     // For a moment after a transfer starts or ends the loop polls without sleeping, so the
