@@ -7,6 +7,7 @@
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
+#include "hotupdate/UpdateSigningSettings.h"
 #include "network/NetworkSettings.h"
 #include "platform/android/DeviceProfile.h"
 #include "platform/android/JavaBridge.h"
@@ -44,6 +45,7 @@ void BuildStartScene() {
     App::InstallSeams();
     DeploymentSettings::LoadFromPackage();
     NetworkSettings::LoadFromPackage();
+    ResUpdate::UpdateSigningSettings::LoadFromPackage();
     ResUpdate::DownloadSettings::LoadFromPackage();
     SpeakManager::LoadAppId();
     ConnectAndroidSide();

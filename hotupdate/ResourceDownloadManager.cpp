@@ -67,6 +67,17 @@ void ResourceDownloadManager::StartDownload(const std::string& file, const std::
     });
 }
 
+void ResourceDownloadManager::StartSignedDownload(const std::string& file, const std::string& url,
+                                                  const std::string& saveDirectory, int64_t size,
+                                                  const std::string& crc, const std::string& sha256,
+                                                  ThreadDownloader::ProgressAction progressAction,
+                                                  ThreadDownloader::FinishAction finishAction) {
+    Enqueue(file, saveDirectory, finishAction, [&](ThreadDownloader& d, const std::string& savePath) {
+        d.Init(file, url, savePath, size, crc, std::move(progressAction), std::move(finishAction));
+        d.SetExpectedSha256(sha256);
+    });
+}
+
 int ResourceDownloadManager::FindInDownLoadList(const std::string& file) const {
     for (size_t i = 0; i < downloadRequestList.size(); ++i)
         if (downloadRequestList[i]->fileName() == file) return static_cast<int>(i);

@@ -47,6 +47,13 @@ public:
                        int64_t size, const std::string& crc, ThreadDownloader::ProgressAction progressAction,
                        ThreadDownloader::FinishAction finishAction, const std::string& postContent = "");
 
+    // The verified, resumable download of a signed update: also checks the finished file against
+    // the update record's SHA-256 before it is moved into place (a mismatch counts as failed).
+    void StartSignedDownload(const std::string& file, const std::string& url, const std::string& saveDirectory,
+                             int64_t size, const std::string& crc, const std::string& sha256,
+                             ThreadDownloader::ProgressAction progressAction,
+                             ThreadDownloader::FinishAction finishAction);
+
     // Queue position of the first downloader for the file, or -1.
     int FindInDownLoadList(const std::string& file) const;
     bool isHaveDown() const { return !downloadRequestList.empty(); }

@@ -1,6 +1,7 @@
 #include "hotupdate/ResourcesUpdateManager.h"
 
 #include <filesystem>
+#include <set>
 
 #include "app/AppConst.h"
 #include "app/BaseLogger.h"
@@ -14,8 +15,11 @@
 #include "hotupdate/ResourceFiles.h"
 #include "hotupdate/ServerFileName.h"
 #include "hotupdate/UpdateConfigs.h"
+#include "hotupdate/UpdateRecordCheck.h"
+#include "hotupdate/UpdateSigningSettings.h"
 #include "hotupdate/VersionManager.h"
 #include "hotupdate/VersionPar.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -132,6 +136,24 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
     if (!resUrl || !packageVersion)
         Error("[ResourcesUpdateManager] the packaged version record lacks \"resUrl\" or \"packageVersion\"");
     downLoadURL = resUrl.value_or("") + packageVersion.value_or("") + "/" + AppConst::PlatformPath + "/";
+    signedRun_ = UpdateSigningSettings::Required();
+    verifiedRecord_.reset();
+    verifiedRecordText_.clear();
+    if (!signedRun_) {
+        Warn("[ResourcesUpdateManager] the update is unsigned: deploy.json names no \"updatePublicKey\", so the "
+             "server's lists and files are not checked against a signed record");
+    } else {
+        // The record is judged before any list is used: a refusal leaves the data directory as it was.
+        auto recordRequest = ServerDocumentRequest(downLoadURL + UpdateRecord::FILE_NAME);
+        if (auto op = recordRequest->SendWebRequest()) co_await op;
+        if (!SucceededWith200(*recordRequest)) {
+            RefuseUpdate("the update record " + recordRequest->url() + " cannot be fetched: " +
+                         (recordRequest->error().empty() ? "HTTP " + std::to_string(recordRequest->responseCode())
+                                                         : recordRequest->error()));
+            co_return;
+        }
+        if (!AcceptRecord(recordRequest->downloadHandler().text(), packageVersion.value_or(""))) co_return;
+    }
     Warn("Download_Resouces_guildUrl:" + downLoadURL + AppConst::GuildFile);
 
     auto guildRequest = ServerDocumentRequest(downLoadURL + AppConst::GuildFile);
@@ -145,6 +167,8 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
         co_return;
     }
     Warn("www.text:" + guildText);
+    if (verifiedRecord_ && !MatchesRecord(AppConst::GuildFile, guildText, verifiedRecord_->firstPackageListSha256))
+        co_return;
     auto guild = GameLogic::GuildUpdateManager::Instance();
     if (!guild || !guild->SetGuildMap(guildText)) {
         Error("[ResourcesUpdateManager] " + downLoadURL + AppConst::GuildFile +
@@ -164,6 +188,8 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
     }
     const std::string versionText = versionRequest->downloadHandler().text();
     Info("www.text:" + versionText);
+    if (verifiedRecord_ && !MatchesRecord(AppConst::GameVersionFile, versionText, verifiedRecord_->versionRecordSha256))
+        co_return;
     const GameLogic::Version record(versionText);
     if (!record.HasInfo()) {
         Error("[ResourcesUpdateManager] " + versionRequest->url() + " is not a JSON object");
@@ -195,6 +221,11 @@ engine::Routine ResourcesUpdateManager::GetGameVersion() {
 
 void ResourcesUpdateManager::DownLoadVersionFiles() {
     SetResourcesUpdateState(false, State::DownLoadVersionFiles);
+    if (verifiedRecord_) {
+        if (listRoutine_) StopCoroutine(listRoutine_);
+        listRoutine_ = StartCoroutine(DownLoadSignedFileList());
+        return;
+    }
     auto downloads = ResourceDownloadManager::Instance();
     if (!downloads) return;
     std::weak_ptr<engine::Object> self = weak_from_this();
@@ -203,6 +234,83 @@ void ResourcesUpdateManager::DownLoadVersionFiles() {
                                  if (auto me = std::static_pointer_cast<ResourcesUpdateManager>(self.lock()))
                                      me->DownLoadVersionFilesFinishCallBack(fileName, isSuccess);
                              });
+}
+
+engine::Routine ResourcesUpdateManager::DownLoadSignedFileList() {
+    const std::string listName = UpdateConfigs::FILES();
+    auto request = ServerDocumentRequest(downLoadURL + listName);
+    if (auto op = request->SendWebRequest()) co_await op;
+    if (!SucceededWith200(*request)) {
+        Error("[ResourcesUpdateManager] " + request->url() + ": " + request->error());
+        DownLoadVersionFilesFinishCallBack(listName, false);
+        co_return;
+    }
+    const std::string bytes = request->downloadHandler().text();
+    if (!MatchesRecord(listName, bytes, verifiedRecord_->fileListSha256)) co_return;
+    const std::string path = UpdateConfigs::PersistentDataPath + listName;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string step;
+    if (auto error = engine::AtomicFileWriter::WriteFile(path, bytes, &step)) {
+        Error("[ResourcesUpdateManager] cannot write the file list: " + step + ": " + error.message());
+        DownLoadVersionFilesFinishCallBack(listName, false);
+        co_return;
+    }
+    DownLoadVersionFilesFinishCallBack(listName, true);
+}
+
+bool ResourcesUpdateManager::AcceptRecord(const std::string& recordText, const std::string& packageVersion) {
+    UpdateRecordCheck::Expectation expect;
+    expect.publicKey = UpdateSigningSettings::PublicKey();
+    expect.packageVersion = packageVersion;
+    expect.platform = AppConst::PlatformPath;
+    expect.now = UpdateRecordCheck::Now();
+    expect.storedSequence = UpdateRecordCheck::StoredSequence(GameLogic::VersionManager::VersionsFilePath(), packageVersion);
+    UpdateRecordCheck::Outcome outcome = UpdateRecordCheck::Check(recordText, expect);
+    if (!outcome.ok()) {
+        RefuseUpdate(expect.publicKey.empty() ? std::string("deploy.json's \"updatePublicKey\" is not a usable key")
+                                              : outcome.refusal);
+        return false;
+    }
+    Info("[ResourcesUpdateManager] update record accepted, sequence " + std::to_string(outcome.record->sequence));
+    verifiedRecord_ = std::move(outcome.record);
+    verifiedRecordText_ = recordText;
+    return true;
+}
+
+bool ResourcesUpdateManager::MatchesRecord(const std::string& name, const std::string& bytes, const std::string& sha256) {
+    const std::string refusal = UpdateRecordCheck::CheckDocument(name, bytes, sha256);
+    if (!refusal.empty()) RefuseUpdate(refusal);
+    return refusal.empty();
+}
+
+void ResourcesUpdateManager::RefuseUpdate(const std::string& reason) {
+    Error("[ResourcesUpdateManager] update refused: " + reason +
+          "; the update stops before any listed file is downloaded or deleted");
+    verifiedRecord_.reset();
+    verifiedRecordText_.clear();
+    SetResourcesUpdateState(true, State::GetGameConfigsFailed, engine::Value(std::string(UPDATE_REFUSED)));
+}
+
+bool ResourcesUpdateManager::CheckRecordCoversList(const std::vector<ResourceFile>& files) {
+    if (!signedRun_) return true;
+    if (!verifiedRecord_) {
+        RefuseUpdate("no accepted update record for this file list");
+        return false;
+    }
+    std::set<std::string> names;
+    for (const ResourceFile& file : files) {
+        if (!verifiedRecord_->DigestOf(file.fileName)) {
+            RefuseUpdate("the update record has no SHA-256 for the listed " + file.fileName);
+            return false;
+        }
+        names.insert(file.fileName);
+    }
+    if (names.size() != verifiedRecord_->files.size()) {
+        RefuseUpdate("the update record names files the file list does not");
+        return false;
+    }
+    return true;
 }
 
 void ResourcesUpdateManager::DownLoadVersionFilesFinishCallBack(const std::string& fileName, bool isSuccess) {
@@ -258,6 +366,7 @@ void ResourcesUpdateManager::CalculateDownLoadFiles() {
         SetResourcesUpdateState(true, State::UpdateResourcesFailed);
         return;
     }
+    if (!CheckRecordCoversList(*newFiles)) return;
     std::optional<std::vector<ResourceFile>> streamFiles = GetStreamResourceFiles();
     std::optional<ResourceFileList> stream;
     if (streamFiles) stream.emplace(std::move(*streamFiles));
@@ -384,15 +493,22 @@ void ResourcesUpdateManager::StartCurrentSet() {
     // Copied first: a callback may change the set while the queue is filled.
     const FileMap files = downLoadFilesGuild;
     for (const auto& [name, file] : files) {
-        // Verified by size and digest, so a damaged transfer is never taken for the file.
-        downloads->StartDownload(
-            name, downLoadURL, "", file.size, file.crc,
-            [me](const std::string& fileName, const DownLoadProgress& p) {
-                if (auto m = me()) m->OnDownLoadFileProgress(fileName, p);
-            },
-            [me](const std::string& fileName, bool success) {
-                if (auto m = me()) m->OnDownLoadFileFinish(fileName, success);
-            });
+        auto onProgress = [me](const std::string& fileName, const DownLoadProgress& p) {
+            if (auto m = me()) m->OnDownLoadFileProgress(fileName, p);
+        };
+        auto onFinish = [me](const std::string& fileName, bool success) {
+            if (auto m = me()) m->OnDownLoadFileFinish(fileName, success);
+        };
+        // Verified by size and digest, so a damaged transfer is never taken for the file; a
+        // signed update also checks the record's SHA-256 before the file is moved into place.
+        const std::string* sha256 = signedRun_ && verifiedRecord_ ? verifiedRecord_->DigestOf(name) : nullptr;
+        if (signedRun_ && !sha256) {
+            Error("[ResourcesUpdateManager] the update record has no SHA-256 for " + name + "; not downloaded");
+            OnDownLoadFileFinish(name, false);
+        } else if (sha256)
+            downloads->StartSignedDownload(name, downLoadURL, "", file.size, file.crc, *sha256, onProgress, onFinish);
+        else
+            downloads->StartDownload(name, downLoadURL, "", file.size, file.crc, onProgress, onFinish);
         if (backgroundRun_) downloads->CapAsBackground(name, DownloadSettings::BackgroundBytesPerSecond());
     }
 }
@@ -454,6 +570,10 @@ void ResourcesUpdateManager::UpdateSuccess() {
     auto result = std::make_shared<VersionPar>();
     result->version = localVersion;
     result->sdkLodingUrl = sdkLodingUrl;
+    if (signedRun_ && verifiedRecord_) {
+        result->updateSequence = verifiedRecord_->sequence;
+        result->updateRecord = verifiedRecordText_;
+    }
     SetResourcesUpdateState(true, State::Success, engine::Value::FromObject(result));
 }
 

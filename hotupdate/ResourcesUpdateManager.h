@@ -8,6 +8,10 @@
 // files outside the first package are kept back (the deferred set) for a later run.
 // Every name of a server list is checked (ServerFileName) before anything is written or
 // deleted; a list with one bad name ends the run with a failure and touches nothing.
+// When the deployment names an update public key (UpdateSigningSettings), the server's signed
+// record (UpdateRecord) is fetched and judged first, every document is checked against it before
+// it is used, and every file against its SHA-256 before it is moved into place; a refusal ends
+// the run with GetGameConfigsFailed(UPDATE_REFUSED) before anything is downloaded or deleted.
 // Main thread only.
 
 #include <chrono>
@@ -26,6 +30,7 @@
 #include "hotupdate/ResourceFile.h"
 #include "hotupdate/ResourceFileList.h"
 #include "hotupdate/ResourcesUpdateState.h"
+#include "hotupdate/UpdateRecord.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
 
@@ -45,6 +50,10 @@ public:
 
     // Time limit of each request for the server documents.
     static constexpr int REQUEST_TIMEOUT_SECONDS = 30;
+    // The parameter of GetGameConfigsFailed when a signed update was refused (the record is
+    // missing, malformed, tampered with, expired or older, or a document does not match it),
+    // so that the screen can say so; other failures carry no parameter.
+    static constexpr const char* UPDATE_REFUSED = "update refused";
 
     const char* TypeName() const override { return "ResourcesUpdateManager"; }
 
@@ -56,6 +65,9 @@ public:
     void BeginDownLoad(bool allowDownLoadFromNoWifi);
     engine::Routine GetGameVersion();
     void DownLoadVersionFiles();
+    // The file list of a signed update: fetched into memory, checked against the record and
+    // only then written into the data directory.
+    engine::Routine DownLoadSignedFileList();
     void DownLoadVersionFilesFinishCallBack(const std::string& fileName, bool isSuccess);
     void CalculateDownLoadFiles();
     // Whether the server's entry must be downloaded, given the packaged and data-directory
@@ -118,6 +130,24 @@ private:
     void ReportNotEnoughSpace(int64_t neededBytes, int64_t availableBytes);
 
     void ClearDeferredSet();
+    // Ends the run with GetGameConfigsFailed(UPDATE_REFUSED) and an error line saying why.
+    void RefuseUpdate(const std::string& reason);
+    // Judges the server's record against the deployment key, the clock and the kept sequence;
+    // keeps it when accepted, otherwise refuses the run (false).
+    bool AcceptRecord(const std::string& recordText, const std::string& packageVersion);
+    // Whether a document's bytes match the record's digest; otherwise refuses the run (false).
+    bool MatchesRecord(const std::string& name, const std::string& bytes, const std::string& sha256);
+    // A signed run's record names exactly the list's files; otherwise the run is refused (false).
+    // Unsigned runs give true without checking.
+    bool CheckRecordCoversList(const std::vector<ResourceFile>& files);
+
+    // This run checks the server's signed record (deploy.json names a public key).
+    bool signedRun_ = false;
+    // The accepted record of the last signed run and its file's text (kept for the deferred set
+    // and written with the version record on success).
+    std::optional<UpdateRecord> verifiedRecord_;
+    std::string verifiedRecordText_;
+    std::shared_ptr<engine::Coroutine> listRoutine_;
 
     std::shared_ptr<engine::Coroutine> versionRoutine_;
     // This run split the files into the first package and the deferred rest.

@@ -58,6 +58,7 @@ void ThreadDownloader::Init(const std::string& fileName, const std::string& url,
     savePath_ = retrySavePath = savePath;
     fileSize_ = retryFileSize = size;
     fileCRC_ = retryFileCRC = crc;
+    retryFileSha256.clear();
     postContent_ = retryPostContent = postContent;
     progressAction = retryProgressAction = std::move(progress);
     finishAction = retryFinishAction = std::move(finish);
@@ -70,6 +71,8 @@ void ThreadDownloader::Init(const std::string& fileName, const std::string& url,
     Init(fileName, url, savePath, 0, "", std::move(progress), std::move(finish), postContent);
     downLoadType_.store(DownLoadType::NewFile);
 }
+
+void ThreadDownloader::SetExpectedSha256(const std::string& sha256) { retryFileSha256 = sha256; }
 
 void ThreadDownloader::Init() {
     if (readBuffer.empty()) readBuffer.resize(DEFAULT_BUFFER_SIZE);
@@ -352,6 +355,15 @@ bool ThreadDownloader::CompleteFile(Attempt& attempt) {
         fs::remove(attempt.tmpPath, ec);
         SetError("crc verify failed");
         DebugWarning("Finish download crc check failed " + attempt.fileName);
+        return false;
+    }
+    // The SHA-256 was taken over the blocks as they were written, like the file digest.
+    if (attempt.sha256Stream && attempt.sha256Stream->FinalHex() != attempt.sha256) {
+        std::error_code ec;
+        fs::remove(attempt.tmpPath, ec);
+        SetError("sha256 verify failed");
+        GameCore::BaseLogger::LogError("[ThreadDownloader] " + attempt.fileName +
+                                       " does not match the update record's SHA-256; the download is discarded");
         return false;
     }
     std::error_code ec;

@@ -67,6 +67,10 @@ public:
               ProgressAction progressAction, FinishAction finishAction, const std::string& postContent = "");
     // Called when the pool hands the object out: allocates the read buffer once.
     void Init();
+    // After an Init: the SHA-256 (64 lower-case hexadecimal digits) the finished file must also
+    // have before it is moved into place; a mismatch deletes the partial file ("sha256 verify
+    // failed", not retried). Init clears it. Main thread, while no attempt runs.
+    void SetExpectedSha256(const std::string& sha256);
 
     // retryLeft = retryCount, no attempt made yet, not aborted; then Start().
     void ResetTryCountAndStart(int retryCount);
@@ -111,6 +115,7 @@ public:
     std::string fileLocalCache() const;
     int64_t fileSize() const { return fileSize_; }
     const std::string& fileCRC() const { return fileCRC_; }
+    const std::string& fileSha256() const { return retryFileSha256; }
     const std::string& fileName() const { return fileName_; }
     bool isSuccess() const { return isSuccess_.load(std::memory_order_acquire); }
     int64_t bytesSize() const { return bytesSize_.load(std::memory_order_relaxed); }
@@ -138,6 +143,7 @@ private:
     bool HashPartialFile(Attempt& attempt, int64_t length);
     bool FlushBuffer(Attempt& attempt);
     bool CompleteBlock(Attempt& attempt);
+    void HashBlock(Attempt& attempt, const uint8_t* data, size_t size);
     bool WaitForTransfer(Attempt& attempt);
     bool JudgeTransfer(Attempt& attempt);
     void FinishDownload(Attempt& attempt, bool tmpSuccess);
@@ -166,6 +172,7 @@ private:
     std::string retrySavePath;
     int64_t retryFileSize = 0;
     std::string retryFileCRC;
+    std::string retryFileSha256;  // empty: no SHA-256 check
     ProgressAction retryProgressAction;
     FinishAction retryFinishAction;
     std::string retryPostContent;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/BaseLogger.h"
+#include "hotupdate/Sha256.h"
 #include "hotupdate/ThreadDownloader.h"
 #include "platform/http/Transfer.h"
 
@@ -43,6 +44,7 @@ struct ThreadDownloader::Attempt {
     std::string tmpPath;
     int64_t expectedSize = 0;
     std::string crc;
+    std::string sha256;  // empty: no SHA-256 check before the move
     std::string postContent;
     DownLoadType type = DownLoadType::NewFile;
     int64_t offset = 0;  // bytes already in the partial file, asked for by the range request
@@ -57,6 +59,7 @@ struct ThreadDownloader::Attempt {
     size_t blockWritten = 0;
     bool hashing = false;     // a digest is expected: it is computed block by block as the body arrives
     uint64_t digestSeed = 0;  // the file digest's chain over the blocks completed so far
+    std::unique_ptr<Sha256> sha256Stream;  // with a SHA-256 to check: fed the same blocks, in file order
     int64_t received = 0;
     int64_t announced = -1;
     bool headAccepted = false;

@@ -13,6 +13,7 @@
 #include "app/XXHash64.h"
 #include "hotupdate/ContentRange.h"
 #include "hotupdate/ThreadDownloader.h"
+#include "hotupdate/Sha256.h"
 #include "hotupdate/ThreadDownloaderAttempt.h"
 #include "hotupdate/UpdateConfigs.h"
 #include "platform/http/HttpClient.h"
@@ -70,6 +71,7 @@ void ThreadDownloader::PrepareDestination(Attempt& attempt) {
     attempt.tmpPath = retrySavePath + UpdateConfigs::TMP_SUFFIX;
     attempt.expectedSize = retryFileSize;
     attempt.crc = retryFileCRC;
+    attempt.sha256 = retryFileSha256;
     attempt.postContent = retryPostContent;
     attempt.type = downLoadType();
     {
@@ -91,10 +93,13 @@ void ThreadDownloader::PrepareDestination(Attempt& attempt) {
         fs::remove(attempt.tmpPath, ec);
     }
     attempt.hashing = !attempt.crc.empty() && attempt.type == DownLoadType::CacheResumeFile;
-    if (attempt.hashing && length > 0 && !HashPartialFile(attempt, length)) {
+    if (!attempt.sha256.empty()) attempt.sha256Stream = std::make_unique<Sha256>();
+    if ((attempt.hashing || attempt.sha256Stream) && length > 0 && !HashPartialFile(attempt, length)) {
         DebugWarning("Partial file " + attempt.tmpPath + " cannot be read; starting over");
         fs::remove(attempt.tmpPath, ec);
         length = 0;
+        attempt.digestSeed = 0;
+        if (attempt.sha256Stream) attempt.sha256Stream = std::make_unique<Sha256>();
     }
     attempt.offset = length;
     attempt.blockFill = attempt.blockWritten = static_cast<size_t>(length % static_cast<int64_t>(DEFAULT_BUFFER_SIZE));
@@ -121,8 +126,7 @@ bool ThreadDownloader::HashPartialFile(Attempt& attempt, int64_t length) {
         }
         ok = filled == want;
         done += static_cast<int64_t>(filled);
-        if (ok && want == DEFAULT_BUFFER_SIZE)
-            attempt.digestSeed = XXHash64::ComputeBlock({block, want}, 0, want, attempt.digestSeed);
+        if (ok && want == DEFAULT_BUFFER_SIZE) HashBlock(attempt, block, want);
     }
     ::close(fd);
     return ok;
@@ -187,6 +191,7 @@ bool ThreadDownloader::AcceptStatus(Attempt& attempt, const http::ResponseHead& 
             attempt.offset = 0;
             attempt.blockFill = attempt.blockWritten = 0;
             attempt.digestSeed = 0;
+            if (attempt.sha256Stream) attempt.sha256Stream = std::make_unique<Sha256>();
             localBytes_.store(0);
         }
         return true;
@@ -253,13 +258,16 @@ bool ThreadDownloader::FlushBuffer(Attempt& attempt) {
     return true;
 }
 
+// One block of the file, in file order, into the digests the attempt checks at its end.
+void ThreadDownloader::HashBlock(Attempt& attempt, const uint8_t* data, size_t size) {
+    if (attempt.hashing) attempt.digestSeed = XXHash64::ComputeBlock({data, size}, 0, size, attempt.digestSeed);
+    if (attempt.sha256Stream) attempt.sha256Stream->Update(data, size);
+}
+
 // A full block: onto disk, into the digest, and the buffer starts the next one.
 bool ThreadDownloader::CompleteBlock(Attempt& attempt) {
     if (!FlushBuffer(attempt)) return false;
-    if (attempt.hashing) {
-        attempt.digestSeed = XXHash64::ComputeBlock({reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill},
-                                                    0, attempt.blockFill, attempt.digestSeed);
-    }
+    HashBlock(attempt, reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill);
     attempt.blockFill = attempt.blockWritten = 0;
     return true;
 }
@@ -327,10 +335,7 @@ bool ThreadDownloader::JudgeTransfer(Attempt& attempt) {
         SetError("size verify failed");
         return false;
     }
-    if (attempt.hashing && attempt.blockFill > 0) {
-        attempt.digestSeed = XXHash64::ComputeBlock({reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill},
-                                                    0, attempt.blockFill, attempt.digestSeed);
-    }
+    if (attempt.blockFill > 0) HashBlock(attempt, reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill);
     if (::fdatasync(attempt.fd) != 0) {
         if (downloader_detail::IsNoRoom(errno)) attempt.NoRoom();
         SetError(attempt.diskFull ? attempt.failure : "write file error");

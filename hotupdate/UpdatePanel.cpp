@@ -12,6 +12,7 @@
 #include "hotupdate/DownLoadProgress.h"
 #include "hotupdate/GameUpdateManager.h"
 #include "hotupdate/GuildUpdateManager.h"
+#include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/SLanguageMoreLanguageMgr.h"
 #include "hotupdate/SliderCtrl.h"
 #include "hotupdate/UpdateManager.h"
@@ -226,7 +227,11 @@ void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpda
             SetTips(more_language::GET_RESOURCES_SETTINGS);
             break;
         case ResourcesUpdateState::GetGameConfigsFailed:
-            ShowRetry(more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI, &UpdatePanel::BeginUpdatePlatform);
+            // A refused signed update is no network trouble: the player is told the update was not trusted.
+            ShowRetry(param.IsString() && param.AsString() == ResUpdate::ResourcesUpdateManager::UPDATE_REFUSED
+                          ? more_language::UPDATE_NOT_VERIFIED
+                          : more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI,
+                      &UpdatePanel::BeginUpdatePlatform);
             break;
         case ResourcesUpdateState::DownLoadVersionFiles:
             SetTips(more_language::CHECK_RESOURCES_FILE);

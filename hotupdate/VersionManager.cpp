@@ -7,6 +7,7 @@
 #include "app/AppConst.h"
 #include "app/FileUtils.h"
 #include "app/Util.h"
+#include "hotupdate/UpdateRecordCheck.h"
 #include "platform/engine/Debug.h"
 
 namespace GameLogic {
@@ -74,6 +75,18 @@ std::optional<std::string> VersionManager::GetVersionInfoStream(std::string_view
     return internalVersion ? internalVersion->GetInfo(key) : std::nullopt;
 }
 
+namespace {
+
+// A signed update's record goes into the same file, so one atomic replacement moves the version
+// and the rollback guard together.
+void KeepUpdateRecord(Version& record, const ResUpdate::VersionPar& vp) {
+    if (!vp.updateSequence || !vp.updateRecord) return;
+    record.SetInfo(ResUpdate::UpdateRecordCheck::SEQUENCE_KEY, std::to_string(*vp.updateSequence));
+    record.SetInfo(ResUpdate::UpdateRecordCheck::RECORD_KEY, *vp.updateRecord);
+}
+
+}  // namespace
+
 void VersionManager::SaveVersion(const ResUpdate::VersionPar& vp) {
     if (externalVersion) {
         engine::Debug::LogWarning("Save Vertion Before " + externalVersion->ToJson());
@@ -81,10 +94,12 @@ void VersionManager::SaveVersion(const ResUpdate::VersionPar& vp) {
         engine::Debug::Log(vp.sdkLodingUrl.value_or(""));
         externalVersion->SetInfo("version", vp.version);
         externalVersion->SetInfo("sdkLodingUrl", vp.sdkLodingUrl.value_or(""));
+        KeepUpdateRecord(*externalVersion, vp);
         SaveToFiles(*externalVersion);
         engine::Debug::LogWarning("Save Vertion Final " + externalVersion->ToJson());
     } else if (internalVersion) {
         internalVersion->SetInfo("version", vp.version);
+        KeepUpdateRecord(*internalVersion, vp);
         SaveToFiles(*internalVersion);
     }
 }

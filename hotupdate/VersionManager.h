@@ -40,7 +40,9 @@ public:
     // The packaged record's value only.
     std::optional<std::string> GetVersionInfoStream(std::string_view key) const;
 
-    // Records a successful update (see the class comment) and writes the record out.
+    // Records a successful update (see the class comment) and writes the record out; a signed
+    // update's accepted record and sequence ride along in the same write ("updateRecord",
+    // "updateSequence"), so the version and the rollback guard change together.
     void SaveVersion(const ResUpdate::VersionPar& vp);
     // Replaces the data directory's "version.txt" with the record's JSON. False, with an error
     // log naming the file, when it cannot be written (the old file then stays as it was).

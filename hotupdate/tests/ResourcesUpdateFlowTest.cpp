@@ -12,7 +12,7 @@
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/VersionPar.h"
-#include "hotupdate/tests/HotupdateFixture.h"
+#include "hotupdate/tests/PublishedServerFixture.h"
 #include "platform/engine/Application.h"
 #include "platform/http/tests/LocalHttpServer.h"
 #include "tools/publish/Publisher.h"
@@ -20,26 +20,15 @@
 namespace {
 
 using GameLogic::AppConst;
-using hotupdate_testing::HotupdateTest;
+using hotupdate_testing::PublishedServerTest;
 using ResUpdate::ResourcesUpdateManager;
 using State = ResUpdate::ResourcesUpdateState;
 namespace fs = std::filesystem;
 
-class ResourcesUpdateFlowTest : public HotupdateTest {
+class ResourcesUpdateFlowTest : public PublishedServerTest {
 protected:
     void SetUp() override {
-        HotupdateTest::SetUp();
-        fs::create_directories(ServerRoot());
-        server = std::make_unique<testing_http::LocalHttpServer>();
-        ASSERT_TRUE(server->server().set_mount_point("/", ServerRoot().string()));
-        server->server().set_logger([this](const httplib::Request& req, const httplib::Response&) {
-            std::lock_guard lock(requestsMutex);
-            requests.push_back(req.path);
-
-        });
-        ASSERT_TRUE(server->Start());
-        AppConst::isUpdate = true;
-
+        PublishedServerTest::SetUp();
         // Version 1: in the package and on the server.
         Content("a.txt", "alpha");
         Content("b.txt", "beta");
@@ -50,29 +39,12 @@ protected:
             {"name":"three","assets":[{"file":"c.txt"}]}]})");
         Publish(engine::Application::streamingAssetsPath());  // the package: its Android/ is PackageDir()
         GameLogic::VersionManager::Instance()->InitVersions();
-        updates = ResourcesUpdateManager::Instance();
-        guild = GameLogic::GuildUpdateManager::Instance();
-        downloads = ResUpdate::ResourceDownloadManager::Instance();
     }
     void TearDown() override {
         ResUpdate::FreeSpaceCheck::availableBytes.Reset();
-        server.reset();
-        HotupdateTest::TearDown();
+        PublishedServerTest::TearDown();
     }
 
-    fs::path ContentDir() const { return root_ / "content"; }
-    fs::path ServerRoot() const { return root_ / "server"; }
-    fs::path ServerFolder() const { return ServerRoot() / "1.0" / "Android"; }
-    void Content(const std::string& rel, const std::string& text) { Write((ContentDir() / rel).string(), text); }
-    void Manifest(const std::string& json) { Content("publish.json", json); }
-    void Publish(const fs::path& out) {
-        std::ostringstream sink;
-        marlin_publish::PublishOptions options{ContentDir(), out, {}, &sink, &sink};
-        options.server.serverDir = ServerRoot();
-        options.server.resUrl = server->Url("/");
-        const auto report = marlin_publish::Publish(options);
-        ASSERT_TRUE(report.ok) << sink.str();
-    }
     // Version 2 on the server only: "two" changed, "three" gone, "four" new.
     void PublishSecondVersion() {
         Content("b.txt", "beta, second version");
@@ -83,44 +55,6 @@ protected:
             {"name":"four","assets":[{"file":"d.txt"}]}]})");
         Publish(root_ / "package-v2");
     }
-
-    // Runs the update to its end, pressing the start action when it is offered; the last
-    // parameter is kept in `lastParam`.
-    std::vector<State> Run() {
-        std::vector<State> states;
-        bool finished = false;
-        updates->BeginUpdate(GameLogic::VersionManager::Instance()->GetLocalVersion(),
-                             [&](bool isFinish, State state, const engine::Value& param) {
-                                 if (state != State::UpdateResourcesProgress) states.push_back(state);
-                                 if (state == State::DownLoadFromNoWifi || state == State::DownLoadWithWifi)
-                                     param.AsArray().at(1).AsFunction()->Call({});
-                                 // As the update screen does with a success.
-                                 if (auto result = param.AsRef().As<ResUpdate::VersionPar>())
-                                     GameLogic::VersionManager::Instance()->SaveVersion(*result);
-                                 finished = isFinish;
-                                 lastParam = param;
-                             });
-        EXPECT_TRUE(FramesUntil([&] { return finished; })) << AllLogs();
-        return states;
-    }
-    size_t BundleRequests() {
-        std::lock_guard lock(requestsMutex);
-        size_t n = 0;
-        for (const std::string& path : requests)
-            if (path.ends_with(".bundle") && !path.ends_with("files.bundle")) ++n;
-        return n;
-    }
-    bool SameAsServer(const std::string& name) {
-        return Exists(DataDir() + name) && Read(DataDir() + name) == Read((ServerFolder() / name).string());
-    }
-
-    std::unique_ptr<testing_http::LocalHttpServer> server;
-    engine::Value lastParam;
-    std::shared_ptr<ResourcesUpdateManager> updates;
-    std::shared_ptr<GameLogic::GuildUpdateManager> guild;
-    std::shared_ptr<ResUpdate::ResourceDownloadManager> downloads;
-    std::mutex requestsMutex;  // guards requests
-    std::vector<std::string> requests;
 };
 
 TEST_F(ResourcesUpdateFlowTest, AnOldUserGetsTheSecondVersionAndASecondRunDownloadsNothing) {

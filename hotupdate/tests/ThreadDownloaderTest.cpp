@@ -7,6 +7,7 @@
 
 #include "hotupdate/ContentRange.h"
 #include "hotupdate/DownloadRateBucket.h"
+#include "hotupdate/Sha256.h"
 #include "hotupdate/tests/DownloadFixture.h"
 #include "platform/http/tests/LocalHttpServer.h"
 
@@ -186,6 +187,44 @@ TEST_F(ThreadDownloaderTest, DigestOfResumedFilesMatchesTheFileDigest) {
         ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
         EXPECT_TRUE(d->isSuccess()) << c.size << "/" << c.partial << ": " << d->errorMsg();
         EXPECT_TRUE(ReadFile(DataPath(name)) == bytes) << c.size << "/" << c.partial;
+    }
+}
+
+// The file digest skips a 4- to 7-byte tail, so only the SHA-256 sees a change there: the
+// download is discarded with its partial file, fresh or resumed, and the old target stays.
+TEST_F(ThreadDownloaderTest, ASha256MismatchDiscardsTheDownloadBeforeTheMove) {
+    const size_t size = 3 * ThreadDownloader::DEFAULT_BUFFER_SIZE + 5;
+    const std::string bytes = Serve("s.bin", size);
+    std::string tampered = bytes;
+    tampered.back() = static_cast<char>(tampered.back() ^ 0x55);
+    ASSERT_EQ(XXHash64::Compute(bytes, 0), XXHash64::Compute(tampered, 0))
+        << "the tail change must keep the file digest";
+    struct Case {
+        const char* name;
+        std::string sha256;
+        size_t partial;  // bytes of a partial file left by an earlier attempt
+        bool success;
+    } cases[] = {{"the published bytes", ResUpdate::Sha256::Of(bytes), 0, true},
+                 {"the published bytes, resumed", ResUpdate::Sha256::Of(bytes), 70000, true},
+                 {"other bytes of the same file digest", ResUpdate::Sha256::Of(tampered), 0, false},
+                 {"other bytes of the same file digest, resumed", ResUpdate::Sha256::Of(tampered), 70000, false}};
+    for (const Case& c : cases) {
+        const std::string target = DataPath("s.bin");
+        WriteFile(target, "the previous copy");
+        if (c.partial > 0) WriteFile(target + ".tmp", bytes.substr(0, c.partial));
+        auto d = NewDownloader();
+        d->Init("s.bin", Url(), target, static_cast<int64_t>(size), FileDigest(ServedFile("s.bin")), nullptr, nullptr);
+        d->SetExpectedSha256(c.sha256);
+        d->ResetTryCountAndStart(3);
+        ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); })) << c.name;
+        EXPECT_EQ(d->isSuccess(), c.success) << c.name << ": " << d->errorMsg();
+        EXPECT_EQ(ReadFile(target) == bytes, c.success) << c.name;
+        EXPECT_FALSE(fs::exists(target + ".tmp")) << c.name;
+        if (!c.success) {
+            EXPECT_EQ(d->errorMsg(), "sha256 verify failed");
+            EXPECT_EQ(ReadFile(target), "the previous copy");
+            EXPECT_EQ(d->attemptsStarted(), 1) << "a mismatch is not retried";
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/CompositeFormat.h"
 #include "app/StartUpWaits.h"
+#include "hotupdate/ResourcesUpdateManager.h"
 #include "hotupdate/ResourcesUpdateState.h"
 #include "hotupdate/SliderCtrl.h"
 #include "hotupdate/VersionManager.h"
@@ -124,18 +125,22 @@ TEST_F(UpdatePanelTest, TipLinesFollowTheDocumentSteps) {
 TEST_F(UpdatePanelTest, FailureStatesShowARetryBoxThatRestartsTheWholeUpdate) {
     struct Case {
         State state;
+        engine::Value param;
         more_language message;
         const char* event;
     };
     const Case cases[] = {
-        {State::GetGameConfigsFailed, more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI, nullptr},
-        {State::UpdateResourcesFailed, more_language::DOWNlOAD_RESOURCES_FILE_FAILED_CONFIRM_WIFI, "热更失败"},
+        {State::GetGameConfigsFailed, {}, more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI, nullptr},
+        {State::GetGameConfigsFailed, engine::Value(std::string(ResUpdate::ResourcesUpdateManager::UPDATE_REFUSED)),
+         more_language::UPDATE_NOT_VERIFIED, nullptr},
+        {State::UpdateResourcesFailed, {}, more_language::DOWNlOAD_RESOURCES_FILE_FAILED_CONFIRM_WIFI, "热更失败"},
     };
     auto panel = Open();
+    ASSERT_NE(Text(more_language::UPDATE_NOT_VERIFIED), Text(more_language::GET_RESOURCES_VERSION_FAILED_CONFIRM_WIFI));
     for (const auto& c : cases) {
         const int runs = updateRuns;
         events.clear();
-        Report(c.state, {}, true);
+        Report(c.state, c.param, true);
         EXPECT_EQ(Box(panel), Text(c.message) + " [" + Text(more_language::RETRY) + "]") << static_cast<int>(c.state);
         EXPECT_EQ(updateRuns, runs) << "nothing restarts before the press";
         EXPECT_EQ(events, c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});

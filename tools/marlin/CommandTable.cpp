@@ -28,6 +28,7 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 const std::vector<CommandEntry>& CommandTable() {
     static const std::vector<CommandEntry> table = {
         {"game-server", &AddGameServerCommand},
+        {"keygen", &AddKeygenCommand},
         {"new", &AddNewCommand},
         {"publish", &AddPublishCommand},
         {"run", &AddRunCommand},

@@ -51,6 +51,21 @@ CLI::App* AddPublishCommand(CLI::App& cli) {
                         "Resource version (default: the previous one, moved on when the file list changed)");
     publish->add_option("--res-url", options->server.resUrl,
                         "Resource-server root URL written into the packaged version record (ends with /)");
+    auto& signing = options->server.signing;
+    publish->add_option("--sign-key", signing.signKey,
+                        "Ed25519 private key (marlin keygen): also write the signed update record beside version.txt")
+        ->check(CLI::ExistingFile);
+    publish->add_option("--sequence", signing.sequence,
+                        "The signed record's sequence number (default: one more than the server folder's last)")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{INT64_MAX}));
+    publish->add_option("--valid-days", signing.validDays, "Days until the signed record expires")
+        ->capture_default_str()
+        ->check(CLI::Range(1, marlin_publish::UpdateRecordWriter::MAX_VALID_DAYS));
+    publish->add_option("--expires-at", signing.expiresAt,
+                        "Exact expiry of the signed record, in seconds since 1970 (instead of --valid-days)")
+        ->check(CLI::NonNegativeNumber);
+    publish->add_flag("--trust-sign-key", signing.trustSignKey,
+                      "Put the signing key's public half into the package's deploy.json (\"updatePublicKey\")");
     AddOutputOptions(*publish, options->output);
     publish->callback([options] {
         RegisterComponentTypes();

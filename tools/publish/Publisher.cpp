@@ -261,6 +261,12 @@ bool WriteAll(const std::vector<PlannedBundle>& plan, const fs::path& outDir, Pu
     return true;
 }
 
+// The signing options are checked before anything is written, like the manifest.
+void CheckSigning(const ServerOutputOptions& server, PublishReport& report) {
+    std::string error;
+    if (!ResourceServerWriter::CheckSigning(server, &error)) report.diag.errors.push_back(error);
+}
+
 // The file list and version records of what was just written (see ResourceServerWriter).
 bool WriteUpdateSide(const PublishOptions& options, const PublishManifest& manifest, const fs::path& platformDir,
                      PublishReport& report) {
@@ -305,6 +311,7 @@ PublishReport Publish(const PublishOptions& options) {
             report.diag.warnings.push_back("the output folder " + options.outDir.string() +
                                            " is named like the platform folder; --out names the package, which "
                                            "receives " + PLATFORM_FOLDER + "/ itself");
+        CheckSigning(options.server, report);
         std::vector<PlannedBundle> plan;
         const bool planned = Plan(manifest, manifestPath, plan, report.table, report);
         CheckSettings(manifest, manifestPath, report);
@@ -344,6 +351,9 @@ void PrintSummary(const PublishOptions& options, const PublishReport& report, st
     out << "file list: " << report.server.files << " files, resource version " << report.server.resVersion
         << " (changed: " << report.server.changedFiles << ", removed: " << report.server.removedFiles << ")\n";
     if (!report.server.serverFolder.empty()) out << "resource server: " << report.server.serverFolder.string() << "\n";
+    if (report.server.recordSequence > 0)
+        out << "signed update record: sequence " << report.server.recordSequence << "\n";
+    if (report.server.keyTrusted) out << "the package's deploy.json trusts the signing key (updatePublicKey)\n";
     out << "bundles: " << report.bundles.size() << ", assets: " << report.assetCount << ", bytes: " << report.totalBytes
         << ", warnings: " << report.diag.warnings.size() << "\n";
 }

@@ -87,6 +87,19 @@ std::string GuildListJson(const std::vector<std::string>& firstPackage) {
 
 }  // namespace
 
+bool ResourceServerWriter::CheckSigning(const ServerOutputOptions& options, std::string* error) {
+    if (options.signing.signKey.empty()) {
+        if (!options.signing.trustSignKey) return true;
+        *error = "--trust-sign-key needs --sign-key";
+        return false;
+    }
+    if (options.serverDir.empty() && !options.signing.trustSignKey) {
+        *error = "--sign-key signs the resource server's record: give --server (or --trust-sign-key)";
+        return false;
+    }
+    return UpdateSigningKey::Load(options.signing.signKey, error).has_value();
+}
+
 fs::path ResourceServerWriter::ServerFolder(const ServerOutputOptions& options) {
     return options.serverDir / options.packageVersion / GameLogic::AppConst::PlatformPath;
 }
@@ -147,6 +160,11 @@ bool ResourceServerWriter::Write(const ServerOutputOptions& options, const fs::p
     }
     const std::string listName = ResUpdate::UpdateConfigs::FILES();
     const bool withServer = !options.serverDir.empty();
+    // The key is loaded before anything is written, so a bad key leaves the server as it was.
+    if (!CheckSigning(options, error)) return false;
+    std::optional<UpdateSigningKey> key;
+    if (!options.signing.signKey.empty()) key = UpdateSigningKey::Load(options.signing.signKey, error);
+    if (!options.signing.signKey.empty() && !key) return false;
     const fs::path folder = withServer ? ServerFolder(options) : fs::path();
     const fs::path previousListPath = withServer ? folder / listName : packageDir / listName;
 
@@ -172,6 +190,11 @@ bool ResourceServerWriter::Write(const ServerOutputOptions& options, const fs::p
         record["version"] = list.version;
         if (!WriteIfChanged(folder / GameLogic::AppConst::GameVersionFile, record.dump(1, '\t'), error)) return false;
         if (!WriteIfChanged(folder / GameLogic::AppConst::GuildFile, GuildListJson(firstPackage), error)) return false;
+        uint64_t sequence = 0;
+        if (key && !UpdateRecordWriter::Write(*key, options.signing, options.packageVersion, folder, list, &sequence,
+                                              error))
+            return false;
+        if (report) report->recordSequence = sequence;
     }
 
     if (!WriteList(packageDir / listName, list, error)) return false;
@@ -180,6 +203,10 @@ bool ResourceServerWriter::Write(const ServerOutputOptions& options, const fs::p
     packaged["packageVersion"] = options.packageVersion;
     packaged["resUrl"] = options.resUrl;
     if (!WriteIfChanged(packageDir / PACKAGED_RECORD, packaged.dump(1, '\t'), error)) return false;
+    if (key && options.signing.trustSignKey) {
+        if (!UpdateRecordWriter::TrustKeyInPackage(packageDir, *key, error)) return false;
+        if (report) report->keyTrusted = true;
+    }
 
     if (report) {
         report->resVersion = list.version;
