@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/AnimatorComponentType.h"
+#include "platform/engine/RenderComponentTypes.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/ui/UIComponentTypes.h"
 
@@ -27,6 +28,9 @@ void EnsureBuiltInTypes() {
     RegisterUIComponentTypes();
     RegisterAnimatorComponentType();
     SkeletonAnimation::RegisterComponentType();
+    // Last: its renderer types carry every renderer field (the skeleton's registration of the
+    // mesh renderer knows only the sorting order).
+    RegisterRenderComponentTypes();
 }
 }  // namespace
 

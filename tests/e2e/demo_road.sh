@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `scripts/demo --ci` end to end, checked against what was published:
-#   run 1 downloads the file list and every version-1 bundle the package lacks, byte for byte;
-#   run 2 only the file list and the bundles version 2 changed, and the removed bundle is gone;
-#   run 3 downloads no resource file (only the file list, fetched by every start); every run exchanged messages with the game server, without errors;
-# then a demo stopped by SIGTERM in the middle of its first run leaves none of its processes.
+#   run 1 downloads every version-1 bundle the package lacks, byte for byte;
+#   run 2 only the bundles version 2 changed, and the removed bundle is gone;
+#   run 3 downloads nothing; every run exchanged messages with the game server, without errors.
+# The demo signs its versions, so each start reads the file list in memory, checked against the
+# signed record, not through the download queue whose files the summary counts. Then a demo stopped by SIGTERM in the middle of its first run leaves none of its processes.
 # Usage: demo_road.sh SOURCE_DIR BUILD_DIR WORK
 set -u
 SOURCE=$1 BUILD=$2 WORK=$3
@@ -20,7 +21,7 @@ road=$WORK/road
 
 figure() { sed -n "s/^ *\"$2\": *\\([0-9][0-9]*\\).*/\\1/p" "$road/logs/run-$1-summary.json" | head -n 1; }
 # "name size" of every file of a published platform folder, sorted by name.
-listing() { (cd "$1/$PLATFORM" && find . -type f -name '*.bundle' -printf '%P %s\n' | sort); }
+listing() { (cd "$1/$PLATFORM" && find . -type f -name '*.bundle' ! -name files.bundle -printf '%P %s\n' | sort); }
 bytes_of() { awk '{ total += $2 } END { print total + 0 }'; }
 
 v1=$(listing "$road/v1")
@@ -34,16 +35,16 @@ differing() {
   done
 }
 
-# Run 1: every file of version 1 the package does not hold as it is (the file list among them).
+# Run 1: every bundle of version 1 the package does not hold as it is.
 expected1=$(differing "$v1" "$road/v1" "$road/package")
 [ "$(figure 1 filesDownloaded)" = "$(printf '%s\n' "$expected1" | wc -l)" ] ||
   fail "run 1 downloaded $(figure 1 filesDownloaded) files, expected: $expected1"
 [ "$(figure 1 bytesDownloaded)" = "$(printf '%s\n' "$expected1" | bytes_of)" ] ||
   fail "run 1 downloaded $(figure 1 bytesDownloaded) bytes, expected $(printf '%s\n' "$expected1" | bytes_of)"
 
-# Run 2: the bundles whose bytes differ between the two versions (the file list among them).
+# Run 2: the bundles whose bytes differ between the two versions.
 changed=$(differing "$v2" "$road/v2" "$road/v1")
-[ "$(printf '%s\n' "$changed" | grep -c .)" -ge 2 ] || fail "version 2 changed too little: $changed"
+[ "$(printf '%s\n' "$changed" | grep -c .)" -ge 1 ] || fail "version 2 changed too little: $changed"
 [ "$(figure 2 filesDownloaded)" = "$(printf '%s\n' "$changed" | wc -l)" ] ||
   fail "run 2 downloaded $(figure 2 filesDownloaded) files, expected: $changed"
 [ "$(figure 2 bytesDownloaded)" = "$(printf '%s\n' "$changed" | bytes_of)" ] ||
@@ -55,10 +56,12 @@ for name in $removed; do
   grep -q "deleted from the data directory: .*$name" "$WORK/demo.out" || fail "the demo did not say $name was deleted"
 done
 
-# Run 3: no resource file, only the file list every start fetches to compare.
-list_bytes=$(grep '^files\.bundle ' <<<"$v2" | bytes_of)
-[ "$(figure 3 filesDownloaded)" = 1 ] && [ "$(figure 3 bytesDownloaded)" = "$list_bytes" ] ||
-  fail "run 3 downloaded $(figure 3 filesDownloaded) files, $(figure 3 bytesDownloaded) bytes; expected the file list alone ($list_bytes bytes)"
+# Run 3: nothing, and every run checked its signed record.
+[ "$(figure 3 filesDownloaded)" = 0 ] && [ "$(figure 3 bytesDownloaded)" = 0 ] ||
+  fail "run 3 downloaded $(figure 3 filesDownloaded) files, $(figure 3 bytesDownloaded) bytes; expected none"
+for n in 1 2 3; do
+  grep -q 'update record accepted' "$road/logs/run-$n.log" || fail "run $n did not check a signed record"
+done
 
 for n in 1 2 3; do
   [ "$(figure $n errors)" = 0 ] || fail "run $n logged $(figure $n errors) errors"
