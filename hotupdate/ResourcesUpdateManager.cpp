@@ -9,6 +9,8 @@
 #include "app/ThreadManager.h"
 #include "hotupdate/DataDirectoryPlan.h"
 #include "hotupdate/FileDigestPool.h"
+#include "hotupdate/DownloadSettings.h"
+#include "hotupdate/FreeSpaceCheck.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourceFiles.h"
@@ -111,7 +113,10 @@ void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& versi
     downLoadFilesGuild.clear();
     progressGuild->Reset();
     splitRun_ = false;
+    backgroundRun_ = false;
+    noRoomFiles_.clear();
     if (progress->TotalNum > 0 && firstPackageDone_) {
+        backgroundRun_ = true;
         std::swap(downLoadFilesGuild, downLoadFiles);
         std::swap(progressInfoGuild, progressInfo);
         std::swap(progressGuild, progress);
@@ -491,8 +496,23 @@ void ResourcesUpdateManager::BeginDownLoad(bool allowDownLoadFromNoWifi) {
         UpdateSuccess();
         return;
     }
+    if (!EnsureRoomFor(downLoadFilesGuild)) return;
     const State state = IsNetWorkReachable(allowDownLoadFromNoWifi) ? State::DownLoadWithWifi : State::DownLoadFromNoWifi;
     SetResourcesUpdateState(false, state, engine::ValueArray{engine::Value(progressGuild->TotalSize), StartAction()});
+}
+
+bool ResourcesUpdateManager::EnsureRoomFor(const FileMap& files) {
+    const FreeSpaceCheck::Verdict verdict = FreeSpaceCheck::Check(files, UpdateConfigs::PersistentDataPath);
+    if (verdict.enough) return true;
+    ReportNotEnoughSpace(verdict.neededBytes, verdict.availableBytes);
+    return false;
+}
+
+void ResourcesUpdateManager::ReportNotEnoughSpace(int64_t neededBytes, int64_t availableBytes) {
+    Error("[ResourcesUpdateManager] not enough room in " + UpdateConfigs::PersistentDataPath + ": " +
+          std::to_string(neededBytes) + " bytes needed, " + std::to_string(availableBytes) + " free");
+    SetResourcesUpdateState(true, State::NotEnoughDiskSpace,
+                            engine::ValueArray{engine::Value(neededBytes), engine::Value(availableBytes)});
 }
 
 engine::Value ResourcesUpdateManager::StartAction() {
@@ -529,6 +549,7 @@ void ResourcesUpdateManager::StartCurrentSet() {
             downloads->StartSignedDownload(name, downLoadURL, "", file.size, file.crc, *sha256, onProgress, onFinish);
         else
             downloads->StartDownload(name, downLoadURL, "", file.size, file.crc, onProgress, onFinish);
+        if (backgroundRun_) downloads->CapAsBackground(name, DownloadSettings::BackgroundBytesPerSecond());
     }
 }
 
@@ -543,7 +564,11 @@ void ResourcesUpdateManager::OnDownLoadFileProgress(const std::string& fileName,
 }
 
 void ResourcesUpdateManager::OnDownLoadFileFinish(const std::string& fileName, bool success) {
-    downLoadFilesGuild.erase(fileName);
+    if (auto found = downLoadFilesGuild.find(fileName); found != downLoadFilesGuild.end()) {
+        auto downloads = ResourceDownloadManager::Instance();
+        if (!success && downloads && downloads->IsDiskFull(fileName)) noRoomFiles_.insert(*found);
+        downLoadFilesGuild.erase(found);
+    }
     if (success)
         ++progressGuild->SuccessNum;
     else
@@ -551,6 +576,11 @@ void ResourcesUpdateManager::OnDownLoadFileFinish(const std::string& fileName, b
     if (progressGuild->SuccessNum + progressGuild->FailedNum != progressGuild->TotalNum) return;
     if (progressGuild->FailedNum == 0) {
         UpdateSuccess();
+    } else if (!noRoomFiles_.empty()) {
+        // The partial files are gone; what is still missing is what has to fit.
+        const FreeSpaceCheck::Verdict verdict = FreeSpaceCheck::Check(noRoomFiles_, UpdateConfigs::PersistentDataPath);
+        noRoomFiles_.clear();
+        ReportNotEnoughSpace(verdict.neededBytes, verdict.availableBytes);
     } else {
         Error("load fail===============" + fileName);
         SetResourcesUpdateState(true, State::UpdateResourcesFailed);

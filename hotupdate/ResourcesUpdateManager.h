@@ -142,6 +142,9 @@ private:
     bool AllNamesSafe(const std::vector<ResourceFile>& files) const;
     void StartCurrentSet();
     engine::Value StartAction();
+    // Reports NotEnoughDiskSpace (finishing) when the files would not fit; true when they fit.
+    bool EnsureRoomFor(const FileMap& files);
+    void ReportNotEnoughSpace(int64_t neededBytes, int64_t availableBytes);
 
     void ClearDeferredSet();
     void Update() override;
@@ -176,6 +179,10 @@ private:
     bool splitRun_ = false;
     // A split run has succeeded: the deferred set may be swapped in, and no later check splits.
     bool firstPackageDone_ = false;
+    // This run downloads the deferred set while the game runs: its transfers are capped.
+    bool backgroundRun_ = false;
+    // Files of the current set whose download ran out of room, for the report at its end.
+    FileMap noRoomFiles_;
 };
 
 }  // namespace ResUpdate

@@ -1,5 +1,6 @@
 #include "hotupdate/UpdatePanel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -274,7 +275,25 @@ void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpda
         case ResourcesUpdateState::OldPackageNeedChange:
             if (msgBox) msgBox->Show(Text(more_language::DOWNLOAD_NEWEST_APP));
             break;
+        case ResourcesUpdateState::NotEnoughDiskSpace:
+            ShowNotEnoughSpace(param);
+            break;
     }
+}
+
+// [bytes needed, bytes free] as megabytes in the text; its button checks again from the start.
+void UpdatePanel::ShowNotEnoughSpace(const engine::Value& param) {
+    if (!msgBox) return;
+    const auto& items = param.AsArray();
+    const auto megabytes = [&items](size_t i) {
+        const int64_t bytes = items.size() > i ? items[i].AsInt() : 0;
+        return engine::Value(TwoDecimals(static_cast<float>(std::max<int64_t>(bytes, 0)) / 1024.0f / 1024.0f));
+    };
+    std::weak_ptr<UpdatePanel> self = Self();
+    msgBox->Show(Text(more_language::RETRY), FormatText(more_language::NOT_ENOUGH_SPACE, {megabytes(0), megabytes(1)}),
+                 [self](int) {
+                     if (auto panel = self.lock(); engine::IsAlive(panel)) panel->BeginUpdatePlatform();
+                 });
 }
 
 void UpdatePanel::StartConfirmedDownload(const engine::Value& param, ResourcesUpdateState state) {

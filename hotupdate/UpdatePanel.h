@@ -82,6 +82,7 @@ private:
     engine::Routine UpdateFinish();
     void StartConfirmedDownload(const engine::Value& param, ResUpdate::ResourcesUpdateState state);
     void ShowRetry(more_language message, void (UpdatePanel::*retry)());
+    void ShowNotEnoughSpace(const engine::Value& param);
     void RestartGetGameConfig();
     void SetTips(more_language key);
     // While the data directory is checked, the bar follows the share of files checked.

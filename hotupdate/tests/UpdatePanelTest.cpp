@@ -150,6 +150,23 @@ TEST_F(UpdatePanelTest, FailureStatesShowARetryBoxThatRestartsTheWholeUpdate) {
     }
 }
 
+TEST_F(UpdatePanelTest, LackOfRoomShowsTheMegabytesNeededAndFreeWithARetry) {
+    auto panel = Open();
+    const int runs = updateRuns;
+    Report(State::NotEnoughDiskSpace, engine::ValueArray{engine::Value(int64_t{3} * 1024 * 1024 / 2), engine::Value(int64_t{512} * 1024)},
+           true);
+    const std::string message =
+        GameCore::CompositeFormat::Format(Text(more_language::NOT_ENOUGH_SPACE), {engine::Value("1.50"), engine::Value("0.50")})
+            .value();
+    EXPECT_NE(Text(more_language::NOT_ENOUGH_SPACE), "") << "the sample's table has the line";
+    EXPECT_EQ(Box(panel), message + " [" + Text(more_language::RETRY) + "]");
+    EXPECT_NE(message.find("1.50"), std::string::npos);
+    EXPECT_EQ(updateRuns, runs);
+    Press(panel, 2);
+    EXPECT_EQ(Box(panel), "");
+    EXPECT_EQ(updateRuns, runs + 1) << "the retry checks again from the start";
+}
+
 TEST_F(UpdatePanelTest, ListFailuresAreRetriedSilentlyThreeTimesPerScreen) {
     auto panel = Open();
     for (int i = 1; i <= 3; ++i) {
