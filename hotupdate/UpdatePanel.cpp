@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "app/AppConst.h"
@@ -39,6 +40,17 @@ using ResUpdate::GameUpdateState;
 using ResUpdate::ResourcesUpdateState;
 
 namespace {
+
+// What the resource update is busy with after reporting `state`; "" once it has finished.
+const char* UpdateStepOf(bool isFinish, ResourcesUpdateState state) {
+    if (isFinish || ResUpdate::IsFinishingState(state)) return "";
+    switch (state) {
+        case ResourcesUpdateState::GetGameConfigs: return "the server's first-package list";
+        case ResourcesUpdateState::DownLoadVersionFiles: return "the version record and the file list";
+        case ResourcesUpdateState::UpdateResourcesProgress: return "downloading files (retries included)";
+        default: return "checking the data directory and starting the downloads";
+    }
+}
 
 constexpr const char* CHANNEL_ART_ROOT = "Canvas/LoadingScreen/";
 constexpr const char* TIPS_TEXT_PATH = "Canvas/TipsText";
@@ -145,6 +157,7 @@ void UpdatePanel::Awake() {
 }
 
 void UpdatePanel::OnDestroy() {
+    AnnounceUpdateStep("");
     if (CurrentPanel().lock().get() == this) CurrentPanel().reset();
 }
 
@@ -208,6 +221,7 @@ void UpdatePanel::Update() {
 }
 
 void UpdatePanel::BeginUpdatePlatform() {
+    AnnounceUpdateStep("its start");
     std::weak_ptr<UpdatePanel> self = Self();
     UpdateManager::Instance()->UpdateResources(
         [self](bool isFinish, ResourcesUpdateState state, const engine::Value& param) {
@@ -228,8 +242,16 @@ void UpdatePanel::ShowRetry(more_language message, void (UpdatePanel::*retry)())
     });
 }
 
-void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpdateState state,
+void UpdatePanel::AnnounceUpdateStep(const char* step) {
+    if (std::string_view(step) == updateStep_) return;
+    StartUpWaits::End(updateWaitId_);
+    updateStep_ = step;
+    updateWaitId_ = *step ? StartUpWaits::Begin(std::string("the resource update: ") + step) : 0;
+}
+
+void UpdatePanel::OnResourcesUpdateStateChanged(bool isFinish, ResourcesUpdateState state,
                                                 const engine::Value& param) {
+    AnnounceUpdateStep(UpdateStepOf(isFinish, state));
     switch (state) {
         case ResourcesUpdateState::GetGameConfigs:
             SetTips(more_language::GET_RESOURCES_SETTINGS);

@@ -104,11 +104,16 @@ TEST_F(UpdatePanelTest, WaitsForThePlatformAndForButtonsAreAnnounced) {
     EXPECT_NE(waits().find("the platform SDK's initialisation answer"), std::string::npos) << waits();
     engine::PlayerPrefs::SetInt("gameStart", 2);
     Frames(21);
-    EXPECT_EQ(waits(), "");
+    EXPECT_EQ(waits(), "the resource update: its start;");
+    Report(State::DownLoadVersionFiles);
+    EXPECT_EQ(waits(), "the resource update: the version record and the file list;");
+    Report(State::UpdateResourcesProgress, Progress(10, 100));
+    Report(State::UpdateResourcesProgress, Progress(20, 100));
+    EXPECT_EQ(waits(), "the resource update: downloading files (retries included);") << "one wait per step";
     Report(State::GetGameConfigsFailed, {}, true);
     EXPECT_EQ(waits(), "a button of the update screen's message box;");
     Press(panel, 2);
-    EXPECT_EQ(waits(), "");
+    EXPECT_EQ(waits(), "the resource update: its start;") << "the retry runs the update again";
     Report(State::OldPackageNeedChange, {}, true);
     EXPECT_EQ(waits(), "") << "a box without buttons waits for nothing the player can do";
 }
