@@ -1,4 +1,5 @@
-# Shared by the hot-update e2e scripts (hot_update_road.sh, hot_update_kills.sh), which set
+# Shared by the hot-update e2e scripts (hot_update_road.sh, hot_update_kills.sh,
+# signed_update_road.sh), which set
 # MARLIN, CONTENT, MANIFEST, WORK, PLATFORM, PACKAGE_VERSION, the PIDS array and fail() first.
 
 # Starts `marlin serve` over `root` on a free port with the given fault options; sets PORT.
@@ -20,8 +21,10 @@ serve_root() {
 # The installed application: only the update screen (and the scripts' InitLuas) is packaged,
 # published with its own file list and a version record pointing at `port`, together with the
 # settings (updates switched on) and the loose scripts; every other bundle comes from the server.
+# Further arguments go to `marlin publish` (the signing options, for one).
 make_package() {
     local dir=$1 port=$2
+    shift 2
     local log="$WORK/logs/package-$(basename "$dir").log"
     python3 - "$MANIFEST" "$WORK/package-manifest.json" <<'PY'
 import json, sys
@@ -32,7 +35,7 @@ for key in ("global", "firstPackage"):
 json.dump(manifest, open(sys.argv[2], "w"), indent=2)
 PY
     "$MARLIN" publish --content "$CONTENT" --manifest "$WORK/package-manifest.json" --out "$dir" \
-        --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$port/" >"$log" 2>&1 ||
+        --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$port/" "$@" >"$log" 2>&1 ||
         fail "packaging: $(cat "$log")"
     local settings="$dir/$PLATFORM/Resources/gameSetting.txt"
     sed 's/"isUpdate": *false/"isUpdate": true/' "$settings" >"$settings.new" && mv "$settings.new" "$settings"
