@@ -2,6 +2,7 @@
 
 #include "app/AppConst.h"
 #include "app/DeploymentSettings.h"
+#include "hotupdate/DownloadSettings.h"
 #include "app/GameSettings.h"
 #include "app/LuaConst.h"
 #include "client/App.h"
@@ -45,6 +46,7 @@ void BuildStartScene() {
     DeploymentSettings::LoadFromPackage();
     NetworkSettings::LoadFromPackage();
     ResUpdate::UpdateSigningSettings::LoadFromPackage();
+    ResUpdate::DownloadSettings::LoadFromPackage();
     SpeakManager::LoadAppId();
     ConnectAndroidSide();
     // Pointer and key input reach the UI through the event system, for the whole run.

@@ -14,6 +14,9 @@ void RegisterEffectsLibrary(lua::State& state) {
     RegisterSpriteAnimationClipBindings(state);
     RegisterSpriteAnimationBindings(state);
     RegisterImageAnimationBindings(state);
+    RegisterSpriteRendererAnimationBindings(state);
+    RegisterAnimationCurveContainerBindings(state);
+    RegisterShadowBindings(state);
     RegisterMsgEventBindings(state);
     RegisterAnimatorEventDatasBindings(state);
     RegisterAnimatorEventHandlerBindings(state);

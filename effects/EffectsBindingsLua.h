@@ -16,6 +16,10 @@ void RegisterFrameAnimationBindings(lua::State& state);
 void RegisterSpriteAnimationClipBindings(lua::State& state);
 void RegisterSpriteAnimationBindings(lua::State& state);
 void RegisterImageAnimationBindings(lua::State& state);
+void RegisterSpriteRendererAnimationBindings(lua::State& state);
+void RegisterAnimationCurveContainerBindings(lua::State& state);
+// ShadowUtils, CreateDepthMap, ShadowMap and ShadowProjector.
+void RegisterShadowBindings(lua::State& state);
 void RegisterMsgEventBindings(lua::State& state);
 void RegisterAnimatorEventDatasBindings(lua::State& state);
 void RegisterAnimatorEventHandlerBindings(lua::State& state);

@@ -1,38 +1,33 @@
 #include "effects/EffectsComponentTypes.h"
 
 #include "effects/AniEvent.h"
+#include "effects/AnimationCurveContainer.h"
 #include "effects/AnimatorEventHandler.h"
 #include "effects/CameraTween.h"
+#include "effects/CreateDepthMap.h"
 #include "effects/Delay.h"
 #include "effects/DelayPlayFrame.h"
 #include "effects/FaceControl.h"
 #include "effects/ImageAnimation.h"
 #include "effects/RandomPlantAni.h"
 #include "effects/RoleProperty.h"
+#include "effects/ShadowMap.h"
+#include "effects/ShadowProjector.h"
+#include "effects/SpriteRendererAnimation.h"
 #include "effects/UVMove.h"
 #include "effects/UVScroll.h"
 #include "effects/Wind.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/ComponentRegistry.h"
 
 namespace Corvane {
 
 namespace {
 
+using engine::BoolField;
 using engine::ComponentRegistry;
+using engine::FloatField;
 using engine::Value;
-
-// A float field: numbers only.
-template <class T>
-void FloatField(ComponentRegistry::Builder<T>& builder, const char* name, float T::*member) {
-    builder.Field(
-        name,
-        [member](T& c, const Value& v) {
-            if (!v.IsNumber()) return false;
-            c.*member = static_cast<float>(v.AsDouble());
-            return true;
-        },
-        [member](const T& c) { return Value(c.*member); });
-}
 
 // An enumeration field: whole numbers from 0 to `last`.
 template <class T, class C, class E>
@@ -48,30 +43,84 @@ void EnumField(ComponentRegistry::Builder<T>& builder, const char* name, E C::*m
         [member](const T& c) { return Value(static_cast<int>(c.*member)); });
 }
 
-void RegisterImageAnimation() {
-    auto image = ComponentRegistry::Register<ImageAnimation>("ImageAnimation");
-    image.Field("autoPlay", [](ImageAnimation& a, const Value& v) { a.autoPlay = v.AsBool(); return v.IsBool(); },
-                [](const ImageAnimation& a) { return Value(a.autoPlay); });
-    image.Field("isHiddenAtAwake",
-                [](ImageAnimation& a, const Value& v) { a.isHiddenAtAwake = v.AsBool(); return v.IsBool(); },
-                [](const ImageAnimation& a) { return Value(a.isHiddenAtAwake); });
-    image.Field(
+// The fields every sprite display shares: its clock and what happens at the end.
+template <class T>
+void RegisterSpriteDisplay(const char* name) {
+    auto display = ComponentRegistry::Register<T>(name);
+    BoolField<T>(display, "autoPlay", &T::autoPlay);
+    BoolField<T>(display, "isHiddenAtAwake", &T::isHiddenAtAwake);
+    display.Field(
         "FPS",
-        [](ImageAnimation& a, const Value& v) {
+        [](T& a, const Value& v) {
             a.frameAnimation.FPS = static_cast<float>(v.AsDouble());
             return v.IsNumber();
         },
-        [](const ImageAnimation& a) { return Value(a.frameAnimation.FPS); });
-    image.Field(
+        [](const T& a) { return Value(a.frameAnimation.FPS); });
+    display.Field(
         "loopType",
-        [](ImageAnimation& a, const Value& v) {
+        [](T& a, const Value& v) {
             const int64_t n = v.AsInt(-1);
             if (!v.IsNumber() || n < 0 || n > 2) return false;
             a.frameAnimation.loopType = static_cast<LoopType>(n);
             return true;
         },
-        [](const ImageAnimation& a) { return Value(static_cast<int>(a.frameAnimation.loopType)); });
-    EnumField(image, "endMode", &SpriteAnimation::endMode, 3);
+        [](const T& a) { return Value(static_cast<int>(a.frameAnimation.loopType)); });
+    EnumField(display, "endMode", &SpriteAnimation::endMode, 3);
+}
+
+// One key: [time, value] or [time, value, inTangent, outTangent].
+bool ReadKey(const Value& v, engine::Keyframe& key) {
+    const auto& a = v.AsArray();
+    if (!v.IsArray() || (a.size() != 2 && a.size() != 4)) return false;
+    for (const auto& n : a)
+        if (!n.IsNumber()) return false;
+    key.time = static_cast<float>(a[0].AsDouble());
+    key.value = static_cast<float>(a[1].AsDouble());
+    if (a.size() == 4) {
+        key.inTangent = static_cast<float>(a[2].AsDouble());
+        key.outTangent = static_cast<float>(a[3].AsDouble());
+    }
+    return true;
+}
+
+Value WriteCurve(const engine::AnimationCurve& curve) {
+    engine::ValueArray keys;
+    for (const auto& k : curve.keys())
+        keys.push_back(Value(engine::ValueArray{Value(k.time), Value(k.value), Value(k.inTangent), Value(k.outTangent)}));
+    return Value(std::move(keys));
+}
+
+// "AnimDatas": an array of curves, each an array of keys.
+bool ReadCurves(AnimationCurveContainer& container, const Value& v) {
+    if (!v.IsArray()) return false;
+    std::vector<std::shared_ptr<engine::AnimationCurve>> curves;
+    for (const Value& curve : v.AsArray()) {
+        if (!curve.IsArray()) return false;
+        auto made = std::make_shared<engine::AnimationCurve>();
+        for (const Value& entry : curve.AsArray()) {
+            engine::Keyframe key;
+            if (!ReadKey(entry, key)) return false;
+            made->AddKey(key);
+        }
+        curves.push_back(std::move(made));
+    }
+    container.AnimDatas = std::move(curves);
+    return true;
+}
+
+void RegisterShadowTypes() {
+    ComponentRegistry::Register<CreateDepthMap>("CreateDepthMap")
+        .Field("depthMapShader",
+               [](CreateDepthMap& d, const Value& v) { d.depthMapShader = v.AsString(); return v.IsString(); },
+               [](const CreateDepthMap& d) { return Value(d.depthMapShader); });
+    ComponentRegistry::Register<ShadowMap>("ShadowMap");
+    auto projector = ComponentRegistry::Register<ShadowProjector>("ShadowProjector");
+    FloatField(projector, "boundsOffset", &ShadowProjector::boundsOffset);
+    BoolField(projector, "IsFinished", &ShadowProjector::IsFinished);
+    BoolField(projector, "isAddFish", &ShadowProjector::isAddFish);
+    projector.Field("shadowReplaceShader",
+                    [](ShadowProjector& p, const Value& v) { p.shadowReplaceShader = v.AsString(); return v.IsString(); },
+                    [](const ShadowProjector& p) { return Value(p.shadowReplaceShader); });
 }
 
 // One event from its prefab form: {"state": "Body.Attack" or a hash, "msgFunction", "msgParams",
@@ -116,7 +165,16 @@ void RegisterAnimatorEventHandler() {
 }  // namespace
 
 void RegisterEffectsComponentTypes() {
-    RegisterImageAnimation();
+    RegisterSpriteDisplay<ImageAnimation>("ImageAnimation");
+    RegisterSpriteDisplay<SpriteRendererAnimation>("SpriteRendererAnimation");
+    RegisterShadowTypes();
+    ComponentRegistry::Register<AnimationCurveContainer>("AnimationCurveContainer")
+        .Field("AnimDatas", ReadCurves, [](const AnimationCurveContainer& c) {
+            engine::ValueArray curves;
+            for (const auto& curve : c.AnimDatas)
+                if (curve) curves.push_back(WriteCurve(*curve));
+            return Value(std::move(curves));
+        });
     RegisterAnimatorEventHandler();
     ComponentRegistry::Register<AniEvent>("AniEvent");
     ComponentRegistry::Register<RoleProperty>("RoleProperty");

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/BaseLogger.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace Corvane {
 
@@ -11,11 +13,20 @@ void ImageAnimation::Awake() {
     if (image) image->set_enabled(!isHiddenAtAwake);
 }
 
-
 void ImageAnimation::OnFrame(int nCurFrame) {
-    // PLACEHOLDER: sizing the image to the sprite's native size and moving its pivot to the
-    // sprite's pivot wait for the engine's sprite model; only the sprite is shown so far.
     ResetFrame(nCurFrame);
+    if (image) FitToSprite();
+}
+
+void ImageAnimation::FitToSprite() {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(image->sprite.get());
+    engine::RectTransform* rect = image->rectTransform();
+    if (!sprite || !rect) return;  // an empty slot or another kind of asset keeps the rectangle
+    const engine::Rect size = sprite->rect();
+    rect->SetSizeWithCurrentAnchors(false, size.width);
+    rect->SetSizeWithCurrentAnchors(true, size.height);
+    // The sprite model keeps its pivot as a fraction of its rectangle already.
+    rect->set_pivot(sprite->pivot());
 }
 
 void ImageAnimation::ResetFrame(int nFrame) {

@@ -1,6 +1,7 @@
 #pragma once
-// A sprite animation shown on a UI image: each frame puts that sprite on the image.
-// Main thread only.
+// A sprite animation shown on a UI image: each frame puts that sprite on the image, sizes the
+// image's rectangle to the sprite's native size and moves its pivot to the sprite's pivot, so
+// frames of different sizes stay anchored where their artist meant. Main thread only.
 
 #include <memory>
 
@@ -22,6 +23,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void FitToSprite();
 };
 
 }  // namespace Corvane

@@ -4,8 +4,33 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Transform.h"
+
+void ShadowUtils::SetLightCamera(const engine::Bounds& bounds, engine::Camera& lightCamera) {
+    if (!lightCamera.gameObject()) return;
+    Apply(FitToBox(bounds, *lightCamera.gameObject()->transform()), lightCamera);
+}
+
+void ShadowUtils::SetLightCamera(const engine::Camera& mainCamera, engine::Camera& lightCamera) {
+    if (!mainCamera.gameObject() || !lightCamera.gameObject()) return;
+    Apply(FitToView(*mainCamera.gameObject()->transform(), VolumeOf(mainCamera), *lightCamera.gameObject()->transform()),
+          lightCamera);
+}
+
+ViewVolume ShadowUtils::VolumeOf(const engine::Camera& camera) {
+    return {camera.fieldOfView, camera.aspect(), camera.nearClipPlane, camera.farClipPlane};
+}
+
+void ShadowUtils::Apply(const LightProjection& projection, engine::Camera& lightCamera) {
+    lightCamera.orthographic = true;
+    lightCamera.set_aspect(projection.aspect);
+    lightCamera.orthographicSize = projection.orthographicSize;
+    lightCamera.nearClipPlane = projection.nearClipPlane;
+    lightCamera.farClipPlane = projection.farClipPlane;
+}
 
 LightProjection ShadowUtils::FitToBox(const engine::Bounds& bounds, engine::Transform& light) {
     light.set_position(bounds.center);

@@ -1,9 +1,8 @@
 #pragma once
 // Fits an orthographic light camera around what must cast shadows: a box, or the view volume of
 // the main camera. The light keeps its rotation; the fit moves it and gives the projection that
-// covers the points with the near plane at 0. Works on the light's transform and returns the
-// projection, so the camera component applies it (SetLightCamera on cameras waits for the
-// engine's camera model). Main thread only.
+// covers the points with the near plane at 0. The fits work on the light's transform and return
+// the projection; SetLightCamera also applies it to the light camera. Main thread only.
 
 #include <array>
 
@@ -11,6 +10,7 @@
 #include "platform/engine/Vector3.h"
 
 namespace engine {
+class Camera;
 class Transform;
 }
 
@@ -34,6 +34,14 @@ class ShadowUtils {
 public:
     using Corners = std::array<engine::Vector3, 8>;
 
+    // Fits `lightCamera` around the box: moves it, makes it orthographic and sets its aspect,
+    // half-height and clip planes. A camera without an object is left as it is.
+    static void SetLightCamera(const engine::Bounds& bounds, engine::Camera& lightCamera);
+    // The same around the view volume of `mainCamera` (its field of view, aspect and planes).
+    static void SetLightCamera(const engine::Camera& mainCamera, engine::Camera& lightCamera);
+    // The view volume `camera` draws.
+    static ViewVolume VolumeOf(const engine::Camera& camera);
+
     // Puts `light` at the box centre, then backs it up along its view direction until the whole
     // box lies in front of it.
     static LightProjection FitToBox(const engine::Bounds& bounds, engine::Transform& light);
@@ -44,5 +52,6 @@ public:
     static Corners ViewCorners(const engine::Transform& view, const ViewVolume& volume);
 
 private:
+    static void Apply(const LightProjection& projection, engine::Camera& lightCamera);
     static LightProjection FitPoints(const Corners& points, engine::Transform& light);
 };

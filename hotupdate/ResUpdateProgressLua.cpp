@@ -22,7 +22,8 @@ void RegisterResUpdateProgressBindings(lua::State& state) {
                                         {"UpdateResourcesProgress", ResourcesUpdateState::UpdateResourcesProgress},
                                         {"UpdateResourcesFailed", ResourcesUpdateState::UpdateResourcesFailed},
                                         {"Success", ResourcesUpdateState::Success},
-                                        {"OldPackageNeedChange", ResourcesUpdateState::OldPackageNeedChange}})
+                                        {"OldPackageNeedChange", ResourcesUpdateState::OldPackageNeedChange},
+                                        {"NotEnoughDiskSpace", ResourcesUpdateState::NotEnoughDiskSpace}})
         .BeginClass<ResUpdateProgress>("ResUpdateProgress")
         .AddConstructor<>()
         .AddField("SuccessNum", &ResUpdateProgress::SuccessNum)

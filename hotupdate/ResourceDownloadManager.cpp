@@ -33,6 +33,7 @@ void ResourceDownloadManager::Enqueue(const std::string& file, const std::string
                                       const ThreadDownloader::FinishAction& finishAction,
                                       const std::function<void(ThreadDownloader&, const std::string&)>& configure) {
     if (FindInDownLoadList(file) >= 0) return;
+    diskFullRequest.erase(file);
     if (finishedRequest.erase(file) > 0 && IsDebug()) GameCore::BaseLogger::LogFormat("Re download file: {0}.", file);
     std::string error;
     auto resolved = GameCore::SafePath::ResolveInside(UpdateConfigs::PersistentDataPath, saveDirectory + file, &error);
@@ -88,6 +89,14 @@ bool ResourceDownloadManager::IsFinishDownload(const std::string& file) const { 
 bool ResourceDownloadManager::IsDownloadSuccess(const std::string& file) const {
     auto it = finishedRequest.find(file);
     return it != finishedRequest.end() && it->second;
+}
+
+void ResourceDownloadManager::CapAsBackground(const std::string& file, int64_t bytesPerSecond) {
+    const int position = FindInDownLoadList(file);
+    if (position < curDownloadingCount_ || bytesPerSecond <= 0) return;
+    if (!backgroundBucket_ || backgroundBucket_->bytesPerSecond() != bytesPerSecond)
+        backgroundBucket_ = std::make_shared<DownloadRateBucket>(bytesPerSecond);
+    downloadRequestList[static_cast<size_t>(position)]->SetRateBucket(backgroundBucket_);
 }
 
 bool ResourceDownloadManager::IsNetworkReachable() const {
@@ -182,6 +191,7 @@ void ResourceDownloadManager::EndDownload(const DownloaderPtr& downloader) {
                                          downloader->errorMsg());
     }
     finishedRequest[name] = success;
+    if (downloader->isDiskFull()) diskFullRequest.insert(name);
     if (auto guild = GameLogic::GuildUpdateManager::Instance()) guild->OnSingleFileFinished(name, success);
     downloader->UpdateCallBack();
     downloader->FinishCallback();
@@ -224,6 +234,7 @@ void ResourceDownloadManager::Reset() {
     downloadRequestList.clear();
     for (const auto& downloader : queued) downloadRequestPool.Release(downloader);  // Release resets
     finishedRequest.clear();
+    diskFullRequest.clear();
     curDownloadingCount_ = 0;
     isPauseDownload = false;
     if (auto guild = GameLogic::GuildUpdateManager::Instance()) guild->set_oldUserUpdate(false);

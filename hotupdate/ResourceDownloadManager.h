@@ -14,10 +14,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/BehaviourSingleton.h"
 #include "app/ObjectPool.h"
+#include "hotupdate/DownloadRateBucket.h"
 #include "hotupdate/ThreadDownloader.h"
 
 namespace ResUpdate {
@@ -58,6 +60,12 @@ public:
     bool IsFinishDownload(const std::string& file) const;
     // The recorded outcome; false when none.
     bool IsDownloadSuccess(const std::string& file) const;
+    // The file's last download failed for lack of room on the data directory's file system.
+    bool IsDiskFull(const std::string& file) const { return diskFullRequest.count(file) > 0; }
+    // Paces the queued (not yet started) download of `file` as background traffic: every
+    // download so marked draws on one shared bucket of `bytesPerSecond`, so those running
+    // together stay within it. 0 = no cap; nothing for a file that is not waiting.
+    void CapAsBackground(const std::string& file, int64_t bytesPerSecond);
     // Wi-Fi, or carrier data while allowDowloadFromWWAN is set.
     bool IsNetworkReachable() const;
     // Moves the waiting entries named in fileNames (at most that many, chosen from the end of
@@ -115,6 +123,8 @@ private:
     std::vector<DownloaderPtr> downloadRequestList;  // running head (curDownloadingCount_), then waiting
     int curDownloadingCount_ = 0;
     std::unordered_map<std::string, bool> finishedRequest;
+    std::unordered_set<std::string> diskFullRequest;  // failed for lack of room
+    std::shared_ptr<DownloadRateBucket> backgroundBucket_;  // shared by the capped downloads
     int curNetworkStatus_ = 0;
     DownloadTotals totals_;
     // Refused names and their finish callbacks, reported as failed on the next frame.

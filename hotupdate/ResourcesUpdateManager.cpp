@@ -8,6 +8,9 @@
 #include "app/FileUtil.h"
 #include "app/ThreadManager.h"
 #include "hotupdate/DataDirectoryPlan.h"
+#include "hotupdate/FileDigestPool.h"
+#include "hotupdate/DownloadSettings.h"
+#include "hotupdate/FreeSpaceCheck.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourceFiles.h"
@@ -71,6 +74,33 @@ GameCore::Seam<std::optional<std::string>(int32_t)> ResourcesUpdateManager::artF
 GameCore::Seam<void(engine::WebRequest&)> ResourcesUpdateManager::certificateCheck{
     "ResourcesUpdateManager.certificateCheck", [](engine::WebRequest&) {}};
 
+int ResourcesUpdateManager::checkThreads = 0;
+
+ResourcesUpdateManager::ResourcesUpdateManager() = default;
+
+ResourcesUpdateManager::~ResourcesUpdateManager() { StopCheck(); }
+
+FileDigestPool& ResourcesUpdateManager::DigestPool() {
+    if (!digestPool_) digestPool_ = std::make_unique<FileDigestPool>(checkThreads);
+    return *digestPool_;
+}
+
+void ResourcesUpdateManager::StopCheck() {
+    if (check_) check_->Cancel();
+    check_.reset();
+}
+
+std::optional<DataDirectoryScan::Progress> ResourcesUpdateManager::CheckProgress() const {
+    if (!check_) return std::nullopt;
+    return check_->progress();
+}
+
+void ResourcesUpdateManager::Update() {
+    if (!check_ || !check_->finished()) return;
+    auto done = std::move(check_);
+    ApplyDataDirectoryCheck(done->TakeResult().files);
+}
+
 void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& version, UpdateAction listener) {
     localVersion = version.value_or("");
     resourcsUpdateAction = std::move(listener);
@@ -79,10 +109,14 @@ void ResourcesUpdateManager::BeginUpdate(const std::optional<std::string>& versi
         OldUserBeginDownLoad(false);
         return;
     }
+    StopCheck();
     downLoadFilesGuild.clear();
     progressGuild->Reset();
     splitRun_ = false;
+    backgroundRun_ = false;
+    noRoomFiles_.clear();
     if (progress->TotalNum > 0 && firstPackageDone_) {
+        backgroundRun_ = true;
         std::swap(downLoadFilesGuild, downLoadFiles);
         std::swap(progressInfoGuild, progressInfo);
         std::swap(progressGuild, progress);
@@ -362,16 +396,27 @@ void ResourcesUpdateManager::CalculateDownLoadFiles() {
         return;
     }
     if (!CheckRecordCoversList(*newFiles)) return;
-    std::optional<std::vector<ResourceFile>> streamFiles = GetStreamResourceFiles();
+    // A check still running for an earlier run is dropped: this one reads the lists anew.
+    StopCheck();
+    checkNewFiles_ = std::move(*newFiles);
+    checkStreamFiles_ = GetStreamResourceFiles();
+    Debug("ResUpdate=====>GetPersistentDataResourcesFiles");
+    check_ = DataDirectoryScan::Start(DigestPool(), UpdateConfigs::PersistentDataPath);
+}
+
+void ResourcesUpdateManager::ApplyDataDirectoryCheck(std::vector<ResourceFile> persistentFiles) {
+    const std::vector<ResourceFile> newFiles = std::move(checkNewFiles_);
+    checkNewFiles_.clear();
     std::optional<ResourceFileList> stream;
-    if (streamFiles) stream.emplace(std::move(*streamFiles));
-    ResourceFileList persistent(GetPersistentDataResourcesFiles());
+    if (checkStreamFiles_) stream.emplace(std::move(*checkStreamFiles_));
+    checkStreamFiles_.reset();
+    ResourceFileList persistent(std::move(persistentFiles));
 
     // Once the first package is on the device, every later check of this process covers all files.
     const bool newUser = AppConst::GuildUpdate() && !firstPackageDone_;
     splitRun_ = newUser;
     auto guild = GameLogic::GuildUpdateManager::Instance();
-    for (const ResourceFile& file : *newFiles) {
+    for (const ResourceFile& file : newFiles) {
         if (IsOtherLanguagesArtFont(file.fileName)) continue;
         const std::optional<ResourceFile> streamFile = GetResourceFile(stream ? &*stream : nullptr, file.fileName);
         const std::optional<ResourceFile> persistentFile = GetResourceFile(&persistent, file.fileName);
@@ -438,7 +483,7 @@ std::optional<std::vector<ResourceFile>> ResourcesUpdateManager::GetStreamResour
 
 std::vector<ResourceFile> ResourcesUpdateManager::GetPersistentDataResourcesFiles() {
     Debug("ResUpdate=====>GetPersistentDataResourcesFiles");
-    return DataDirectoryPlan::ListDataDirectory(UpdateConfigs::PersistentDataPath);
+    return DataDirectoryScan::Run(DigestPool(), UpdateConfigs::PersistentDataPath).files;
 }
 
 std::optional<ResourceFile> ResourcesUpdateManager::GetResourceFile(ResourceFileList* list, const std::string& name) {
@@ -451,8 +496,23 @@ void ResourcesUpdateManager::BeginDownLoad(bool allowDownLoadFromNoWifi) {
         UpdateSuccess();
         return;
     }
+    if (!EnsureRoomFor(downLoadFilesGuild)) return;
     const State state = IsNetWorkReachable(allowDownLoadFromNoWifi) ? State::DownLoadWithWifi : State::DownLoadFromNoWifi;
     SetResourcesUpdateState(false, state, engine::ValueArray{engine::Value(progressGuild->TotalSize), StartAction()});
+}
+
+bool ResourcesUpdateManager::EnsureRoomFor(const FileMap& files) {
+    const FreeSpaceCheck::Verdict verdict = FreeSpaceCheck::Check(files, UpdateConfigs::PersistentDataPath);
+    if (verdict.enough) return true;
+    ReportNotEnoughSpace(verdict.neededBytes, verdict.availableBytes);
+    return false;
+}
+
+void ResourcesUpdateManager::ReportNotEnoughSpace(int64_t neededBytes, int64_t availableBytes) {
+    Error("[ResourcesUpdateManager] not enough room in " + UpdateConfigs::PersistentDataPath + ": " +
+          std::to_string(neededBytes) + " bytes needed, " + std::to_string(availableBytes) + " free");
+    SetResourcesUpdateState(true, State::NotEnoughDiskSpace,
+                            engine::ValueArray{engine::Value(neededBytes), engine::Value(availableBytes)});
 }
 
 engine::Value ResourcesUpdateManager::StartAction() {
@@ -489,6 +549,7 @@ void ResourcesUpdateManager::StartCurrentSet() {
             downloads->StartSignedDownload(name, downLoadURL, "", file.size, file.crc, *sha256, onProgress, onFinish);
         else
             downloads->StartDownload(name, downLoadURL, "", file.size, file.crc, onProgress, onFinish);
+        if (backgroundRun_) downloads->CapAsBackground(name, DownloadSettings::BackgroundBytesPerSecond());
     }
 }
 
@@ -503,7 +564,11 @@ void ResourcesUpdateManager::OnDownLoadFileProgress(const std::string& fileName,
 }
 
 void ResourcesUpdateManager::OnDownLoadFileFinish(const std::string& fileName, bool success) {
-    downLoadFilesGuild.erase(fileName);
+    if (auto found = downLoadFilesGuild.find(fileName); found != downLoadFilesGuild.end()) {
+        auto downloads = ResourceDownloadManager::Instance();
+        if (!success && downloads && downloads->IsDiskFull(fileName)) noRoomFiles_.insert(*found);
+        downLoadFilesGuild.erase(found);
+    }
     if (success)
         ++progressGuild->SuccessNum;
     else
@@ -511,6 +576,11 @@ void ResourcesUpdateManager::OnDownLoadFileFinish(const std::string& fileName, b
     if (progressGuild->SuccessNum + progressGuild->FailedNum != progressGuild->TotalNum) return;
     if (progressGuild->FailedNum == 0) {
         UpdateSuccess();
+    } else if (!noRoomFiles_.empty()) {
+        // The partial files are gone; what is still missing is what has to fit.
+        const FreeSpaceCheck::Verdict verdict = FreeSpaceCheck::Check(noRoomFiles_, UpdateConfigs::PersistentDataPath);
+        noRoomFiles_.clear();
+        ReportNotEnoughSpace(verdict.neededBytes, verdict.availableBytes);
     } else {
         Error("load fail===============" + fileName);
         SetResourcesUpdateState(true, State::UpdateResourcesFailed);

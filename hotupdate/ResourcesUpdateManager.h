@@ -25,6 +25,7 @@
 
 #include "app/BehaviourSingleton.h"
 #include "app/Seam.h"
+#include "hotupdate/DataDirectoryScan.h"
 #include "hotupdate/DownLoadProgress.h"
 #include "hotupdate/ResUpdateProgress.h"
 #include "hotupdate/ResourceFile.h"
@@ -56,6 +57,13 @@ public:
     static constexpr const char* UPDATE_REFUSED = "update refused";
 
     const char* TypeName() const override { return "ResourcesUpdateManager"; }
+    ResourcesUpdateManager();
+    // Stops a check in progress (its files are skipped) and joins the digest workers.
+    ~ResourcesUpdateManager() override;
+
+    // Worker threads that take the file digests of the data-directory check; 0 (the default)
+    // means FileDigestPool::DefaultThreadCount(). Read when the first check starts.
+    static int checkThreads;
 
     // Entry point: a new run reporting to `listener`.
     void BeginUpdate(const std::optional<std::string>& localVersion, UpdateAction listener);
@@ -69,7 +77,15 @@ public:
     // only then written into the data directory.
     engine::Routine DownLoadSignedFileList();
     void DownLoadVersionFilesFinishCallBack(const std::string& fileName, bool isSuccess);
+    // Reads the lists and starts the check of the data directory on the digest workers; the
+    // frame that sees the check finished takes the decisions (see ApplyDataDirectoryCheck).
     void CalculateDownLoadFiles();
+    // The decisions of CalculateDownLoadFiles from the data directory's listing: which files
+    // stay, which go, which are downloaded now and which later; then BeginDownLoad.
+    void ApplyDataDirectoryCheck(std::vector<ResourceFile> persistentFiles);
+    // True while the data-directory check runs; its progress for the update screen.
+    bool IsChecking() const { return check_ != nullptr; }
+    std::optional<DataDirectoryScan::Progress> CheckProgress() const;
     // Whether the server's entry must be downloaded, given the packaged and data-directory
     // entries (either may be null). Deletes the data-directory copy when the packaged one is
     // current.
@@ -82,6 +98,7 @@ public:
     // The packaged list, or nullopt ("GetStreamResourceFiles is null!") when there is none.
     std::optional<std::vector<ResourceFile>> GetStreamResourceFiles();
     // One entry per file below the data directory, named relative to it, with its digest.
+    // Waits for the digest workers (the update itself does not: CalculateDownLoadFiles).
     std::vector<ResourceFile> GetPersistentDataResourcesFiles();
     static std::optional<ResourceFile> GetResourceFile(ResourceFileList* list, const std::string& name);
 
@@ -125,8 +142,14 @@ private:
     bool AllNamesSafe(const std::vector<ResourceFile>& files) const;
     void StartCurrentSet();
     engine::Value StartAction();
+    // Reports NotEnoughDiskSpace (finishing) when the files would not fit; true when they fit.
+    bool EnsureRoomFor(const FileMap& files);
+    void ReportNotEnoughSpace(int64_t neededBytes, int64_t availableBytes);
 
     void ClearDeferredSet();
+    void Update() override;
+    FileDigestPool& DigestPool();
+    void StopCheck();
     // Ends the run with GetGameConfigsFailed(UPDATE_REFUSED) and an error line saying why.
     void RefuseUpdate(const std::string& reason);
     // Judges the server's record against the deployment key, the clock and the kept sequence;
@@ -147,10 +170,19 @@ private:
     std::shared_ptr<engine::Coroutine> listRoutine_;
 
     std::shared_ptr<engine::Coroutine> versionRoutine_;
+    std::unique_ptr<FileDigestPool> digestPool_;
+    // The check in progress and the lists it is checked against.
+    std::shared_ptr<DataDirectoryScan> check_;
+    std::vector<ResourceFile> checkNewFiles_;
+    std::optional<std::vector<ResourceFile>> checkStreamFiles_;
     // This run split the files into the first package and the deferred rest.
     bool splitRun_ = false;
     // A split run has succeeded: the deferred set may be swapped in, and no later check splits.
     bool firstPackageDone_ = false;
+    // This run downloads the deferred set while the game runs: its transfers are capped.
+    bool backgroundRun_ = false;
+    // Files of the current set whose download ran out of room, for the report at its end.
+    FileMap noRoomFiles_;
 };
 
 }  // namespace ResUpdate

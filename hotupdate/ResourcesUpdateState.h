@@ -16,13 +16,16 @@ enum class ResourcesUpdateState : int32_t {
     UpdateResourcesFailed = 7,    // finishing
     Success = 8,                  // finishing; parameter: the VersionPar
     OldPackageNeedChange = 9,     // finishing
+    // finishing; parameter: [bytes needed, bytes free on the data directory's file system (-1
+    // when unknown)]. Before the downloads when they would not fit, or after one ran out of room.
+    NotEnoughDiskSpace = 10,
 };
 
 // Whether a report of this state ends the run (the listener is dropped after it).
 constexpr bool IsFinishingState(ResourcesUpdateState state) {
     return state == ResourcesUpdateState::GetGameConfigsFailed ||
            state == ResourcesUpdateState::UpdateResourcesFailed || state == ResourcesUpdateState::Success ||
-           state == ResourcesUpdateState::OldPackageNeedChange;
+           state == ResourcesUpdateState::OldPackageNeedChange || state == ResourcesUpdateState::NotEnoughDiskSpace;
 }
 
 }  // namespace ResUpdate

@@ -1,6 +1,6 @@
 #pragma once
 // Every text of the update screen by key, in the selected language: the language table is a
-// JSON array with one object per language, mapping key numbers ("0".."24") to texts. A failed
+// JSON array with one object per language, mapping key numbers ("0".."26") to texts. A failed
 // lookup returns the last good text (empty at first) and writes the reason to the in-game log.
 // Plain singleton; main thread only.
 

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "app/BaseLogger.h"
 #include "app/XXHash64.h"
+#include "hotupdate/DownloadRateBucket.h"
 #include "hotupdate/ThreadDownloaderAttempt.h"
 #include "platform/http/HttpClient.h"
 
@@ -79,6 +81,7 @@ void ThreadDownloader::Init() {
 void ThreadDownloader::ResetTryCountAndStart(int retryCount) {
     retryLeft_.store(retryCount);
     currentRetryAttempt_.store(0);
+    diskFull_.store(false);
     attemptsStarted_.store(0);
     {
         std::lock_guard lock(_lockObj);
@@ -157,6 +160,8 @@ void ThreadDownloader::Reset() {
     fileSize_ = 0;
     progressAction = nullptr;
     finishAction = nullptr;
+    rateBucket_.reset();
+    diskFull_.store(false);
     {
         std::lock_guard lock(_lockObj);
         fileLocalCache_.clear();
@@ -245,6 +250,12 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
         }
         request.connectTimeout = WaitTime();
         request.bufferSize = DEFAULT_BUFFER_SIZE;
+        if (rateBucket_) {
+            request.receiveLimiter = rateBucket_;
+            // Chunks of at most the bucket's burst keep each hold-back short (well inside the wait bound).
+            request.bufferSize = static_cast<size_t>(
+                std::clamp<int64_t>(rateBucket_->burstBytes(), 1024, static_cast<int64_t>(DEFAULT_BUFFER_SIZE)));
+        }
         Attempt* a = attempt.get();
         request.onHeaders = [this, a](const http::ResponseHead& head) { return OnResponseHead(*a, head); };
         request.onBody = [this, a](std::string_view chunk) { return OnBody(*a, chunk.data(), chunk.size()); };
@@ -256,7 +267,7 @@ void ThreadDownloader::Download(std::shared_ptr<Attempt> attempt) {
         if (IsAborted()) transfer->Cancel();
         ok = WaitForTransfer(*attempt) && JudgeTransfer(*attempt);
         // Keep what arrived before a failure: the retry resumes after it.
-        if (!ok && attempt->fd >= 0) FlushBuffer(*attempt);
+        if (!ok && attempt->fd >= 0 && !attempt->discardPartial) FlushBuffer(*attempt);
     } catch (const std::system_error& e) {
         SetError("web exception");
         DebugWarning("BeginGetResponse web exception. message: " + std::string(e.what()) +
@@ -281,6 +292,14 @@ void ThreadDownloader::FinishDownload(Attempt& attempt, bool tmpSuccess) {
         if (attempt.discardPartial) {
             std::error_code ec;
             fs::remove(attempt.tmpPath, ec);
+        }
+        if (attempt.diskFull) {
+            // Another attempt would fail the same way; the update reports the lack of room.
+            GameCore::BaseLogger::LogError("[ThreadDownloader] " + attempt.fileName +
+                                           ": no room left on the data directory's file system");
+            diskFull_.store(true, std::memory_order_release);
+            downLoadState_.store(DownloadState::Finished, std::memory_order_release);
+            return;
         }
         if (retryLeft_.load() <= 0 || IsAborted()) {
             downLoadState_.store(DownloadState::Finished, std::memory_order_release);

@@ -6,6 +6,9 @@
 // starts at the offset and ends at the expected size; a 200 to a range request starts the file
 // from zero. The file reaches savePath only by a rename after the size (and, when known, the
 // digest) checks passed, so a failed or cut-short attempt never leaves a half-written target.
+// A file system without room (ENOSPC, EDQUOT, EFBIG) ends the download at once, not retried,
+// with the partial file removed and isDiskFull() set. A download may be paced by a rate
+// bucket shared with other downloads (SetRateBucket): the HTTP client holds its transfer back.
 //
 // Threads: Init, Reset, ResetTryCountAndStart, UpdateCallBack and FinishCallback belong to the
 // main thread (the download manager polls the state once per frame and fires the callbacks
@@ -35,6 +38,8 @@ struct ResponseHead;
 }  // namespace http
 
 namespace ResUpdate {
+
+class DownloadRateBucket;
 
 class ThreadDownloader {
 public:
@@ -81,6 +86,11 @@ public:
     // the download type. Main thread.
     void Reset();
 
+    // Paces every later attempt of this download by `bucket` (null = no pace) until Reset.
+    // Main thread, while no attempt runs.
+    void SetRateBucket(std::shared_ptr<DownloadRateBucket> bucket) { rateBucket_ = std::move(bucket); }
+    const std::shared_ptr<DownloadRateBucket>& rateBucket() const { return rateBucket_; }
+
     // Copies the running figures into `progress` and calls the progress action. Main thread.
     void UpdateCallBack();
     // Calls the finish action with isSuccess. Main thread.
@@ -114,6 +124,8 @@ public:
     DownloadState downLoadState() const { return downLoadState_.load(std::memory_order_acquire); }
     DownLoadType downLoadType() const { return downLoadType_.load(std::memory_order_relaxed); }
     std::string errorMsg() const;
+    // The download ended because the file system had no room for it ("disk full").
+    bool isDiskFull() const { return diskFull_.load(std::memory_order_acquire); }
     int retryLeft() const { return retryLeft_.load(); }
     int currentRetryAttempt() const { return currentRetryAttempt_.load(); }
     // Attempts started since the last ResetTryCountAndStart (diagnostics and tests).
@@ -152,6 +164,7 @@ private:
     std::string postContent_;
     ProgressAction progressAction;
     FinishAction finishAction;
+    std::shared_ptr<DownloadRateBucket> rateBucket_;  // null = no pace; kept across retries
 
     // Retry copies: every attempt starts from these.
     std::string retryFileName;
@@ -176,6 +189,7 @@ private:
     std::atomic<DownloadState> downLoadState_{DownloadState::None};
     std::atomic<DownLoadType> downLoadType_{DownLoadType::NewFile};
     std::atomic<bool> isSuccess_{false};
+    std::atomic<bool> diskFull_{false};
 
     std::vector<char> readBuffer;  // DEFAULT_BUFFER_SIZE bytes once Init() ran; the file's current block
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +28,9 @@ inline int64_t NowNs() {
 }
 
 inline bool IsDebug() { return GameCore::BaseLogger::isDebug.load(std::memory_order_relaxed); }
+
+// The write errors that mean the file system has no room for the file: retrying cannot help.
+inline bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 }  // namespace downloader_detail
 
@@ -59,10 +64,16 @@ struct ThreadDownloader::Attempt {
     int64_t announced = -1;
     bool headAccepted = false;
     bool discardPartial = false;  // the partial file cannot be resumed: drop it when the attempt ends
+    bool diskFull = false;        // no room on the file system: drop the partial file, no retry
     std::string failure;          // set by the callbacks; becomes errorMsg
     std::atomic<bool> headSeen{false};
     std::atomic<int64_t> lastActivityNs{0};
 
+    void NoRoom() {
+        failure = "disk full";
+        discardPartial = true;
+        diskFull = true;
+    }
     void CloseFile() {
         if (fd >= 0) ::close(fd);
         fd = -1;

@@ -139,7 +139,9 @@ bool ThreadDownloader::OpenDestination(Attempt& attempt, bool truncate) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
     attempt.fd = ::open(attempt.tmpPath.c_str(), flags, 0644);
     if (attempt.fd < 0) {
-        DebugWarning("Failed to force open file stream: " + attempt.tmpPath + ", error " + std::strerror(errno) + "!");
+        const int error = errno;
+        if (downloader_detail::IsNoRoom(error)) attempt.NoRoom();
+        DebugWarning("Failed to force open file stream: " + attempt.tmpPath + ", error " + std::strerror(error) + "!");
         return false;
     }
     return true;
@@ -171,7 +173,7 @@ bool ThreadDownloader::OnResponseHead(Attempt& attempt, const http::ResponseHead
         return false;
     }
     if (!OpenDestination(attempt, attempt.offset == 0 || attempt.offset != offsetBefore)) {
-        attempt.failure = "open file error";
+        if (!attempt.diskFull) attempt.failure = "open file error";
         return false;
     }
     attempt.headAccepted = true;
@@ -244,8 +246,12 @@ bool ThreadDownloader::OnBody(Attempt& attempt, const char* data, size_t size) {
 bool ThreadDownloader::FlushBuffer(Attempt& attempt) {
     if (attempt.blockWritten == attempt.blockFill) return true;
     if (!WriteAll(attempt.fd, readBuffer.data() + attempt.blockWritten, attempt.blockFill - attempt.blockWritten)) {
-        attempt.failure = "write file error";
-        DebugWarning("ReadCallBack EndRead exception. message: write " + attempt.tmpPath + ": " + std::strerror(errno) + ".");
+        const int error = errno;
+        if (downloader_detail::IsNoRoom(error))
+            attempt.NoRoom();
+        else
+            attempt.failure = "write file error";
+        DebugWarning("ReadCallBack EndRead exception. message: write " + attempt.tmpPath + ": " + std::strerror(error) + ".");
         return false;
     }
     attempt.blockWritten = attempt.blockFill;
@@ -331,7 +337,8 @@ bool ThreadDownloader::JudgeTransfer(Attempt& attempt) {
     }
     if (attempt.blockFill > 0) HashBlock(attempt, reinterpret_cast<const uint8_t*>(readBuffer.data()), attempt.blockFill);
     if (::fdatasync(attempt.fd) != 0) {
-        SetError("write file error");
+        if (downloader_detail::IsNoRoom(errno)) attempt.NoRoom();
+        SetError(attempt.diskFull ? attempt.failure : "write file error");
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "hotupdate/UpdatePanel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "app/AppConst.h"
@@ -38,6 +40,17 @@ using ResUpdate::GameUpdateState;
 using ResUpdate::ResourcesUpdateState;
 
 namespace {
+
+// What the resource update is busy with after reporting `state`; "" once it has finished.
+const char* UpdateStepOf(bool isFinish, ResourcesUpdateState state) {
+    if (isFinish || ResUpdate::IsFinishingState(state)) return "";
+    switch (state) {
+        case ResourcesUpdateState::GetGameConfigs: return "the server's first-package list";
+        case ResourcesUpdateState::DownLoadVersionFiles: return "the version record and the file list";
+        case ResourcesUpdateState::UpdateResourcesProgress: return "downloading files (retries included)";
+        default: return "checking the data directory and starting the downloads";
+    }
+}
 
 constexpr const char* CHANNEL_ART_ROOT = "Canvas/LoadingScreen/";
 constexpr const char* TIPS_TEXT_PATH = "Canvas/TipsText";
@@ -144,6 +157,7 @@ void UpdatePanel::Awake() {
 }
 
 void UpdatePanel::OnDestroy() {
+    AnnounceUpdateStep("");
     if (CurrentPanel().lock().get() == this) CurrentPanel().reset();
 }
 
@@ -165,7 +179,15 @@ engine::Routine UpdatePanel::AwakeUpdatePlatform() {
     }
 }
 
+void UpdatePanel::ShowCheckProgress() {
+    auto updates = ResUpdate::ResourcesUpdateManager::Existing();
+    const auto progress = updates ? updates->CheckProgress() : std::nullopt;
+    if (!slider || !progress || progress->filesTotal == 0) return;
+    slider->cur = static_cast<float>(progress->filesDone) / static_cast<float>(progress->filesTotal);
+}
+
 void UpdatePanel::Update() {
+    ShowCheckProgress();
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || !msgBox) return;
     // The quit box takes the box's place for a moment; cancelling it brings back a box that
     // was waiting for the player (a retry), so the update can still go on.
@@ -199,6 +221,7 @@ void UpdatePanel::Update() {
 }
 
 void UpdatePanel::BeginUpdatePlatform() {
+    AnnounceUpdateStep("its start");
     std::weak_ptr<UpdatePanel> self = Self();
     UpdateManager::Instance()->UpdateResources(
         [self](bool isFinish, ResourcesUpdateState state, const engine::Value& param) {
@@ -219,8 +242,16 @@ void UpdatePanel::ShowRetry(more_language message, void (UpdatePanel::*retry)())
     });
 }
 
-void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpdateState state,
+void UpdatePanel::AnnounceUpdateStep(const char* step) {
+    if (std::string_view(step) == updateStep_) return;
+    StartUpWaits::End(updateWaitId_);
+    updateStep_ = step;
+    updateWaitId_ = *step ? StartUpWaits::Begin(std::string("the resource update: ") + step) : 0;
+}
+
+void UpdatePanel::OnResourcesUpdateStateChanged(bool isFinish, ResourcesUpdateState state,
                                                 const engine::Value& param) {
+    AnnounceUpdateStep(UpdateStepOf(isFinish, state));
     switch (state) {
         case ResourcesUpdateState::GetGameConfigs:
             SetTips(more_language::GET_RESOURCES_SETTINGS);
@@ -266,7 +297,25 @@ void UpdatePanel::OnResourcesUpdateStateChanged(bool /*isFinish*/, ResourcesUpda
         case ResourcesUpdateState::OldPackageNeedChange:
             if (msgBox) msgBox->Show(Text(more_language::DOWNLOAD_NEWEST_APP));
             break;
+        case ResourcesUpdateState::NotEnoughDiskSpace:
+            ShowNotEnoughSpace(param);
+            break;
     }
+}
+
+// [bytes needed, bytes free] as megabytes in the text; its button checks again from the start.
+void UpdatePanel::ShowNotEnoughSpace(const engine::Value& param) {
+    if (!msgBox) return;
+    const auto& items = param.AsArray();
+    const auto megabytes = [&items](size_t i) {
+        const int64_t bytes = items.size() > i ? items[i].AsInt() : 0;
+        return engine::Value(TwoDecimals(static_cast<float>(std::max<int64_t>(bytes, 0)) / 1024.0f / 1024.0f));
+    };
+    std::weak_ptr<UpdatePanel> self = Self();
+    msgBox->Show(Text(more_language::RETRY), FormatText(more_language::NOT_ENOUGH_SPACE, {megabytes(0), megabytes(1)}),
+                 [self](int) {
+                     if (auto panel = self.lock(); engine::IsAlive(panel)) panel->BeginUpdatePlatform();
+                 });
 }
 
 void UpdatePanel::StartConfirmedDownload(const engine::Value& param, ResourcesUpdateState state) {

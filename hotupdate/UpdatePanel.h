@@ -82,12 +82,20 @@ private:
     engine::Routine UpdateFinish();
     void StartConfirmedDownload(const engine::Value& param, ResUpdate::ResourcesUpdateState state);
     void ShowRetry(more_language message, void (UpdatePanel::*retry)());
+    void ShowNotEnoughSpace(const engine::Value& param);
     void RestartGetGameConfig();
     void SetTips(more_language key);
+    // While the data directory is checked, the bar follows the share of files checked.
+    void ShowCheckProgress();
+    // Names the resource update's current step as a start-up wait ("" ends it), so a headless
+    // host waiting on a slow or retrying download can say what it waits for.
+    void AnnounceUpdateStep(const char* step);
     std::shared_ptr<UpdatePanel> Self();
 
     std::optional<ResUpdate::ResUpdateProgress> lastProgress_;
     bool finished_ = false;
+    const char* updateStep_ = "";
+    int updateWaitId_ = 0;
 };
 
 }  // namespace GameLogic

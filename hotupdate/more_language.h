@@ -32,6 +32,8 @@ enum class more_language {
     Loading_PER = 24,
     // The server's update failed its signed-record check and was not installed.
     UPDATE_NOT_VERIFIED = 25,
+    // The data directory lacks room for the update; {0} = megabytes needed, {1} = megabytes free.
+    NOT_ENOUGH_SPACE = 26,
 };
 
 }  // namespace GameLogic

@@ -1,6 +1,5 @@
 #include "ui/UiComponentTypes.h"
 
-#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "ui/ChangeTweenValue.h"
@@ -69,20 +68,10 @@ void RegisterLoopList() {
 }
 
 // The event and world cameras the UI converts points through, so screens and scripts can make them.
-void RegisterCamera() {
-    ComponentRegistry::Register<engine::Camera>("Camera")
-        .Field("orthographic", [](engine::Camera& c, const Value& v) { c.orthographic = v.AsBool(); return v.IsBool(); },
-               [](const engine::Camera& c) { return Value(c.orthographic); })
-        .Field("orthographicSize",
-               [](engine::Camera& c, const Value& v) { c.orthographicSize = static_cast<float>(v.AsDouble()); return v.IsNumber(); },
-               [](const engine::Camera& c) { return Value(c.orthographicSize); });
-}
-
 }  // namespace
 
 void RegisterUiComponentTypes() {
     RegisterLoopList();
-    RegisterCamera();
     ComponentRegistry::Register<JoyStick>("JoyStick");
     ComponentRegistry::Register<RadarChart>("RadarChart");
     ComponentRegistry::Register<PolygonImage>("PolygonImage");

@@ -168,6 +168,19 @@ TEST_F(GuildUpdateManagerTest, TheBackgroundRunRetriesFailuresAndEndsAsAnOldUser
     EXPECT_EQ(GameLogic::Version(Read(GameLogic::VersionManager::VersionsFilePath())).GetInfo("version"), "1.0.4");
 }
 
+// A run that stopped for lack of room would stop again at once: it waits for the next start.
+TEST_F(GuildUpdateManagerTest, TheBackgroundRunDoesNotRetryALackOfRoom) {
+    WritePackagedRecord(R"({"version":"1.0.0","packageVersion":"1.0"})");
+    auto updates = ResUpdate::ResourcesUpdateManager::Instance();
+    guild->BeginUpdatePlatform();
+    ASSERT_TRUE(updates->resourcsUpdateAction);
+    updates->Reset();
+    guild->OnResourcesUpdateStateChanged(true, State::NotEnoughDiskSpace,
+                                         engine::ValueArray{int64_t{10 << 20}, int64_t{1 << 20}});
+    EXPECT_FALSE(updates->resourcsUpdateAction) << "no new run";
+    EXPECT_NE(engine::PlayerPrefs::GetInt("GuildUpdate"), 1);
+}
+
 TEST_F(GuildUpdateManagerTest, QueriesAnswerFromTheQueue) {
     EXPECT_TRUE(guild->IsDownloadFinish());
     Queue("q.bundle");

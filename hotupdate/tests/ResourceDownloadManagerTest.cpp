@@ -125,6 +125,49 @@ TEST_F(ResourceDownloadManagerTest, AtMostThreeRunAndTheFourthStartsAfterOneEnds
     EXPECT_EQ(Finishes().size(), 4u);
 }
 
+// Three transfers together stay within the background cap: each gets a third of it.
+TEST_F(ResourceDownloadManagerTest, BackgroundDownloadsShareOneCap) {
+    constexpr int64_t CAP = 192 * 1024;  // bytes per second, for the three together
+    constexpr size_t FILE = 96 * 1024;
+    for (int i = 0; i < 3; ++i) Serve("bg" + std::to_string(i), FILE, static_cast<unsigned>(i + 1));
+    for (int i = 0; i < 3; ++i) {
+        Enqueue("bg" + std::to_string(i));
+        manager->CapAsBackground("bg" + std::to_string(i), CAP);
+    }
+    ResUpdate::ThreadDownloader::SetWaitTime(std::chrono::seconds(5));  // hold-backs are short, not stalls
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunUntilIdle());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(manager->IsDownloadSuccess("bg" + std::to_string(i)));
+    // A lower bound only: all bytes over the shared cap, less the one burst (an eighth of a second).
+    EXPECT_GE(seconds, (3.0 * FILE - CAP / 8.0) / CAP);
+}
+
+TEST_F(ResourceDownloadManagerTest, ARunningDownloadIsNotCappedAfterItStarted) {
+    Serve("a.bin", 500);
+    Enqueue("a.bin");
+    Frame();
+    ASSERT_EQ(manager->curDownloadingCount(), 1);
+    manager->CapAsBackground("a.bin", 3);  // one byte a second would take minutes
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(manager->IsDownloadSuccess("a.bin"));
+}
+
+TEST_F(ResourceDownloadManagerTest, ADownloadWithoutRoomIsRecordedAsSuchUntilQueuedAgain) {
+    const std::string bytes = Serve("full.bin", 2000);
+    fs::create_symlink("/dev/full", DataPath("full.bin") + ".tmp");
+    const std::string crc = FileDigest(ServedFile("full.bin"));
+    manager->StartDownload("full.bin", Url(), "", static_cast<int64_t>(bytes.size()), crc, nullptr, nullptr);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(manager->IsDownloadSuccess("full.bin"));
+    EXPECT_TRUE(manager->IsDiskFull("full.bin"));
+    manager->StartDownload("full.bin", Url(), "", static_cast<int64_t>(bytes.size()), crc, nullptr, nullptr);
+    EXPECT_FALSE(manager->IsDiskFull("full.bin")) << "the old outcome is forgotten";
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(manager->IsDownloadSuccess("full.bin"));
+    EXPECT_FALSE(manager->IsDiskFull("full.bin"));
+}
+
 TEST_F(ResourceDownloadManagerTest, TheSameFileIsQueuedOnceAndAFinishedOneIsDownloadedAnew) {
     Serve("a.bin", 500);
     Enqueue("a.bin");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Util.h"
+#include "hotupdate/FreeSpaceCheck.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/ResourcesUpdateManager.h"
@@ -38,6 +39,10 @@ protected:
             {"name":"three","assets":[{"file":"c.txt"}]}]})");
         Publish(engine::Application::streamingAssetsPath());  // the package: its Android/ is PackageDir()
         GameLogic::VersionManager::Instance()->InitVersions();
+    }
+    void TearDown() override {
+        ResUpdate::FreeSpaceCheck::availableBytes.Reset();
+        PublishedServerTest::TearDown();
     }
 
     // Version 2 on the server only: "two" changed, "three" gone, "four" new.
@@ -119,6 +124,49 @@ TEST_F(ResourcesUpdateFlowTest, ACorruptListOnTheServerFailsWithoutTouchingTheDa
     ASSERT_TRUE(FramesUntil([&] { return !states.empty() && states.back() == State::DownLoadVersionFilesFailed; }))
         << AllLogs();
     EXPECT_TRUE(Exists(DataDir() + "keep-me.bundle"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesUpdateFlowTest, TooLittleRoomStopsBeforeAnyDownloadAndJustEnoughGoesAhead) {
+    engine::PlayerPrefs::SetInt("GuildUpdate", 1);
+    PublishSecondVersion();
+    ResUpdate::FreeSpaceCheck::availableBytes.Install([](const std::string&) { return std::optional<int64_t>(0); });
+    const auto states = Run();
+    EXPECT_EQ(states, (std::vector<State>{State::GetGameConfigs, State::DownLoadVersionFiles, State::NotEnoughDiskSpace}));
+    EXPECT_EQ(BundleRequests(), 0u) << "nothing is fetched that cannot fit";
+    const auto& figures = lastParam.AsArray();
+    ASSERT_EQ(figures.size(), 2u);
+    const int64_t needed = figures[0].AsInt();
+    EXPECT_GT(needed, ResUpdate::FreeSpaceCheck::MARGIN_BYTES);
+    EXPECT_EQ(figures[1].AsInt(), 0);
+
+    ResUpdate::FreeSpaceCheck::availableBytes.Install(
+        [needed](const std::string&) { return std::optional<int64_t>(needed - 1); });
+    EXPECT_EQ(Run().back(), State::NotEnoughDiskSpace);
+    ResUpdate::FreeSpaceCheck::availableBytes.Install([needed](const std::string&) { return std::optional<int64_t>(needed); });
+    EXPECT_EQ(Run().back(), State::Success);
+    EXPECT_TRUE(SameAsServer("four.bundle"));
+}
+
+// The partial file of "four" is a link to /dev/full: its writes fail with ENOSPC.
+TEST_F(ResourcesUpdateFlowTest, AWriteWithoutRoomEndsTheRunAsLackOfRoomAndARetryMendsIt) {
+    engine::PlayerPrefs::SetInt("GuildUpdate", 1);
+    PublishSecondVersion();
+    fs::create_symlink("/dev/full", DataDir() + "four.bundle.tmp");
+    const auto states = Run();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), State::NotEnoughDiskSpace) << AllLogs();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(DataDir() + "four.bundle.tmp"))) << "the partial file is removed";
+    EXPECT_FALSE(Exists(DataDir() + "four.bundle"));
+    EXPECT_TRUE(SameAsServer("two.bundle")) << "the files that fitted stay";
+    const auto& figures = lastParam.AsArray();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_GE(figures[0].AsInt(), ResUpdate::FreeSpaceCheck::MARGIN_BYTES + ResUpdate::FreeSpaceCheck::BLOCK_BYTES);
+    EXPECT_EQ(Run().back(), State::Success);
+    EXPECT_TRUE(SameAsServer("four.bundle"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "hotupdate/DigestCache.h"
 #include "hotupdate/GuildUpdateManager.h"
 #include "hotupdate/ResourceDownloadManager.h"
 #include "hotupdate/VersionPar.h"
@@ -61,6 +62,13 @@ protected:
         ASSERT_EQ(pair.size(), 2u);
         ASSERT_TRUE(pair[1].IsFunction());
         pair[1].AsFunction()->Call({});
+    }
+    // The check of the data directory runs on the digest workers; its decisions are taken on
+    // the frame that finds it done and reported on the next pass of the main-thread queue.
+    void RunCheck() {
+        updates->CalculateDownLoadFiles();
+        ASSERT_TRUE(FramesUntil([&] { return !updates->IsChecking(); }));
+        Frames(1);
     }
     int64_t AnnouncedBytes() const { return reports.back().param.AsArray().at(0).AsInt(); }
     bool Queued(const std::string& name) const { return downloads->FindInDownLoadList(name) >= 0; }
@@ -122,8 +130,7 @@ TEST_F(ResourcesUpdateManagerTest, ACheckKeepsReplacesDeletesAndAnnouncesTheRest
     WriteServerList({kept, newStale, packagedCurrent, packagedOnly, missing});
     WritePackagedList({packagedCurrent, packagedOnly});
 
-    updates->CalculateDownLoadFiles();
-    Frames(1);
+    RunCheck();
     ASSERT_EQ(States(), std::vector<State>{State::DownLoadWithWifi}) << AllLogs();
     EXPECT_FALSE(reports.back().isFinish);
     EXPECT_EQ(AnnouncedBytes(), newStale.size + missing.size);
@@ -156,8 +163,7 @@ TEST_F(ResourcesUpdateManagerTest, ANewUserGetsTheFirstPackageNowAndTheRestLater
     const ResourceFile later = Entry("later.bundle", "later!");
     WriteServerList({first, later});
 
-    updates->CalculateDownLoadFiles();
-    Frames(1);
+    RunCheck();
     ASSERT_EQ(States(), std::vector<State>{State::DownLoadWithWifi});
     EXPECT_EQ(AnnouncedBytes(), first.size);
     EXPECT_EQ(updates->progressGuild->TotalNum, 1);
@@ -190,8 +196,7 @@ TEST_F(ResourcesUpdateManagerTest, ANewUserGetsTheFirstPackageNowAndTheRestLater
 TEST_F(ResourcesUpdateManagerTest, AFailedFirstPackageIsCheckedAgainNotSwappedForTheRest) {
     ASSERT_TRUE(guild->SetGuildMap(R"(["first.bundle"])"));
     WriteServerList({Entry("first.bundle", "first"), Entry("later.bundle", "later")});
-    updates->CalculateDownLoadFiles();
-    Frames(1);
+    RunCheck();
     PressStart();
     updates->OnDownLoadFileFinish("first.bundle", false);
     Frames(1);
@@ -216,8 +221,7 @@ TEST_F(ResourcesUpdateManagerTest, AListWithOneBadNameTouchesNothing) {
         DataFile("unlisted.bundle", "stays");
         DataFile("stale.bundle", "stale");
         WriteServerList({Entry("stale.bundle", "new"), Entry(bad, "evil"), Entry("new.bundle", "n")});
-        updates->CalculateDownLoadFiles();
-        Frames(1);
+        RunCheck();
         ASSERT_EQ(States(), std::vector<State>{State::UpdateResourcesFailed}) << bad;
         EXPECT_TRUE(reports.back().isFinish);
         EXPECT_TRUE(Exists(DataDir() + "unlisted.bundle")) << bad;
@@ -237,8 +241,7 @@ TEST_F(ResourcesUpdateManagerTest, AnUnreadableListFailsLikeAFailedListDownload)
         reports.clear();
         fs::remove(DataDir() + "files.bundle");
         if (content) Write(DataDir() + "files.bundle", content);
-        updates->CalculateDownLoadFiles();
-        Frames(1);
+        RunCheck();
         ASSERT_EQ(States(), std::vector<State>{State::DownLoadVersionFilesFailed});
         EXPECT_FALSE(reports.back().isFinish);
         EXPECT_TRUE(Exists(DataDir() + "unlisted.bundle"));
@@ -271,14 +274,38 @@ TEST_F(ResourcesUpdateManagerTest, TheAnnouncementFollowsTheNetwork) {
     }
 }
 
+TEST_F(ResourcesUpdateManagerTest, TheCheckRunsOnTheWorkersAndItsRecordSurvivesTheCleanUp) {
+    Old();
+    const ResourceFile kept = DataFile("kept.bundle", "kept");
+    DataFile("unlisted.bundle", "x");
+    WriteServerList({kept});
+    updates->CalculateDownLoadFiles();
+    // Nothing is decided on the calling frame: the digests are taken on the workers.
+    EXPECT_TRUE(updates->IsChecking());
+    ASSERT_TRUE(updates->CheckProgress().has_value());
+    EXPECT_TRUE(reports.empty());
+    ASSERT_TRUE(FramesUntil([&] { return !updates->IsChecking(); }));
+    Frames(1);
+    EXPECT_EQ(States(), std::vector<State>{State::Success});
+    EXPECT_FALSE(Exists(DataDir() + "unlisted.bundle"));
+    EXPECT_TRUE(Exists(DataDir() + std::string(ResUpdate::DigestCache::FILE_NAME)));
+
+    // A second run finds the record and removes nothing else.
+    reports.clear();
+    updates->resourcsUpdateAction = Listener();
+    RunCheck();
+    EXPECT_EQ(States(), std::vector<State>{State::Success});
+    EXPECT_TRUE(Exists(DataDir() + "kept.bundle"));
+    EXPECT_TRUE(Exists(DataDir() + std::string(ResUpdate::DigestCache::FILE_NAME)));
+}
+
 TEST_F(ResourcesUpdateManagerTest, NothingToDownloadIsASuccessWithTheVersion) {
     Old();
     const ResourceFile kept = DataFile("kept.bundle", "kept");
     WriteServerList({kept});
     updates->localVersion = "1.0.9";
     updates->sdkLodingUrl = "http://sdk/";
-    updates->CalculateDownLoadFiles();
-    Frames(1);
+    RunCheck();
     ASSERT_EQ(States(), std::vector<State>{State::Success});
     auto result = reports.back().param.AsRef().As<ResUpdate::VersionPar>();
     ASSERT_TRUE(result);
@@ -289,8 +316,7 @@ TEST_F(ResourcesUpdateManagerTest, NothingToDownloadIsASuccessWithTheVersion) {
 TEST_F(ResourcesUpdateManagerTest, ProgressSumsTheFilesAndTheLastReportDecides) {
     Old();
     WriteServerList({Entry("a.bundle", "aaaa"), Entry("b.bundle", "bbbbbb"), Entry("c.bundle", "c")});
-    updates->CalculateDownLoadFiles();
-    Frames(1);
+    RunCheck();
     PressStart();
     reports.clear();
     ResUpdate::DownLoadProgress p;

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "hotupdate/ContentRange.h"
+#include "hotupdate/DownloadRateBucket.h"
 #include "hotupdate/Sha256.h"
 #include "hotupdate/tests/DownloadFixture.h"
 #include "platform/http/tests/LocalHttpServer.h"
@@ -293,6 +294,83 @@ TEST_F(ThreadDownloaderTest, AbortEndsTheAttemptWithoutRetryAndTheObjectIsReusab
     ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
     EXPECT_TRUE(d->isSuccess());
     EXPECT_TRUE(ReadFile(DataPath("b.bin")) == other);
+}
+
+// A file system without room: the partial file is a link to /dev/full, whose every write fails
+// with ENOSPC, so the real write path meets the real error. A small file fails at its last
+// write, a large one mid-body.
+struct NoRoomCase {
+    const char* name;
+    size_t size;
+};
+const NoRoomCase kNoRoomCases[] = {{"LastWrite", 10 * 1024}, {"MidBody", FILE_SIZE}};
+
+class ThreadDownloaderNoRoomTest : public DownloadFixture, public ::testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(ThreadDownloaderNoRoomTest, EndsAtOnceWithThePartialFileRemoved) {
+    const std::string name = "pack/full.bundle";
+    const std::string bytes = Serve(name, GetParam().size);
+    const std::string target = DataPath(name);
+    const std::string old = Content(1000, 9);
+    WriteFile(target, old);
+    fs::create_symlink("/dev/full", target + ".tmp");
+    auto d = NewDownloader();
+    d->Init(name, Url(), target, static_cast<int64_t>(bytes.size()), FileDigest(ServedFile(name)), nullptr, nullptr);
+    d->ResetTryCountAndStart(ThreadDownloader::MAX_RETRY);
+    ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+    EXPECT_FALSE(d->isSuccess());
+    EXPECT_TRUE(d->isDiskFull());
+    EXPECT_EQ(d->errorMsg(), "disk full");
+    EXPECT_EQ(d->attemptsStarted(), 1) << "another attempt cannot find room either";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".tmp"))) << "the partial file is removed";
+    EXPECT_TRUE(ReadFile(target) == old) << "the previous file stays";
+
+    // The flag belongs to that download only.
+    d->Reset();
+    EXPECT_FALSE(d->isDiskFull());
+    d->Init(name, Url(), target, static_cast<int64_t>(bytes.size()), FileDigest(ServedFile(name)), nullptr, nullptr);
+    d->ResetTryCountAndStart(ThreadDownloader::MAX_RETRY);
+    ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+    EXPECT_TRUE(d->isSuccess()) << d->errorMsg();
+    EXPECT_FALSE(d->isDiskFull());
+    EXPECT_TRUE(ReadFile(target) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoRoom, ThreadDownloaderNoRoomTest, ::testing::ValuesIn(kNoRoomCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ThreadDownloaderTest, ACappedDownloadTakesAtLeastItsSizeOverTheCap) {
+    constexpr int64_t CAP = 128 * 1024;  // bytes per second
+    ThreadDownloader::SetWaitTime(std::chrono::seconds(5));  // each hold-back is an eighth of a second
+    const std::string bytes = Serve("capped.bin", 192 * 1024);
+    auto bucket = std::make_shared<ResUpdate::DownloadRateBucket>(CAP);
+    auto d = NewDownloader();
+    d->Init("capped.bin", Url(), DataPath("capped.bin"), static_cast<int64_t>(bytes.size()),
+            FileDigest(ServedFile("capped.bin")), nullptr, nullptr);
+    d->SetRateBucket(bucket);
+    const auto start = std::chrono::steady_clock::now();
+    d->ResetTryCountAndStart(0);
+    ASSERT_TRUE(Eventually([&] { return d->IsDownlodEnd(); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(d->isSuccess()) << d->errorMsg();
+    EXPECT_TRUE(ReadFile(DataPath("capped.bin")) == bytes);
+    // A lower bound only: no more than the burst plus the rate times the time gets through.
+    EXPECT_GE(seconds, static_cast<double>(static_cast<int64_t>(bytes.size()) - bucket->burstBytes()) / CAP);
+    EXPECT_EQ(d->rateBucket(), bucket) << "kept for the download's retries";
+    d->Reset();
+    EXPECT_EQ(d->rateBucket(), nullptr);
+}
+
+TEST(DownloadRateBucketTest, ABurstPassesAndTheRestWaitsForItsCredit) {
+    ResUpdate::DownloadRateBucket bucket(1000);
+    EXPECT_EQ(bucket.burstBytes(), 1024) << "at least 1,024 bytes";
+    EXPECT_LE(bucket.Reserve(1024).count(), 0) << "the burst goes at once";
+    const auto wait = bucket.Reserve(500);
+    EXPECT_GT(wait, std::chrono::milliseconds(250));
+    EXPECT_LE(wait, std::chrono::milliseconds(500) + std::chrono::nanoseconds(1));
+    const auto next = bucket.Reserve(500);
+    EXPECT_GT(next, wait + std::chrono::milliseconds(250)) << "credit adds up across callers";
+    EXPECT_EQ(ResUpdate::DownloadRateBucket(800000).burstBytes(), 100000) << "an eighth of a second";
 }
 
 TEST_F(ThreadDownloaderTest, ResetDuringTheRetryDelayStopsWithoutAnotherAttempt) {

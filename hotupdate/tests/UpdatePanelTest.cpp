@@ -104,11 +104,16 @@ TEST_F(UpdatePanelTest, WaitsForThePlatformAndForButtonsAreAnnounced) {
     EXPECT_NE(waits().find("the platform SDK's initialisation answer"), std::string::npos) << waits();
     engine::PlayerPrefs::SetInt("gameStart", 2);
     Frames(21);
-    EXPECT_EQ(waits(), "");
+    EXPECT_EQ(waits(), "the resource update: its start;");
+    Report(State::DownLoadVersionFiles);
+    EXPECT_EQ(waits(), "the resource update: the version record and the file list;");
+    Report(State::UpdateResourcesProgress, Progress(10, 100));
+    Report(State::UpdateResourcesProgress, Progress(20, 100));
+    EXPECT_EQ(waits(), "the resource update: downloading files (retries included);") << "one wait per step";
     Report(State::GetGameConfigsFailed, {}, true);
     EXPECT_EQ(waits(), "a button of the update screen's message box;");
     Press(panel, 2);
-    EXPECT_EQ(waits(), "");
+    EXPECT_EQ(waits(), "the resource update: its start;") << "the retry runs the update again";
     Report(State::OldPackageNeedChange, {}, true);
     EXPECT_EQ(waits(), "") << "a box without buttons waits for nothing the player can do";
 }
@@ -148,6 +153,23 @@ TEST_F(UpdatePanelTest, FailureStatesShowARetryBoxThatRestartsTheWholeUpdate) {
         EXPECT_EQ(Box(panel), "");
         EXPECT_EQ(updateRuns, runs + 1);
     }
+}
+
+TEST_F(UpdatePanelTest, LackOfRoomShowsTheMegabytesNeededAndFreeWithARetry) {
+    auto panel = Open();
+    const int runs = updateRuns;
+    Report(State::NotEnoughDiskSpace, engine::ValueArray{engine::Value(int64_t{3} * 1024 * 1024 / 2), engine::Value(int64_t{512} * 1024)},
+           true);
+    const std::string message =
+        GameCore::CompositeFormat::Format(Text(more_language::NOT_ENOUGH_SPACE), {engine::Value("1.50"), engine::Value("0.50")})
+            .value();
+    EXPECT_NE(Text(more_language::NOT_ENOUGH_SPACE), "") << "the sample's table has the line";
+    EXPECT_EQ(Box(panel), message + " [" + Text(more_language::RETRY) + "]");
+    EXPECT_NE(message.find("1.50"), std::string::npos);
+    EXPECT_EQ(updateRuns, runs);
+    Press(panel, 2);
+    EXPECT_EQ(Box(panel), "");
+    EXPECT_EQ(updateRuns, runs + 1) << "the retry checks again from the start";
 }
 
 TEST_F(UpdatePanelTest, ListFailuresAreRetriedSilentlyThreeTimesPerScreen) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/AnimatorComponentType.h"
+#include "platform/engine/RenderComponentTypes.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/ui/UIComponentTypes.h"
 
@@ -27,6 +28,8 @@ void EnsureBuiltInTypes() {
     RegisterUIComponentTypes();
     RegisterAnimatorComponentType();
     SkeletonAnimation::RegisterComponentType();
+    // The renderers (the mesh renderer a skeleton draws through among them).
+    RegisterRenderComponentTypes();
 }
 }  // namespace
 

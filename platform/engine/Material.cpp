@@ -8,6 +8,7 @@ std::shared_ptr<Material> Material::CopyOf(const Material& other) {
     auto copy = std::make_shared<Material>(other.shaderName_, other.name());
     copy->floats_ = other.floats_;
     copy->colors_ = other.colors_;
+    copy->matrices_ = other.matrices_;
     copy->textures_ = other.textures_;
     copy->textureOffsets_ = other.textureOffsets_;
     copy->textureScales_ = other.textureScales_;
@@ -22,6 +23,11 @@ float Material::GetFloat(const std::string& property) const {
 Color Material::GetColor(const std::string& property) const {
     auto it = colors_.find(property);
     return it == colors_.end() ? Color::white() : it->second;
+}
+
+Matrix4x4 Material::GetMatrix(const std::string& property) const {
+    auto it = matrices_.find(property);
+    return it == matrices_.end() ? Matrix4x4::identity() : it->second;
 }
 
 void Material::SetTexture(const std::string& property, std::shared_ptr<Object> texture) {
@@ -44,7 +50,8 @@ Vector2 Material::GetTextureScale(const std::string& property) const {
 }
 
 bool Material::HasProperty(const std::string& property) const {
-    return floats_.count(property) || colors_.count(property) || textures_.count(property);
+    return floats_.count(property) || colors_.count(property) || matrices_.count(property) ||
+           textures_.count(property);
 }
 
 }  // namespace engine

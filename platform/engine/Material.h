@@ -1,5 +1,5 @@
 #pragma once
-// A material: a shader name and named float, colour and texture properties, as effects and
+// A material: a shader name and named float, colour, matrix and texture properties, as effects and
 // UI adapters read and write them. Nothing is drawn. Main thread only.
 
 #include <map>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector2.h"
 
@@ -27,6 +28,9 @@ public:
     void SetColor(const std::string& property, Color value) { colors_[property] = value; }
     // White when the material has no such colour.
     Color GetColor(const std::string& property) const;
+    void SetMatrix(const std::string& property, const Matrix4x4& value) { matrices_[property] = value; }
+    // The identity when the material has no such matrix.
+    Matrix4x4 GetMatrix(const std::string& property) const;
     void SetTexture(const std::string& property, std::shared_ptr<Object> texture);
     std::shared_ptr<Object> GetTexture(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
@@ -42,6 +46,7 @@ private:
     std::string shaderName_;
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
+    std::map<std::string, Matrix4x4> matrices_;
     std::map<std::string, std::shared_ptr<Object>> textures_;
     std::map<std::string, Vector2> textureOffsets_;
     std::map<std::string, Vector2> textureScales_;

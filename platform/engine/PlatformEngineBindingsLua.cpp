@@ -38,6 +38,12 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterSliderBindings(state);
     RegisterInputFieldBindings(state);
     RegisterColliderBindings(state);
+    RegisterBoundsBindings(state);
+    RegisterRendererBindings(state);
+    RegisterSpriteRendererBindings(state);
+    RegisterRenderTextureBindings(state);
+    RegisterProjectorBindings(state);
+    RegisterAnimationCurveBindings(state);
     RegisterCameraBindings(state);
     RegisterEventSystemBindings(state);
     RegisterContactEventsBindings(state);

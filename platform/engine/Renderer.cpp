@@ -1,5 +1,8 @@
 #include "platform/engine/Renderer.h"
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
 namespace engine {
 
 std::shared_ptr<Material> Renderer::material() {
@@ -9,6 +12,16 @@ std::shared_ptr<Material> Renderer::material() {
         sharedMaterial = ownMaterial_;
     }
     return ownMaterial_;
+}
+
+Bounds Renderer::bounds() const {
+    const Bounds local = LocalBounds();
+    const Transform* t = gameObject() ? gameObject()->transform() : nullptr;
+    if (!t) return local;
+    const auto corners = local.Corners();
+    Bounds world(t->TransformPoint(corners[0]), {});
+    for (const auto& corner : corners) world.Encapsulate(t->TransformPoint(corner));
+    return world;
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
-// What draws a 3D or effect object: its material and its place in the draw order (sorting
-// order within its sorting layer). A trail renderer can be cleared; a mesh renderer may carry
+// What draws a 3D or effect object: its material, its place in the draw order (sorting
+// order within its sorting layer) and the box it covers: the local box of what it draws, and
+// that box carried into world space by the object's transform. A trail renderer can be cleared; a mesh renderer may carry
 // per-renderer property overrides (a property block). Only state. Main thread only.
 
 #include <memory>
 #include <string>
 
+#include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 
@@ -19,6 +21,12 @@ public:
     std::shared_ptr<Material> sharedMaterial;
     // Overrides written through a property block, read back the same way.
     std::shared_ptr<Material> propertyBlock;
+    // The extent of what is drawn, in the object's own space (a mesh's box).
+    Bounds localBounds;
+
+    virtual Bounds LocalBounds() const { return localBounds; }
+    // The world box around the local box's eight corners as the object's transform places them.
+    Bounds bounds() const;
 
     // The renderer's own material: made from the shared one on first use, as the engine does.
     std::shared_ptr<Material> material();

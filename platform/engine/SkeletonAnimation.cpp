@@ -14,15 +14,6 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::RegisterComponentType() {
     ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
-    // The renderer a skeleton draws through, so objects carrying one can be described and copied.
-    ComponentRegistry::Register<MeshRenderer>("MeshRenderer")
-        .Field("sortingOrder",
-               [](MeshRenderer& r, const Value& v) {
-                   if (!v.IsNumber()) return false;
-                   r.sortingOrder = static_cast<int>(v.AsDouble());
-                   return true;
-               },
-               [](const MeshRenderer& r) { return Value(r.sortingOrder); });
 }
 
 }  // namespace engine

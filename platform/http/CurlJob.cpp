@@ -56,6 +56,7 @@ size_t OnBodyChunk(char* data, size_t size, size_t count, void* user) {
     auto* job = static_cast<CurlJob*>(user);
     if (job->IsCancelled()) return 0;
     std::string_view chunk(data, size * count);
+    if (job->HoldBack(chunk.size())) return CURL_WRITEFUNC_PAUSE;
     return job->WriteBody(chunk) ? chunk.size() : 0;
 }
 

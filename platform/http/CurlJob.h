@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -76,7 +77,30 @@ struct CurlJob {
     bool callbackAborted = false;
     std::string writeError;  // non-empty when the output file failed
 
+    // Receive pacing: bytes already counted by the limiter (a paused chunk comes again), and
+    // while paused, when to go on.
+    size_t paidBytes = 0;
+    bool paused = false;
+    std::chrono::steady_clock::time_point resumeAt;
+
     bool IsCancelled() const { return transfer->IsCancelRequested(); }
+
+    // Counts a chunk with the request's limiter; true when it must wait (the transfer is then
+    // paused until resumeAt and the same bytes are offered again).
+    bool HoldBack(size_t size) {
+        if (!request.receiveLimiter) return false;
+        if (size > paidBytes) {
+            const std::chrono::nanoseconds wait = request.receiveLimiter->Reserve(size - paidBytes);
+            paidBytes = size;
+            if (wait.count() > 0) {
+                paused = true;
+                resumeAt = std::chrono::steady_clock::now() + wait;
+                return true;
+            }
+        }
+        paidBytes -= size;
+        return false;
+    }
 
     // Publishes the final head and asks the header callback; false aborts.
     bool DeliverHead() {

@@ -1,8 +1,10 @@
 #include "platform/http/HttpClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +41,7 @@ struct HttpClient::Loop {
 
     // Worker thread only.
     std::unordered_map<CURL*, std::unique_ptr<CurlJob>> running;
+    size_t pacedRunning = 0;  // running jobs with a receive limiter: only then is `running` scanned for pauses
     std::vector<std::unique_ptr<CURL, EasyDeleter>> spareHandles;
 
     void Recycle(CurlJob& job) {
@@ -82,6 +85,7 @@ struct HttpClient::Loop {
                 Fail(*job, Result::ConnectionError, "cannot queue the transfer");
             } else {
                 CURL* easy = job->easy.get();
+                if (job->request.receiveLimiter) ++pacedRunning;
                 running.emplace(easy, std::move(job));
             }
         }
@@ -93,6 +97,7 @@ struct HttpClient::Loop {
         if (it == running.end()) return;
         auto job = std::move(it->second);
         running.erase(it);
+        if (job->request.receiveLimiter) --pacedRunning;
         curl_multi_remove_handle(multi, easy);
         Finish(std::move(job), code);
     }
@@ -104,11 +109,41 @@ struct HttpClient::Loop {
         for (CURL* easy : cancelled) Remove(easy, CURLE_ABORTED_BY_CALLBACK);
     }
 
-    // libcurl's own next deadline (a queued transfer's turn, a retry, a time-out), at most 1 s.
-    int PollTimeout() {
+    // libcurl's own next deadline (a queued transfer's turn, a retry, a time-out), at most 1 s,
+    // and no later than the next paced transfer's turn.
+    int PollTimeout(std::optional<std::chrono::steady_clock::time_point> nextResume) {
         long wanted = -1;
         curl_multi_timeout(multi, &wanted);
-        return wanted < 0 || wanted > 1000 ? 1000 : static_cast<int>(wanted);
+        int timeout = wanted < 0 || wanted > 1000 ? 1000 : static_cast<int>(wanted);
+        if (nextResume) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*nextResume - std::chrono::steady_clock::now());
+            timeout = std::clamp(static_cast<int>(left.count()), 0, timeout);
+        }
+        return timeout;
+    }
+
+    // Un-pauses the paced transfers whose turn has come; the earliest turn still ahead, if any.
+    std::optional<std::chrono::steady_clock::time_point> ResumePaced() {
+        std::optional<std::chrono::steady_clock::time_point> next;
+        if (pacedRunning == 0) return next;
+        std::vector<CURL*> due;
+        const auto now = std::chrono::steady_clock::now();
+        for (auto& [easy, job] : running) {
+            if (!job->paused) continue;
+            if (job->resumeAt <= now)
+                due.push_back(easy);
+            else if (!next || job->resumeAt < *next)
+                next = job->resumeAt;
+        }
+        for (CURL* easy : due) {
+            auto it = running.find(easy);
+            if (it == running.end()) continue;
+            it->second->paused = false;
+            // May deliver the held bytes at once, and pause again.
+            curl_easy_pause(easy, CURLPAUSE_CONT);
+            if (it->second->paused && (!next || it->second->resumeAt < *next)) next = it->second->resumeAt;
+        }
+        return next;
     }
 
     // True when a transfer finished.
@@ -135,6 +170,7 @@ struct HttpClient::Loop {
             curl_multi_remove_handle(multi, easy);
             Fail(*job, Result::Aborted, SHUT_DOWN);
         }
+        pacedRunning = 0;
     }
 
     // For a moment after a transfer starts or ends the loop polls without sleeping, so the
@@ -155,9 +191,10 @@ struct HttpClient::Loop {
             int stillRunning = 0;
             curl_multi_perform(multi, &stillRunning);
             active = CollectFinished() || active;
+            const auto nextResume = ResumePaced();
             const auto now = std::chrono::steady_clock::now();
             if (active) busyUntil = now + kBusyPoll;
-            curl_multi_poll(multi, nullptr, 0, now < busyUntil ? 0 : PollTimeout(), nullptr);
+            curl_multi_poll(multi, nullptr, 0, now < busyUntil ? 0 : PollTimeout(nextResume), nullptr);
         }
         {
             std::lock_guard lock(mutex);

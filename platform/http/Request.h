@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/http/ReceiveLimiter.h"
 
 namespace http {
 
@@ -59,6 +62,9 @@ struct Request {
     std::chrono::milliseconds connectTimeout{0};  // 0 = libcurl's default
     long lowSpeedLimit = 0;                       // bytes per second ...
     std::chrono::seconds lowSpeedTime{0};         // ... held for this long, else Timeout
+    // Paces the body bytes (shared by every transfer given the same limiter); null = none. A
+    // held-back transfer is paused alone; the client's other transfers go on.
+    std::shared_ptr<ReceiveLimiter> receiveLimiter;
     uint64_t resumeFrom = 0;         // byte offset to start at (Range request)
     // Speak HTTP/1.1 only: no HTTP/2 is negotiated over TLS (the downloads' protocol version).
     bool http11Only = false;

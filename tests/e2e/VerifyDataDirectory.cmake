@@ -1,6 +1,7 @@
 # `marlin verify` on a data directory built from the sample package: current (status 0), then
-# with a changed, an extra and a missing file (status 1, each named with its action), then with
-# a list that cannot be read (status 2). Arguments: MARLIN, PACKAGE, WORK.
+# with a digest record that misleads whoever trusts it (plain verify trusts it, --full does
+# not), then with a changed, an extra and a missing file (status 1, each named with its action),
+# then with a list that cannot be read (status 2). Arguments: MARLIN, PACKAGE, WORK.
 set(list ${PACKAGE}/Android/files.bundle)
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${PACKAGE}/Android/ DESTINATION ${WORK}/data)
@@ -19,6 +20,23 @@ verify(0 ${list})
 if(NOT out MATCHES "replaced: 0, downloaded: 0 \\(0 bytes\\), deleted: 0")
   message(FATAL_ERROR "a current directory was not reported as current:\n${out}")
 endif()
+
+# Every stamp right, every digest wrong.
+execute_process(COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/write_digest_record.py ${WORK}/data 0123456789ABCDEF
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "could not write the digest record")
+endif()
+verify(1 ${list})
+if(NOT out MATCHES "replace +initresconfig.bundle" OR NOT out MATCHES "kept: 0,")
+  message(FATAL_ERROR "plain verify did not take the digests of the record:\n${out}")
+endif()
+execute_process(COMMAND ${MARLIN} verify --full --data ${WORK}/data --list ${list}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "replaced: 0, downloaded: 0 \\(0 bytes\\), deleted: 0")
+  message(FATAL_ERROR "verify --full did not read every file (status ${rc}):\n${out}\n${err}")
+endif()
+file(REMOVE ${WORK}/data/digests.cache)
 
 file(WRITE ${WORK}/data/initresconfig.bundle "damaged")
 file(WRITE ${WORK}/data/stray.bundle "not listed")

@@ -23,19 +23,11 @@ PIDS=()
 cleanup() { for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
 trap cleanup EXIT
 
+# serve_root and make_package.
+source "$(dirname "$0")/hot_update_helpers.sh"
+
 # Starts `marlin serve` on a free port with the given fault options; sets PORT.
-serve() {
-    local log=$1
-    shift
-    "$MARLIN" serve --root "$WORK/server" --port 0 "$@" >"$log" 2>&1 &
-    PIDS+=($!)
-    for _ in $(seq 1 200); do
-        PORT=$(sed -n 's|^listening http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$log" | head -n 1)
-        [ -n "$PORT" ] && return 0
-        sleep 0.05
-    done
-    fail "marlin serve did not start: $(cat "$log")"
-}
+serve() { serve_root "$WORK/server" "$@"; }
 
 # Publishes a content folder as the next version on the resource server.
 publish() {
@@ -43,27 +35,6 @@ publish() {
     "$MARLIN" publish --content "$content" --manifest "$manifest" --out "$out" --server "$WORK/server" \
         --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$FAST_PORT/" >"$WORK/logs/publish-$(basename "$out").log" 2>&1 ||
         fail "publish $out: $(cat "$WORK/logs/publish-$(basename "$out").log")"
-}
-
-# The installed application: only the update screen (and the scripts' InitLuas) is packaged,
-# published with its own file list and a version record pointing at `port`, together with the
-# settings (updates switched on) and the loose scripts; every other bundle comes from the server.
-make_package() {
-    local dir=$1 port=$2
-    python3 - "$MANIFEST" "$WORK/package-manifest.json" <<'EOF'
-import json, sys
-manifest = json.load(open(sys.argv[1]))
-manifest["bundles"] = [b for b in manifest["bundles"] if b["name"] == "lz4/updatepanel"]
-for key in ("global", "firstPackage"):
-    manifest.pop(key, None)
-json.dump(manifest, open(sys.argv[2], "w"), indent=2)
-EOF
-    "$MARLIN" publish --content "$CONTENT" --manifest "$WORK/package-manifest.json" --out "$dir" \
-        --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$port/" >"$WORK/logs/package.log" 2>&1 ||
-        fail "packaging: $(cat "$WORK/logs/package.log")"
-    local settings="$dir/$PLATFORM/Resources/gameSetting.txt"
-    sed 's/"isUpdate": *false/"isUpdate": true/' "$settings" >"$settings.new" && mv "$settings.new" "$settings"
-    grep -q '"isUpdate": *true' "$settings" || fail "packaging: updates not switched on in $settings"
 }
 
 # Runs the client; extra arguments go to marlin run.

@@ -24,14 +24,9 @@ PIDS=()
 cleanup() { for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; }
 trap cleanup EXIT
 
-"$MARLIN" serve --root "$WORK/server" --port 0 >"$WORK/logs/serve.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 1 200); do
-    PORT=$(sed -n 's|^listening http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$WORK/logs/serve.log" | head -n 1)
-    [ -n "$PORT" ] && break
-    sleep 0.05
-done
-[ -n "${PORT:-}" ] || fail "marlin serve did not start: $(cat "$WORK/logs/serve.log")"
+# serve_root and make_package.
+source "$(dirname "$0")/hot_update_helpers.sh"
+serve_root "$WORK/server" "$WORK/logs/serve.log"
 
 KEY="$WORK/keys/update-signing-key.pem"
 
@@ -45,23 +40,10 @@ publish() {
         fail "publish $out: $(cat "$WORK/logs/publish-$(basename "$out").log")"
 }
 
-# The installed application: only the update screen is packaged (as in hot_update_road.sh), and
-# its deploy.json trusts the signing key.
-make_package() {
+# The installed application (hot_update_helpers.sh), its deploy.json trusting the signing key.
+make_signed_package() {
     local dir=$1
-    python3 - "$MANIFEST" "$WORK/package-manifest.json" <<'PY'
-import json, sys
-manifest = json.load(open(sys.argv[1]))
-manifest["bundles"] = [b for b in manifest["bundles"] if b["name"] == "lz4/updatepanel"]
-for key in ("global", "firstPackage"):
-    manifest.pop(key, None)
-json.dump(manifest, open(sys.argv[2], "w"), indent=2)
-PY
-    "$MARLIN" publish --content "$CONTENT" --manifest "$WORK/package-manifest.json" --out "$dir" \
-        --package-version "$PACKAGE_VERSION" --res-url "http://127.0.0.1:$PORT/" \
-        --sign-key "$KEY" --trust-sign-key >"$WORK/logs/package.log" 2>&1 || fail "packaging: $(cat "$WORK/logs/package.log")"
-    local settings="$dir/$PLATFORM/Resources/gameSetting.txt"
-    sed 's/"isUpdate": *false/"isUpdate": true/' "$settings" >"$settings.new" && mv "$settings.new" "$settings"
+    make_package "$dir" "$PORT" --sign-key "$KEY" --trust-sign-key
     grep -q '"updatePublicKey"' "$dir/$PLATFORM/Resources/deploy.json" || fail "packaging: no updatePublicKey in deploy.json"
 }
 
@@ -121,7 +103,7 @@ status=$?
 
 step "version 1 and 2, signed"
 publish "$CONTENT" "$MANIFEST" "$WORK/v1"
-make_package "$WORK/package"
+make_signed_package "$WORK/package"
 good_run first
 cp -r "$SERVER_TREE" "$WORK/tree-v1"
 rm -rf "$WORK/content2" && cp -r "$CONTENT" "$WORK/content2"

@@ -18,6 +18,7 @@ T.eq(type(VersionManager.VersionsFilePath), "string", "record path")
 T.eq(ResourcesUpdateState.GetGameConfigs, 0, "state values")
 T.eq(ResourcesUpdateState.Success, 8, "state values")
 T.eq(ResourcesUpdateState.OldPackageNeedChange, 9, "state values")
+T.eq(ResourcesUpdateState.NotEnoughDiskSpace, 10, "state values")
 
 local p = ResUpdateProgress.New()
 T.eq(p.Progress, 0, "no total, no progress")

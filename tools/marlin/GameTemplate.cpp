@@ -94,7 +94,8 @@ constexpr const char* LANGUAGE = R"text([
     "14": "Download {0} MB on mobile data?", "15": "Download {0} MB?", "16": "Some files failed. Retry?",
     "17": "Please install the new version.", "18": "{0} / {1} MB ({2} KB/s)", "19": "{0} / {1} MB ({2}%)",
     "20": "Up to date", "21": "Loading...", "22": "Notice", "23": "The platform did not start.", "24": "{0}%",
-    "25": "The update could not be verified. Retry?" }
+    "25": "The update could not be verified. Retry?",
+    "26": "Not enough storage: {0} MB needed, {1} MB free." }
 ]
 )text";
 

@@ -2,6 +2,8 @@
 // update would keep, replace, download and delete, with the same decisions the client takes,
 // and exits with 1 when anything differs (0 when the directory is current, 2 on bad input:
 // no such directory, an unreadable list, a list naming a path the client would refuse).
+// Like the client it takes the digests of unchanged files from the directory's digest record
+// and brings the record up to date; --full reads every file and neither reads nor writes it.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "hotupdate/DataDirectoryPlan.h"
+#include "hotupdate/DataDirectoryScan.h"
+#include "hotupdate/FileDigestPool.h"
 #include "hotupdate/ResourceFiles.h"
 #include "hotupdate/ServerFileName.h"
 #include "hotupdate/UpdateConfigs.h"
@@ -27,6 +31,8 @@ struct VerifyOptions {
     std::string data;
     std::string list;
     std::string packageList;
+    bool full = false;
+    int threads = 0;
     OutputOptions output;
 };
 
@@ -65,7 +71,12 @@ int Verify(const VerifyOptions& options) {
             return EXIT_USAGE;
         }
     }
-    const auto result = ResUpdate::DataDirectoryPlan::Check(root, list->files, packaged ? &packaged->files : nullptr,
+    ResUpdate::DataDirectoryScan::Options scanOptions;
+    scanOptions.readCache = scanOptions.writeCache = !options.full;
+    ResUpdate::FileDigestPool pool(options.threads);
+    auto listing = ResUpdate::DataDirectoryScan::Run(pool, root, scanOptions);
+    const auto result = ResUpdate::DataDirectoryPlan::Check(std::move(listing.files), list->files,
+                                                            packaged ? &packaged->files : nullptr,
                                                             ResUpdate::UpdateConfigs::FILES());
     PrintGroup("keep", result.kept, options.output.Level() == Verbosity::Quiet);
     PrintGroup("packaged", result.fromPackage, options.output.Level() == Verbosity::Quiet);
@@ -87,6 +98,10 @@ CLI::App* AddVerifyCommand(CLI::App& cli) {
     verify->add_option("--list", options->list, "File list (files.bundle) the directory should match")->required();
     verify->add_option("--package-list", options->packageList,
                        "The packaged file list, when the package directory holds current copies");
+    verify->add_flag("--full", options->full,
+                     "Read every file, ignoring the directory's digest record (and leaving it as it is)");
+    verify->add_option("--threads", options->threads, "Threads taking file digests (default: the hardware's, at most 8)")
+        ->check(CLI::NonNegativeNumber);
     AddOutputOptions(*verify, options->output);  // -q: the summary only
     verify->callback([options] {
         const int status = Verify(*options);

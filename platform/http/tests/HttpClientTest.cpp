@@ -225,6 +225,32 @@ TEST_F(HttpClientTest, CancelAbortsARunningTransfer) {
     EXPECT_EQ(t->result(), Result::Aborted);
 }
 
+// Holds every chunk back a fixed time, counting what it was asked for.
+class FixedPace final : public http::ReceiveLimiter {
+public:
+    std::chrono::nanoseconds Reserve(size_t bytes) override {
+        counted += bytes;
+        return 50ms;
+    }
+    std::atomic<size_t> counted{0};
+};
+
+TEST_F(HttpClientTest, APacedTransferIsHeldBackAloneAndDeliversEveryByteOnce) {
+    auto pace = std::make_shared<FixedPace>();
+    Request paced;
+    paced.url = Url("/data");
+    paced.bufferSize = 1024;  // about ten chunks, each held back
+    paced.receiveLimiter = pace;
+    auto slow = client_.Submit(paced);
+    auto quick = Run(Request{.url = Url("/hello")});
+    EXPECT_EQ(quick->result(), Result::Success);
+    EXPECT_FALSE(slow->IsDone()) << "the unpaced transfer did not wait for the paced one";
+    ASSERT_TRUE(slow->Wait(WAIT));
+    EXPECT_EQ(slow->result(), Result::Success) << slow->error();
+    EXPECT_EQ(slow->body(), Payload(10000)) << "held-back chunks are delivered once, in order";
+    EXPECT_EQ(pace->counted.load(), 10000u) << "each byte is counted once";
+}
+
 TEST_F(HttpClientTest, CallbacksCanAbort) {
     Request byHeaders;
     byHeaders.url = Url("/hello");
