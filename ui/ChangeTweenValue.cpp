@@ -117,7 +117,7 @@ Value ChangeTweenValue::Write(const std::vector<ChangeTween>& steps) {
         o.Set("loopType", Value(static_cast<int>(s.loopType)));
         // A copy animates the same target object as its original.
         o.Set("targetObj", s.targetObj ? Value::FromObject(s.targetObj) : Value());
-        out.push_back(Value(std::move(o)));
+        out.emplace_back(std::move(o));
     }
     return Value(std::move(out));
 }

@@ -70,6 +70,8 @@ for n in 1 2 3; do
     fail "run $n exchanged $(figure $n messagesSent)/$(figure $n messagesReceived) messages"
 done
 [ "$(grep -c 'acknowledged push' "$road/logs/game-server.log")" -ge 3 ] || fail "the game server saw too few acknowledgements"
+grep -qE 'the game server: 3 connections, [1-9][0-9]* messages received' "$WORK/demo.out" ||
+  fail "the game server's own count of the messages it received is missing or zero"
 for pid in $(awk '{ print $1 }' "$road/logs/processes.txt"); do
   kill -0 "$pid" 2>/dev/null && fail "process $pid of the demo is still running"
 done

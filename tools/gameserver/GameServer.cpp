@@ -227,6 +227,7 @@ public:
     }
 
     void Record(const Received& message) {
+        receivedCount_.fetch_add(1, std::memory_order_relaxed);
         if (!recording_.load(std::memory_order_relaxed)) return;
         {
             std::lock_guard lock(mutex_);
@@ -278,6 +279,7 @@ public:
     std::condition_variable changed_;
     std::vector<Received> received_;  // guarded by mutex_
     std::atomic<bool> recording_{true};
+    std::atomic<size_t> receivedCount_{0};
     size_t accepted_ = 0;            // guarded by mutex_
     std::function<void(const std::string&)> log_;  // guarded by mutex_
 };
@@ -360,6 +362,8 @@ size_t GameServer::connectionCount() const {
     impl_->OnIoThread([&] { count = impl_->OpenSessions().size(); });
     return count;
 }
+
+size_t GameServer::receivedCount() const { return impl_->receivedCount_.load(std::memory_order_relaxed); }
 
 size_t GameServer::acceptedCount() const {
     std::lock_guard lock(impl_->mutex_);

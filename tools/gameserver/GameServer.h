@@ -80,6 +80,8 @@ public:
     std::vector<Received> received() const;
     size_t connectionCount() const;
     size_t acceptedCount() const;
+    // Every message received so far, whether or not they are kept for received().
+    size_t receivedCount() const;
 
 private:
     class Impl;

@@ -96,7 +96,7 @@ int RunGameServer(const GameServerOptions& options) {
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        const size_t connections = server.acceptedCount(), messages = server.received().size();
+        const size_t connections = server.acceptedCount(), messages = server.receivedCount();
         std::printf("stopped (%zu connection%s, %zu message%s received)\n", connections, connections == 1 ? "" : "s",
                     messages, messages == 1 ? "" : "s");
         std::fflush(stdout);
