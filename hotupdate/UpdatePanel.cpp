@@ -392,12 +392,18 @@ engine::Routine UpdatePanel::LoadGlobalRes() {
         }
     }
     if (slider) slider->SetValue(1);
-    co_await engine::WaitForSeconds{GLOBAL_RES_SETTLE_SECONDS};
+    {
+        ScopedStartUpWait wait("the update screen's closing pause");
+        co_await engine::WaitForSeconds{GLOBAL_RES_SETTLE_SECONDS};
+    }
     co_await UpdateFinish();
 }
 
 engine::Routine UpdatePanel::UpdateFinish() {
-    co_await engine::WaitForSeconds{FINISH_DELAY_SECONDS};
+    {
+        ScopedStartUpWait wait("the update screen's closing pause");
+        co_await engine::WaitForSeconds{FINISH_DELAY_SECONDS};
+    }
     // The screen goes now; this step still completes, so keep the behaviour alive until then.
     auto self = Self();
     finished_ = true;

@@ -284,8 +284,12 @@ TEST_F(UpdatePanelTest, SuccessLoadsTheGlobalResourcesThenHandsOverOnceAndGoes) 
     EXPECT_EQ(startUps, 0);
     Frames(2);
     EXPECT_EQ(startUps, 0) << "0.1 s and 0.2 s pass before the hand-over";
+    std::string waits;
+    for (const auto& w : GameLogic::StartUpWaits::Current()) waits += w.what + ";";
+    EXPECT_EQ(waits, "the update screen's closing pause;") << "a headless host can name the pause";
     Frames(10);
     EXPECT_EQ(startUps, 1) << AllLogs();
+    EXPECT_TRUE(GameLogic::StartUpWaits::Current().empty());
     EXPECT_TRUE(panel->IsFinished());
     EXPECT_EQ(UpdatePanel::Current(), nullptr);
     EXPECT_EQ(engine::GameObject::Find("UpdatePanel(Clone)"), nullptr) << "its object is gone";
