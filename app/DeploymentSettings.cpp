@@ -102,14 +102,19 @@ bool DeploymentSettings::IsUrlShape(std::string_view url) {
     return true;
 }
 
-bool DeploymentSettings::LoadFromPackage() {
+std::optional<engine::Value> DeploymentSettings::ReadPackagedDocument() {
     const auto text = Util::LoadStreamingText(DEPLOY_FILE, true);
-    if (!text) {
+    if (!text) return std::nullopt;
+    return MiniJSON::jsonDecode(*text);
+}
+
+bool DeploymentSettings::LoadFromPackage(const std::optional<engine::Value>& document) {
+    if (!document) {
         engine::Debug::LogWarning(std::string(LOG_PREFIX) + DEPLOY_FILE +
                                   " not found; log server, application key and private key stay empty");
         return false;
     }
-    return Apply(MiniJSON::jsonDecode(*text));
+    return Apply(*document);
 }
 
 bool DeploymentSettings::Apply(const engine::Value& document) {

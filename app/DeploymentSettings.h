@@ -6,6 +6,7 @@
 // file, and go into AppConst. Values are checked for shape and are never written to the log.
 // Main thread only.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Value.h"
@@ -16,9 +17,14 @@ class DeploymentSettings {
 public:
     static constexpr const char* DEPLOY_FILE = "Resources/deploy.json";
 
+    // The packaged file, decoded; nullopt when it is missing. Start-up reads it once and hands
+    // it to every reader of deployment values.
+    static std::optional<engine::Value> ReadPackagedDocument();
     // Reads the packaged file and applies it; false (with a warning naming only the file or
     // the key) when it is missing or not a JSON object. The values then stay empty.
-    static bool LoadFromPackage();
+    static bool LoadFromPackage() { return LoadFromPackage(ReadPackagedDocument()); }
+    // The same for a document read already.
+    static bool LoadFromPackage(const std::optional<engine::Value>& document);
     // Applies a decoded document; keys that are missing or of the wrong shape are left empty
     // with a warning naming the key. True when the document was a JSON object.
     static bool Apply(const engine::Value& document);

@@ -1,12 +1,14 @@
 #include "client/StartScene.h"
 
+#include <optional>
+
 #include "app/AppConst.h"
 #include "app/DeploymentSettings.h"
-#include "hotupdate/DownloadSettings.h"
 #include "app/GameSettings.h"
 #include "app/LuaConst.h"
 #include "client/App.h"
 #include "client/GameStart.h"
+#include "hotupdate/DownloadSettings.h"
 #include "hotupdate/UpdateSigningSettings.h"
 #include "network/NetworkSettings.h"
 #include "platform/android/DeviceProfile.h"
@@ -43,10 +45,12 @@ void BuildStartScene() {
     const std::string& streaming = engine::Application::streamingAssetsPath();
     if (!streaming.starts_with("jar:")) engine::WebRequest::SetJarRoot(streaming);
     App::InstallSeams();
-    DeploymentSettings::LoadFromPackage();
-    NetworkSettings::LoadFromPackage();
-    ResUpdate::UpdateSigningSettings::LoadFromPackage();
-    ResUpdate::DownloadSettings::LoadFromPackage();
+    // One read of the deployment file for every reader of its values.
+    const std::optional<engine::Value> deploy = DeploymentSettings::ReadPackagedDocument();
+    DeploymentSettings::LoadFromPackage(deploy);
+    NetworkSettings::LoadFromPackage(deploy);
+    ResUpdate::UpdateSigningSettings::Apply(deploy.value_or(engine::Value()));
+    ResUpdate::DownloadSettings::Apply(deploy.value_or(engine::Value()));
     SpeakManager::LoadAppId();
     ConnectAndroidSide();
     // Pointer and key input reach the UI through the event system, for the whole run.

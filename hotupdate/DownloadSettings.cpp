@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/MiniJSON.h"
-#include "app/Util.h"
 #include "platform/engine/Debug.h"
 
 namespace ResUpdate {
@@ -13,13 +11,6 @@ namespace {
 // The largest cap taken: beyond it no network is slowed anyway (and the share stays exact).
 constexpr double MAX_BYTES_PER_SECOND = 1e15;
 }  // namespace
-
-bool DownloadSettings::LoadFromPackage() {
-    Clear();
-    const auto text = GameLogic::Util::LoadStreamingText(DEPLOY_FILE, true);
-    if (!text) return false;
-    return Apply(MiniJSON::jsonDecode(*text));
-}
 
 bool DownloadSettings::Apply(const engine::Value& document) {
     Clear();

@@ -16,16 +16,13 @@ namespace ResUpdate {
 
 class DownloadSettings {
 public:
-    static constexpr const char* DEPLOY_FILE = "Resources/deploy.json";
     static constexpr const char* BACKGROUND_RATE_KEY = "backgroundDownloadBytesPerSecond";
     // Below this, three transfers sharing the cap would wait long enough between their 1 KiB
     // chunks to come near the downloads' 30 s stall bound.
     static constexpr int64_t MIN_BACKGROUND_BYTES_PER_SECOND = 4096;
 
-    // Reads the packaged file and applies it; false when it is missing or not a JSON object
-    // (the settings are then off; the general deployment reader already warned about the file).
-    static bool LoadFromPackage();
-    // Applies a decoded document; true when it was a JSON object.
+    // Applies the decoded deployment document (start-up reads the file once); true when it was a
+    // JSON object, otherwise the settings are off (the general reader warns about the file).
     static bool Apply(const engine::Value& document);
     // Back to nothing set.
     static void Clear() { backgroundBytesPerSecond_ = 0; }

@@ -1,18 +1,9 @@
 #include "hotupdate/UpdateSigningSettings.h"
 
-#include "app/MiniJSON.h"
-#include "app/Util.h"
 #include "hotupdate/UpdateSignature.h"
 #include "platform/engine/Debug.h"
 
 namespace ResUpdate {
-
-bool UpdateSigningSettings::LoadFromPackage() {
-    Clear();
-    const auto text = GameLogic::Util::LoadStreamingText(DEPLOY_FILE, true);
-    if (!text) return false;
-    return Apply(MiniJSON::jsonDecode(*text));
-}
 
 bool UpdateSigningSettings::Apply(const engine::Value& document) {
     Clear();

@@ -15,13 +15,10 @@ namespace ResUpdate {
 
 class UpdateSigningSettings {
 public:
-    static constexpr const char* DEPLOY_FILE = "Resources/deploy.json";
     static constexpr const char* KEY = "updatePublicKey";
 
-    // Reads the packaged file and applies it; false when it is missing or not a JSON object
-    // (the update then runs unsigned).
-    static bool LoadFromPackage();
-    // Applies a decoded document; true when it was a JSON object.
+    // Applies the decoded deployment document (start-up reads the file once); true when it was a
+    // JSON object, otherwise the update runs unsigned.
     static bool Apply(const engine::Value& document);
     // Back to unsigned (tests, restart of a headless run).
     static void Clear();

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "app/DeploymentSettings.h"
-#include "app/MiniJSON.h"
-#include "app/Util.h"
 #include "network/TEA.h"
 #include "platform/engine/Debug.h"
 
@@ -47,14 +45,13 @@ bool NetworkSettings::IsPinShape(std::string_view pin) {
     return true;
 }
 
-bool NetworkSettings::LoadFromPackage() {
-    const auto text = Util::LoadStreamingText(DEPLOY_FILE, true);
-    if (!text) {
-        engine::Debug::LogWarning(std::string(LOG_PREFIX) + DEPLOY_FILE +
+bool NetworkSettings::LoadFromPackage(const std::optional<engine::Value>& document) {
+    if (!document) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + DeploymentSettings::DEPLOY_FILE +
                                   " not found; socket key, pinned public key and request-signing key stay unset");
         return false;
     }
-    return Apply(MiniJSON::jsonDecode(*text));
+    return Apply(*document);
 }
 
 bool NetworkSettings::Apply(const engine::Value& document) {

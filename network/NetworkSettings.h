@@ -10,6 +10,7 @@
 // where it is needed (the connect refuses, a signed post warns). The values are never logged.
 // Main thread (start-up).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,9 @@ namespace GameLogic {
 
 class NetworkSettings {
 public:
-    static constexpr const char* DEPLOY_FILE = "Resources/deploy.json";
-
-    // Reads the packaged file and applies it; false (with a warning) when it is missing or
-    // not a JSON object.
-    static bool LoadFromPackage();
+    // Applies the packaged deployment document (read once at start-up); false (with a warning)
+    // when the file is missing or not a JSON object.
+    static bool LoadFromPackage(const std::optional<engine::Value>& document);
     // Applies a decoded document; true when it was a JSON object.
     static bool Apply(const engine::Value& document);
     // Back to nothing set (tests, restart of a headless run).

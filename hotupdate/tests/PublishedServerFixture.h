@@ -63,6 +63,20 @@ protected:
         ASSERT_TRUE(report.ok) << sink.str();
     }
 
+    // Version 1 of a three-bundle game ("one" the first package), in the package and on the
+    // server, with the packaged version record read.
+    void PublishVersionOne() {
+        Content("a.txt", "alpha");
+        Content("b.txt", "beta");
+        Content("c.txt", "gamma");
+        Manifest(R"({"firstPackage":["one"],"bundles":[
+            {"name":"one","assets":[{"file":"a.txt"}]},
+            {"name":"two","assets":[{"file":"b.txt"}]},
+            {"name":"three","assets":[{"file":"c.txt"}]}]})");
+        Publish(engine::Application::streamingAssetsPath());  // the package: its Android/ is PackageDir()
+        GameLogic::VersionManager::Instance()->InitVersions();
+    }
+
     // Runs the update to its end, pressing the start action when it is offered and saving the
     // version on success, as the update screen does; the states other than progress, in order.
     std::vector<State> Run() {

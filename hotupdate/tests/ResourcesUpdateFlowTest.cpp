@@ -29,16 +29,7 @@ class ResourcesUpdateFlowTest : public PublishedServerTest {
 protected:
     void SetUp() override {
         PublishedServerTest::SetUp();
-        // Version 1: in the package and on the server.
-        Content("a.txt", "alpha");
-        Content("b.txt", "beta");
-        Content("c.txt", "gamma");
-        Manifest(R"({"firstPackage":["one"],"bundles":[
-            {"name":"one","assets":[{"file":"a.txt"}]},
-            {"name":"two","assets":[{"file":"b.txt"}]},
-            {"name":"three","assets":[{"file":"c.txt"}]}]})");
-        Publish(engine::Application::streamingAssetsPath());  // the package: its Android/ is PackageDir()
-        GameLogic::VersionManager::Instance()->InitVersions();
+        PublishVersionOne();
     }
     void TearDown() override {
         ResUpdate::FreeSpaceCheck::availableBytes.Reset();

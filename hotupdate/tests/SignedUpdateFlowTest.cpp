@@ -42,15 +42,7 @@ protected:
         ASSERT_TRUE(key->WriteTo(root_ / "keys", false, &exists, &error)) << error;
         signing.signKey = root_ / "keys" / UpdateSigningKey::PRIVATE_FILE;
 
-        Content("a.txt", "alpha");
-        Content("b.txt", "beta");
-        Content("c.txt", "gamma");
-        Manifest(R"({"firstPackage":["one"],"bundles":[
-            {"name":"one","assets":[{"file":"a.txt"}]},
-            {"name":"two","assets":[{"file":"b.txt"}]},
-            {"name":"three","assets":[{"file":"c.txt"}]}]})");
-        Publish(engine::Application::streamingAssetsPath());
-        GameLogic::VersionManager::Instance()->InitVersions();
+        PublishVersionOne();
         firstList = Read((ServerFolder() / "files.bundle").string());
         UpdateSigningSettings::SetPublicKey(key->PublicKeyBase64());
     }

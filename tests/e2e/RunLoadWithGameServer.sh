@@ -7,15 +7,8 @@ set -euo pipefail
 marlin=$1 src=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 deploy=$src/samples/settings/deploy.json
-"$marlin" game-server --port 0 --deploy "$deploy" -q >"$work/server.out" 2>"$work/server.err" &
-server=$!
-trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true' EXIT
-for _ in $(seq 1 200); do
-  grep -q "listening on" "$work/server.out" 2>/dev/null && break
-  sleep 0.05
-done
-port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
-[ -n "$port" ] || { echo "the game server did not start"; cat "$work/server.err"; exit 1; }
+source "$(dirname "$0")/game_server_helpers.sh"
+start_game_server "$deploy" -q
 status=0
 "$marlin" load --server "127.0.0.1:$port" --clients 20 --ramp 0.5 --duration 3 --timeout 60 \
   --script "$src/samples/bots/login_bot.lua" --deploy "$deploy" --json "$work/load.json" >"$work/load.out" 2>&1 || status=$?

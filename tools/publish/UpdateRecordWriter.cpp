@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppConst.h"
+#include "app/DeploymentSettings.h"
 #include "app/FileUtil.h"
 #include "hotupdate/Sha256.h"
 #include "hotupdate/UpdateConfigs.h"
@@ -93,7 +94,7 @@ bool UpdateRecordWriter::Write(const UpdateSigningKey& key, const SigningOptions
 
 bool UpdateRecordWriter::TrustKeyInPackage(const fs::path& packageDir, const UpdateSigningKey& key,
                                            std::string* error) {
-    const fs::path path = packageDir / ResUpdate::UpdateSigningSettings::DEPLOY_FILE;
+    const fs::path path = packageDir / GameLogic::DeploymentSettings::DEPLOY_FILE;
     nlohmann::ordered_json deploy = nlohmann::ordered_json::object();
     std::error_code ec;
     if (fs::exists(path, ec)) {
