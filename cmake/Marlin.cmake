@@ -113,7 +113,7 @@ function(marlin_folder)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(MARLIN_TESTS AND test_sources)
     add_executable(${F_NAME}_tests ${test_sources})
-    target_link_libraries(${F_NAME}_tests PRIVATE ${F_NAME} ${F_TEST_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${F_NAME}_tests PRIVATE ${F_NAME} ${F_TEST_DEPS} test_support GTest::gtest GTest::gmock test_main)
     target_compile_definitions(${F_NAME}_tests PRIVATE
       MARLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MARLIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # Discovered tests take one label (a list does not survive discovery): the folder's name,

@@ -20,6 +20,7 @@
 #include "ui/MultiLanguageHelper.h"
 #include "ui/TextHelper.h"
 #include "ui/UiAssets.h"
+#include "ui/tests/ScratchEngine.h"
 
 namespace {
 
@@ -27,11 +28,8 @@ using engine::GameObject;
 
 class HelpersTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Engine::Reset(); }
-    void TearDown() override {
-        UiAssets::SetLoader(nullptr);
-        engine::Engine::Reset();
-    }
+    void TearDown() override { UiAssets::SetLoader(nullptr); }
+    marlin::testing::ScratchEngine engine_;
 };
 
 TEST_F(HelpersTest, CountUpShowsEachSecondThenTheClosingText) {

@@ -20,6 +20,7 @@
 #include "platform/engine/ui/Toggle.h"
 #include "ui/UiAssets.h"
 #include "ui/UiUtil.h"
+#include "ui/tests/ScratchEngine.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ using GameLogic::UiUtil;
 class UiUtilLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
         UiUtil::m_lan = 0;
         sink = engine::Debug::AddSink([this](engine::LogType type, const std::string& m) {
             if (type == engine::LogType::Error) errors.push_back(m);
@@ -40,12 +40,12 @@ protected:
         UiUtil::m_lan = 0;
         engine::PlayerPrefs::DeleteKey("multi_language");
         UiAssets::SetLoader(nullptr);
-        engine::Engine::Reset();
     }
     std::vector<std::string> Errors() {
         engine::Debug::DispatchPending();
         return errors;
     }
+    marlin::testing::ScratchEngine engine_;
     int sink = 0;
     std::vector<std::string> errors;
 };

@@ -25,6 +25,7 @@
 #include "ui/LongPressButton.h"
 #include "ui/UiAssets.h"
 #include "ui/UiUtil.h"
+#include "ui/tests/ScratchEngine.h"
 
 namespace {
 
@@ -33,15 +34,12 @@ using GameLogic::UiUtil;
 
 class UiUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        UiUtil::m_lan = 0;
-    }
+    void SetUp() override { UiUtil::m_lan = 0; }
     void TearDown() override {
         UiUtil::m_lan = 0;
         UiAssets::SetLoader(nullptr);
-        engine::Engine::Reset();
     }
+    marlin::testing::ScratchEngine engine_;
     // A script-like function that records what it receives.
     engine::CallablePtr Recorder() {
         return engine::MakeCallable([this](const engine::ValueArray& args) {
