@@ -13,6 +13,7 @@
 
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/ui/EventHandlers.h"
 
@@ -96,6 +97,50 @@ public:
     bool HasGlide() const { return glide_ != nullptr; }
 
     const char* TypeName() const override { return "LoopList"; }
+
+    static void Describe(auto& d) {
+        using L = LoopList;
+        d.Class("LoopList", "A horizontal carousel of recycled slots showing data entries 1..Count",
+                engine::BaseClass<engine::Behaviour>);
+        d.Enumeration("loopListType", "endless or one-directional",
+                      engine::Values<loopListType>{{"Loop", loopListType::Loop}, {"singleDir", loopListType::singleDir}});
+        d.Enumeration("EMoveToIndexType", "how a target index is reached in Loop mode",
+                      engine::Values<EMoveToIndexType>{{"orderLoop", EMoveToIndexType::orderLoop},
+                                                        {"shortDistance", EMoveToIndexType::shortDistance}});
+        d.Configured("item", "the template slot; its width is the slot width", &L::item);
+        d.Configured("content", "parent of the slots", &L::content);
+        d.Configured("_moveToIndexType", "how a target index is reached in Loop mode", &L::_moveToIndexType);
+        d.Configured("_LoopListType", "endless or one-directional", &L::_LoopListType);
+        d.Configured("viewCount", "number of visible slots", &L::viewCount);
+        d.Configured("_viewStartPos", "slot that shows data index 1 at creation", &L::_viewStartPos);
+        d.Configured("_moveSpeed", "content units per pointer pixel", &L::_moveSpeed);
+        d.Configured("_scaling", "scale of a slot exactly at the centre", &L::_scaling);
+        d.Configured("_offsetY", "extra height of a slot exactly at the centre", &L::_offsetY);
+        d.Configured("_itemChangeLineOffset", "narrows the scaling band on both sides, in slot widths",
+                     &L::_itemChangeLineOffset);
+        d.Configured("_leftChangePointValue", "left edge of the scaling band, in slot widths", &L::_leftChangePointValue);
+        d.Configured("_rightChangePointValue", "right edge of the scaling band, in slot widths", &L::_rightChangePointValue);
+        d.Configured("curve", "progress curve of the glide", &L::curve);
+        d.Configured("_singleMoveItemTargetTime", "glide time in seconds for one step", &L::_singleMoveItemTargetTime);
+        d.Configured("_moreItemMoveTargetTimeOffset", "extra glide seconds per further step",
+                     &L::_moreItemMoveTargetTimeOffset);
+        d.Configured("_canMoveItemOffsetX", "swipe length (scaled) that advances one slot; 0 disables",
+                     &L::_canMoveItemOffsetX);
+        d.ReadOnly("creatCount", "number of slots", &L::creatCount);
+        d.ReadOnly("_Count", "number of data entries", &L::_Count);
+        d.ReadOnly("leftIndex", "data index at the left end", &L::leftIndex);
+        d.ReadOnly("rightIndex", "data index at the right end", &L::rightIndex);
+        d.ReadOnly("centerObjListIndex", "slot index of the centre slot", &L::centerObjListIndex);
+        d.ReadOnly("centerXPos", "centre line, in content coordinates", &L::centerXPos);
+        d.ReadOnly("isMoveing", "a glide is running", &L::isMoveing);
+        d.ReadOnly("isCanEndDrag", "a drag began and has not ended", &L::isCanEndDrag);
+        d.Property("MoveToIndexType", "orderLoop for a singleDir list, else _moveToIndexType; writing sets _moveToIndexType",
+                   &L::MoveToIndexType, &L::set_MoveToIndexType);
+        d.Method("MoveList", "shifts every slot by -_moveSpeed * x content units and recycles", &L::MoveList);
+        d.Method("MoveToIndexImmediately", "re-numbers the slots so data index comes to the centre, without gliding",
+                 &L::MoveToIndexImmediately);
+        d.Method("Refresh", "calls the fill callback for every slot (index 0: only slots showing 0)", &L::Refresh);
+    }
 
 private:
     void CreatItem();

@@ -43,35 +43,11 @@ bool SetFloat(float& field, const Value& v) {
     return true;
 }
 
-void RegisterLoopList() {
-    ComponentRegistry::Register<LoopList>("LoopList")
-        .Field("viewCount", [](LoopList& l, const Value& v) { return SetInt<LoopList>(l.viewCount, v); },
-               [](const LoopList& l) { return Value(l.viewCount); })
-        .Field("_viewStartPos", [](LoopList& l, const Value& v) { return SetInt<LoopList>(l._viewStartPos, v); },
-               [](const LoopList& l) { return Value(l._viewStartPos); })
-        .Field("_moveSpeed", [](LoopList& l, const Value& v) { return SetFloat<LoopList>(l._moveSpeed, v); },
-               [](const LoopList& l) { return Value(l._moveSpeed); })
-        .Field("_scaling", [](LoopList& l, const Value& v) { return SetFloat<LoopList>(l._scaling, v); },
-               [](const LoopList& l) { return Value(l._scaling); })
-        .Field("_offsetY", [](LoopList& l, const Value& v) { return SetFloat<LoopList>(l._offsetY, v); },
-               [](const LoopList& l) { return Value(l._offsetY); })
-        .Field("_canMoveItemOffsetX",
-               [](LoopList& l, const Value& v) { return SetInt<LoopList>(l._canMoveItemOffsetX, v); },
-               [](const LoopList& l) { return Value(l._canMoveItemOffsetX); })
-        .Field("_LoopListType",
-               [](LoopList& l, const Value& v) {
-                   if (!v.IsNumber()) return false;
-                   l._LoopListType = static_cast<LoopList::loopListType>(static_cast<int>(v.AsDouble()) == 1);
-                   return true;
-               },
-               [](const LoopList& l) { return Value(static_cast<int>(l._LoopListType)); });
-}
-
 // The event and world cameras the UI converts points through, so screens and scripts can make them.
 }  // namespace
 
 void RegisterUiComponentTypes() {
-    RegisterLoopList();
+    ComponentRegistry::Register<LoopList>();
     ComponentRegistry::Register<JoyStick>("JoyStick");
     ComponentRegistry::Register<RadarChart>("RadarChart");
     ComponentRegistry::Register<PolygonImage>("PolygonImage");

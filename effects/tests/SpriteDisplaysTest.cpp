@@ -113,12 +113,12 @@ TEST_F(SpriteDisplaysTest, CurvesComeFromContent) {
     };
     AnimationCurveContainer container;
     const Value two(ValueArray{Value(ValueArray{key({0, 0}), key({2, 4})}), Value(ValueArray{key({0, 1, 0, 0})})});
-    ASSERT_TRUE(field->set(container, two));
+    ASSERT_TRUE(field->Set(container, two));
     ASSERT_EQ(container.AnimDatas.size(), 2u);
     EXPECT_EQ(container.AnimDatas[0]->length(), 2);
     EXPECT_FLOAT_EQ(container.AnimDatas[1]->Evaluate(5), 1);
     const Value bad[] = {Value(ValueArray{Value(ValueArray{key({0})})}), Value(ValueArray{key({0, 1})}), Value(3)};
-    for (const auto& value : bad) EXPECT_FALSE(field->set(container, value));
+    for (const auto& value : bad) EXPECT_FALSE(field->Set(container, value));
     EXPECT_EQ(container.AnimDatas.size(), 2u) << "a refused value keeps the curves";
     const Value back = field->get(container);
     ASSERT_EQ(back.AsArray().size(), 2u);

@@ -59,6 +59,52 @@ ComponentRegistry::TypeInfo& ComponentRegistry::Add(std::string name, std::type_
     return *slot;
 }
 
+namespace {
+// The described class and its described bases, the class itself first.
+std::vector<const ClassDescription*> DescriptionChain(const ClassDescription& description) {
+    std::vector<const ClassDescription*> chain{&description};
+    while (chain.size() < 32 && !chain.back()->base.empty()) {
+        const auto* base = ClassCatalog::Find(chain.back()->base);
+        if (!base) break;
+        chain.push_back(base);
+    }
+    return chain;
+}
+
+void AddMember(ComponentRegistry::TypeInfo& info, const ClassDescription& owner, const MemberDescription& m) {
+    auto view = owner.fromComponent;
+    if (!view) return;
+    if (IsWritable(m.kind) && m.access.set && !info.FindField(m.name)) {
+        ComponentRegistry::FieldInfo field;
+        field.member = &m;
+        field.reference = m.access.reference;
+        field.set = [view, set = m.access.set](Component& c, const Value& v, std::string* why) {
+            void* self = view(c);
+            return self && set(self, v, why);
+        };
+        if (m.access.get)
+            field.get = [view, get = m.access.get](const Component& c) {
+                void* self = view(const_cast<Component&>(c));
+                return self ? get(self) : Value();
+            };
+        info.fields[m.name] = std::move(field);
+    } else if (m.kind == MemberKind::Event && m.addListener && !info.FindEvent(m.name)) {
+        info.events[m.name] = m.addListener;
+    } else if (m.kind == MemberKind::Method && m.callFromContent && !info.FindMethod(m.name)) {
+        info.methods[m.name] = m.callFromContent;
+    }
+}
+}  // namespace
+
+const ComponentRegistry::TypeInfo& ComponentRegistry::AddDescribed(const ClassDescription& description, std::type_index type,
+                                                                   Factory create) {
+    TypeInfo& info = Add(description.name, type, std::move(create));
+    info.description = &description;
+    for (const auto* cls : DescriptionChain(description))
+        for (const auto& m : cls->members) AddMember(info, *cls, m);
+    return info;
+}
+
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(std::string_view name) {
     EnsureBuiltInTypes();
     auto it = S().byName.find(name);

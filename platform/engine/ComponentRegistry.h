@@ -1,14 +1,13 @@
 #pragma once
-// Component types by name, for prefabs and object copies: a factory and named fields, each
-// with a setter taking a Value (from the prefab's JSON) and an optional getter (used to copy
-// the field when an object is instantiated from another). Registration normally happens at
-// start-up; main thread only. A type may also name its widget events, to which content wires
-// listeners, and the methods such a listener may call (a button's click calling a behaviour's
-// receiver, configured in a prefab rather than in script code).
+// Component types by name, for prefabs, object copies, the publisher's checks and the object
+// dump: a factory and the type's members as its description gives them (platform/engine/
+// ClassDescription.h): fields set from a prefab's value, widget events content wires
+// listeners to, and the methods such a listener may call. A type is registered from its
+// class's `Describe`, so prefabs, scripts and the API reference see the same members:
 //
-//   ComponentRegistry::Register<Button>("Button")
-//       .Field("interactable", [](Button& b, const Value& v) { b.interactable = v.AsBool(); return v.IsBool(); },
-//                              [](const Button& b) { return Value(b.interactable); });
+//   ComponentRegistry::Register<Button>();   // Button::Describe names it and its members
+//
+// Registration normally happens at start-up; main thread only.
 
 #include <functional>
 #include <map>
@@ -18,6 +17,8 @@
 #include <typeindex>
 #include <utility>
 
+#include "platform/engine/CatalogDescriber.h"
+#include "platform/engine/ClassDescription.h"
 #include "platform/engine/Value.h"
 
 namespace engine {
@@ -26,14 +27,22 @@ class Component;
 
 class ComponentRegistry {
 public:
-    // Returns false when the value does not fit the field (wrong type, out of range).
-    using Setter = std::function<bool(Component&, const Value&)>;
+    // Returns false when the value does not fit the field (wrong type, out of range, unknown
+    // enumeration name), with *why (when given) saying what was expected.
+    using Setter = std::function<bool(Component&, const Value&, std::string* why)>;
     using Getter = std::function<Value(const Component&)>;
     using Factory = std::function<std::shared_ptr<Component>()>;
 
     struct FieldInfo {
         Setter set;
         Getter get;  // may be empty: the field is not copied by Instantiate
+        // The field names another object: a prefab writes its path, and `set` takes the object.
+        bool reference = false;
+        const MemberDescription* member = nullptr;  // its description, for described types
+        bool Set(Component& c, const Value& v, std::string* why = nullptr) const {
+            std::string ignored;
+            return set(c, v, why ? why : &ignored);
+        }
     };
     // Adds `call` as a listener of one of the component's events (the event's own arguments
     // are not passed on).
@@ -48,6 +57,7 @@ public:
         std::map<std::string, FieldInfo, std::less<>> fields;
         std::map<std::string, EventHook, std::less<>> events;
         std::map<std::string, Method, std::less<>> methods;
+        const ClassDescription* description = nullptr;  // null for types registered field by field
         const FieldInfo* FindField(std::string_view field) const;
         const EventHook* FindEvent(std::string_view event) const;
         const Method* FindMethod(std::string_view method) const;
@@ -60,7 +70,11 @@ public:
         Builder& Field(std::string name, std::function<bool(T&, const Value&)> set,
                        std::function<Value(const T&)> get = {}) {
             FieldInfo field;
-            field.set = [set = std::move(set)](Component& c, const Value& v) { return set(static_cast<T&>(c), v); };
+            field.set = [set = std::move(set)](Component& c, const Value& v, std::string* why) {
+                if (set(static_cast<T&>(c), v)) return true;
+                *why = "the value does not fit";
+                return false;
+            };
             if (get) field.get = [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); };
             info_->fields[std::move(name)] = std::move(field);
             return *this;
@@ -82,7 +96,17 @@ public:
         TypeInfo* info_;
     };
 
-    // Registers T under name (replacing an earlier registration of that name).
+    // Registers T from its description, under the description's short name (replacing an
+    // earlier registration of that name): the fields, events and methods of T and its
+    // described bases.
+    template <class T>
+    static const TypeInfo& Register() {
+        const ClassDescription& description = DescribeClass<T>();
+        return AddDescribed(description, typeid(T),
+                            [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); });
+    }
+
+    // Registers T under name field by field (replacing an earlier registration of that name).
     template <class T>
     static Builder<T> Register(std::string name) {
         return Builder<T>(Add(std::move(name), typeid(T), [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); }));
@@ -93,6 +117,7 @@ public:
 
 private:
     static TypeInfo& Add(std::string name, std::type_index type, Factory create);
+    static const TypeInfo& AddDescribed(const ClassDescription& description, std::type_index type, Factory create);
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "platform/engine/GameObject.h"
 
+#include <map>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <typeinfo>
 
@@ -159,8 +162,21 @@ bool GameObject::SendMessage(std::string_view method, const std::string& arg) {
 }
 
 namespace {
+// A copied field that names an object: set once the whole tree is copied, to the copy of that
+// object when it lies inside the copied tree (a list's template slot), else to the object itself.
+struct CopiedReference {
+    std::shared_ptr<Component> component;
+    const ComponentRegistry::FieldInfo* field;
+    std::string fieldName;
+    Value original;
+};
+struct TreeCopy {
+    std::vector<CopiedReference> references;
+    std::map<const GameObject*, GameObject*> copies;
+};
+
 // Copies one object (without its children) as an inactive child of parent; false on failure.
-bool CopyObject(const GameObject& from, GameObject& to) {
+bool CopyObject(const GameObject& from, GameObject& to, TreeCopy& tree) {
     to.set_tag(from.tag());
     to.set_layer(from.layer());
     to.transform()->set_localPosition(from.transform()->localPosition());
@@ -179,7 +195,11 @@ bool CopyObject(const GameObject& from, GameObject& to) {
         if (!copy) return false;
         for (const auto& [fieldName, field] : info->fields) {
             if (!field.get) continue;
-            if (!field.set(*copy, field.get(*c))) {
+            if (field.reference) {
+                tree.references.push_back({copy, &field, fieldName, field.get(*c)});
+                continue;
+            }
+            if (!field.Set(*copy, field.get(*c))) {
                 Debug::LogError("Instantiate: field '" + fieldName + "' of " + info->name + " could not be copied");
                 return false;
             }
@@ -191,13 +211,29 @@ bool CopyObject(const GameObject& from, GameObject& to) {
     return true;
 }
 
-bool CopyTree(const GameObject& from, GameObject& to) {
-    if (!CopyObject(from, to)) return false;
+bool CopyTree(const GameObject& from, GameObject& to, TreeCopy& tree) {
+    tree.copies[&from] = &to;
+    if (!CopyObject(from, to, tree)) return false;
     for (const auto& child : from.transform()->childObjects()) {
         auto copy = GameObject::Create(child->name());
         copy->transform()->SetParent(to.transform(), false);
         copy->SetActive(child->activeSelf());
-        if (!CopyTree(*child, *copy)) return false;
+        if (!CopyTree(*child, *copy, tree)) return false;
+    }
+    return true;
+}
+
+bool SetCopiedReferences(const TreeCopy& tree) {
+    for (const auto& ref : tree.references) {
+        Value target = ref.original;
+        if (auto original = ref.original.AsRef().As<GameObject>()) {
+            auto it = tree.copies.find(original.get());
+            if (it != tree.copies.end()) target = Value::FromObject(it->second->SharedFromThis());
+        }
+        if (!ref.field->Set(*ref.component, target)) {
+            Debug::LogError("Instantiate: field '" + ref.fieldName + "' could not be copied");
+            return false;
+        }
     }
     return true;
 }
@@ -215,7 +251,8 @@ std::shared_ptr<GameObject> GameObject::Instantiate(const std::shared_ptr<GameOb
         Object::DestroyImmediate(copy);
         return nullptr;
     }
-    if (!CopyTree(*original, *copy)) {
+    TreeCopy tree;
+    if (!CopyTree(*original, *copy, tree) || !SetCopiedReferences(tree)) {
         Object::DestroyImmediate(copy);
         return nullptr;
     }

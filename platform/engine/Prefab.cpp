@@ -123,7 +123,10 @@ private:
             } else if (key == "fields") {
                 if (!value.is_object()) return Fail(where, componentSpec.type + ": \"fields\" must be an object");
                 for (const auto& [field, fieldValue] : value.items()) {
-                    if (!info->FindField(field)) return Fail(where, "unknown field '" + field + "' of component type '" + componentSpec.type + "'");
+                    const auto* fieldInfo = info->FindField(field);
+                    if (!fieldInfo) return Fail(where, "unknown field '" + field + "' of component type '" + componentSpec.type + "'");
+                    if (fieldInfo->reference && !fieldValue.is_string() && !fieldValue.is_null())
+                        return Fail(where, componentSpec.type + "." + field + ": the path of an object in the prefab expected");
                     Value converted;
                     if (!ToValue(fieldValue, 0, converted))
                         return Fail(where, componentSpec.type + "." + field + ": the value nests deeper than " +
@@ -199,7 +202,18 @@ struct PendingListener {
     const ComponentRegistry::TypeInfo* sourceType;
     const Prefab::ListenerConfig* config;
 };
-using PendingListeners = std::vector<PendingListener>;
+// A field naming another object of the prefab by its path, set once the whole tree stands.
+struct PendingReference {
+    std::shared_ptr<Component> component;
+    const ComponentRegistry::TypeInfo* type;
+    std::string field;
+    std::string path;
+    std::string objectName;
+};
+struct Pending {
+    std::vector<PendingListener> listeners;
+    std::vector<PendingReference> references;
+};
 
 void ApplyNode(const Prefab::Node& node, GameObject& go) {
     go.set_tag(node.tag);
@@ -209,7 +223,7 @@ void ApplyNode(const Prefab::Node& node, GameObject& go) {
     go.transform()->set_localScale(node.scale);
 }
 
-bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string& prefabName, PendingListeners& pending) {
+bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string& prefabName, Pending& pending) {
     for (const auto& componentSpec : node.components) {
         const auto* info = ComponentRegistry::Find(componentSpec.type);
         if (!info) {
@@ -221,18 +235,23 @@ bool BuildComponents(const Prefab::Node& node, GameObject& go, const std::string
         if (auto b = std::dynamic_pointer_cast<Behaviour>(component)) b->set_enabled(componentSpec.enabled);
         for (const auto& [field, value] : componentSpec.fields) {
             const auto* fieldInfo = info->FindField(field);
-            if (!fieldInfo || !fieldInfo->set(*component, value)) {
+            if (fieldInfo && fieldInfo->reference && value.IsString()) {
+                pending.references.push_back({component, info, field, value.AsString(), go.name()});
+                continue;
+            }
+            std::string why;
+            if (!fieldInfo || !fieldInfo->Set(*component, value, &why)) {
                 Debug::LogError("Prefab '" + prefabName + "': " + go.name() + ": field '" + field + "' of " + componentSpec.type +
-                                " refused its value (" + value.TypeName() + ")");
+                                " refused its value (" + value.TypeName() + (why.empty() ? "" : ": " + why) + ")");
                 return false;
             }
         }
-        for (const auto& listener : componentSpec.listeners) pending.push_back({component, info, &listener});
+        for (const auto& listener : componentSpec.listeners) pending.listeners.push_back({component, info, &listener});
     }
     return true;
 }
 
-bool BuildChildren(const Prefab::Node& node, GameObject& go, const std::string& prefabName, PendingListeners& pending) {
+bool BuildChildren(const Prefab::Node& node, GameObject& go, const std::string& prefabName, Pending& pending) {
     for (const auto& childNode : node.children) {
         auto child = GameObject::Create(childNode.name);
         child->transform()->SetParent(go.transform(), false);
@@ -261,8 +280,23 @@ std::shared_ptr<Component> ComponentOfType(GameObject& go, const ComponentRegist
 
 // Wires each listener to its target component's method. The listener holds its target and
 // argument weakly: the tree owns them, and a destroyed target is simply not called.
-bool WireListeners(GameObject& root, const PendingListeners& pending, const std::string& prefabName) {
-    for (const auto& [source, sourceType, config] : pending) {
+bool SetReferences(GameObject& root, const Pending& pending, const std::string& prefabName) {
+    for (const auto& ref : pending.references) {
+        GameObject* target = ObjectAt(root, ref.path);
+        std::string why = "no object at '" + ref.path + "'";
+        const auto* field = ref.type->FindField(ref.field);
+        if (!target || !field || !field->Set(*ref.component, Value::FromObject(target->SharedFromThis()), &why)) {
+            Debug::LogError("Prefab '" + prefabName + "': " + ref.objectName + ": field '" + ref.field + "' of " + ref.type->name +
+                            ": " + why);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WireListeners(GameObject& root, const Pending& pendingAll, const std::string& prefabName) {
+    if (!SetReferences(root, pendingAll, prefabName)) return false;
+    for (const auto& [source, sourceType, config] : pendingAll.listeners) {
         const std::string where = "Prefab '" + prefabName + "': " + sourceType->name + "." + config->event + ": ";
         const auto* targetType = ComponentRegistry::Find(config->component);
         const auto* method = targetType ? targetType->FindMethod(config->method) : nullptr;
@@ -332,7 +366,7 @@ std::shared_ptr<GameObject> Prefab::Instantiate(Transform* parent) const {
     bool ok = !parent || go->transform()->SetParent(parent, false);
     if (ok) {
         ApplyNode(root_, *go);
-        PendingListeners pending;
+        Pending pending;
         ok = BuildComponents(root_, *go, name(), pending) && BuildChildren(root_, *go, name(), pending) &&
              WireListeners(*go, pending, name());
     }

@@ -205,14 +205,14 @@ TEST_F(CameraMatricesTest, RendererAndProjectorFieldsFromContent) {
         {"negative size", box(std::nullopt, numbers({-1, 2, 2})), false},
         {"an array", numbers({1, 2, 3}), false},
     };
-    for (const auto& row : rows) EXPECT_EQ(bounds->set(renderer, row.value), row.accepted) << row.what;
+    for (const auto& row : rows) EXPECT_EQ(bounds->Set(renderer, row.value), row.accepted) << row.what;
     ExpectNear(renderer.localBounds.extents, {2, 0, 0.5f}, "the last accepted box");
 
     const auto* projector = ComponentRegistry::Find("Projector");
     ASSERT_NE(projector, nullptr);
     Projector p;
-    EXPECT_TRUE(projector->FindField("farClipPlane")->set(p, Value(250)));
-    EXPECT_FALSE(projector->FindField("orthographic")->set(p, Value(1)));
+    EXPECT_TRUE(projector->FindField("farClipPlane")->Set(p, Value(250)));
+    EXPECT_FALSE(projector->FindField("orthographic")->Set(p, Value(1)));
     EXPECT_FLOAT_EQ(p.farClipPlane, 250);
 }
 
