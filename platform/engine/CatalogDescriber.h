@@ -29,6 +29,9 @@ void AddDescribedEnumeration(std::type_index type, const EnumerationDescription&
 std::string EnumerationExpected(const EnumerationDescription& enumeration);
 
 template <class T>
+const ClassDescription& DescribeClass();
+
+template <class T>
 class CatalogDescriber {
 public:
     static ClassDescription Read() {
@@ -45,8 +48,12 @@ public:
         out_.name = dot == std::string::npos ? out_.fullName : out_.fullName.substr(dot + 1);
         out_.nameSpace = dot == std::string::npos ? "" : out_.fullName.substr(0, dot);
         out_.description = std::string(description);
-        if constexpr (!std::is_void_v<B>) out_.base = BaseName<B>();
-        out_.isComponent = std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
+        if constexpr (!std::is_void_v<B>) {
+            // The base first, so its members reach this class's prefab fields whatever the order
+            // of registration.
+            if constexpr (requires(CatalogDescriber<B>& base) { B::Describe(base); }) DescribeClass<B>();
+            out_.base = BaseName<B>();
+        }
         if constexpr (std::is_base_of_v<Component, T>)
             out_.fromComponent = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
     }
@@ -60,6 +67,22 @@ public:
         AddDescribedEnumeration(typeid(E), e);
         out_.enumerations.push_back(std::move(e));
     }
+
+    // An enumeration scripts find in the class's namespace (engine.LogType) rather than in
+    // the class table.
+    template <class E>
+    void NamespaceEnumeration(std::string_view name, std::string_view description, const Values<E>& values) {
+        Enumeration(name, description, values);
+        out_.enumerations.back().inNamespace = true;
+    }
+    // "New(...)", also reached by calling the class table; each factory returns std::shared_ptr<T>.
+    template <class... F>
+    void Factory(std::string_view description, F...) {
+        Add("New", MemberKind::StaticFunction, description, Signatures<F...>(false));
+    }
+    // The text tostring() gives an object (scripts only).
+    template <class F>
+    void ToString(F) {}
 
     template <class M, class C>
     void Configured(std::string_view name, std::string_view description, M C::*member) {

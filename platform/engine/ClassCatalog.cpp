@@ -36,6 +36,11 @@ const ClassDescription* ClassCatalog::Find(std::string_view name) {
     return shortMatches == 1 ? byShortName : nullptr;
 }
 
+void ClassCatalog::MarkAsComponentType(const ClassDescription& description) {
+    for (auto& entry : Entries())
+        if (entry.get() == &description) entry->isComponent = true;
+}
+
 std::vector<const ClassDescription*> ClassCatalog::All() {
     std::vector<const ClassDescription*> all;
     for (const auto& entry : Entries()) all.push_back(entry.get());

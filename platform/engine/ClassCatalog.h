@@ -18,6 +18,8 @@ public:
     static const ClassDescription& Add(ClassDescription description);
     // By full name ("GameLogic.Util") or, when unambiguous, by short name ("Util").
     static const ClassDescription* Find(std::string_view name);
+    // Marks a stored class as a component type (the component registry does, on registering it).
+    static void MarkAsComponentType(const ClassDescription& description);
     // In order of full name.
     static std::vector<const ClassDescription*> All();
     // A member of the class or of one of its described bases.

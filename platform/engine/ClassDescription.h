@@ -38,6 +38,7 @@ struct EnumerationDescription {
     std::string name;
     std::string description;
     std::vector<std::pair<std::string, int64_t>> values;  // in declaration order
+    bool inNamespace = false;  // scripts find it beside the class, not in its table
 
     const std::string* NameOf(int64_t value) const;
     std::optional<int64_t> ValueOf(std::string_view name) const;
@@ -77,7 +78,7 @@ struct ClassDescription {
     std::string nameSpace;   // "GameLogic", "" for the global namespace
     std::string base;        // full name of the described base class, "" for none
     std::string description;
-    bool isComponent = false;  // a component type prefabs may hold
+    bool isComponent = false;  // registered as a component type prefabs may hold
     // For component classes: a component seen as this class (null when it is not one), the
     // object the members' access functions take.
     std::function<void*(Component&)> fromComponent;

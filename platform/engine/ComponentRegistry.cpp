@@ -100,6 +100,7 @@ const ComponentRegistry::TypeInfo& ComponentRegistry::AddDescribed(const ClassDe
                                                                    Factory create) {
     TypeInfo& info = Add(description.name, type, std::move(create));
     info.description = &description;
+    ClassCatalog::MarkAsComponentType(description);
     for (const auto* cls : DescriptionChain(description))
         for (const auto& m : cls->members) AddMember(info, *cls, m);
     return info;

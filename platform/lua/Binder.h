@@ -255,6 +255,13 @@ public:
         return *this;
     }
 
+    // A value (a table of constants, say) in the current namespace table.
+    Binder& AddValue(const std::string& name, const engine::Value& value) {
+        Stack<engine::Value>::Push(L(), core_.get(), value);
+        SetInNamespace(name);
+        return *this;
+    }
+
     lua_State* L() const { return core_->L(); }
     StateCore* core() const { return core_.get(); }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <functional>
+#include <vector>
 
 #include "platform/engine/CatalogDescriber.h"
 #include "platform/engine/DescribeTags.h"
@@ -36,6 +38,8 @@ public:
     }
     void Finish() {
         if (builder_) builder_->EndClass();
+        for (auto& add : namespaceEnumerations_) add();
+        namespaceEnumerations_.clear();
         if (inNamespace_) binder_.EndNamespace();
         builder_.reset();
         inNamespace_ = false;
@@ -47,6 +51,24 @@ public:
         engine::ValueObject table;
         for (const auto& [valueName, value] : values.list) table.Set(valueName, engine::Value(static_cast<int64_t>(value)));
         builder_->AddConstant(std::string(name), engine::Value(std::move(table)));
+    }
+    template <class E>
+    void NamespaceEnumeration(std::string_view name, std::string_view, const engine::Values<E>& values) {
+        // Added once the class is closed: the binder takes namespace members between classes.
+        namespaceEnumerations_.push_back([this, name = std::string(name), values] {
+            engine::ValueObject table;
+            for (const auto& [valueName, value] : values.list)
+                table.Set(valueName, engine::Value(static_cast<int64_t>(value)));
+            binder_.AddValue(name, engine::Value(std::move(table)));
+        });
+    }
+    template <class... F>
+    void Factory(std::string_view, F... fns) {
+        builder_->AddFactory(fns...);
+    }
+    template <class F>
+    void ToString(F fn) {
+        builder_->SetToString(fn);
     }
     template <class M, class C>
     void Configured(std::string_view name, std::string_view, M C::*member) {
@@ -111,6 +133,7 @@ public:
 private:
     Binder& binder_;
     std::optional<ClassBuilder<T>> builder_;
+    std::vector<std::function<void()>> namespaceEnumerations_;
     bool inNamespace_ = false;
 };
 

@@ -27,6 +27,7 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 
 const std::vector<CommandEntry>& CommandTable() {
     static const std::vector<CommandEntry> table = {
+        {"api", &AddApiCommand},
         {"game-server", &AddGameServerCommand},
         {"keygen", &AddKeygenCommand},
         {"load", &AddLoadCommand},
@@ -51,11 +52,10 @@ const CommandEntry* FindCommand(const std::string& name) {
     return nullptr;
 }
 
-std::string NearestCommand(const std::string& name) {
+std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {
     std::string best;
     size_t bestDistance = 0;
-    for (const CommandEntry& entry : CommandTable()) {
-        const std::string candidate = entry.name;
+    for (const std::string& candidate : candidates) {
         size_t distance = EditDistance(name, candidate);
         // A prefix ("pub") is as good as a near miss.
         if (candidate.starts_with(name) && !name.empty()) distance = std::min<size_t>(distance, 1);
@@ -65,7 +65,13 @@ std::string NearestCommand(const std::string& name) {
         }
     }
     const size_t limit = std::max<size_t>(2, name.size() / 2);
-    return bestDistance <= limit ? best : std::string();
+    return !best.empty() && bestDistance <= limit ? best : std::string();
+}
+
+std::string NearestCommand(const std::string& name) {
+    std::vector<std::string> names;
+    for (const CommandEntry& entry : CommandTable()) names.emplace_back(entry.name);
+    return NearestName(name, names);
 }
 
 }  // namespace marlin_cli

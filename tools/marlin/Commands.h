@@ -8,6 +8,7 @@ class App;
 
 namespace marlin_cli {
 
+CLI::App* AddApiCommand(CLI::App& cli);
 CLI::App* AddKeygenCommand(CLI::App& cli);
 CLI::App* AddNewCommand(CLI::App& cli);
 CLI::App* AddPublishCommand(CLI::App& cli);
