@@ -120,6 +120,31 @@ void NewTableWithBase(lua_State* L, int baseRef) {
     }
 }
 
+// A class table's __pairs: every member the class offers, static ones with their values,
+// instance methods as functions and instance properties as "property", bases included.
+const char* const CLASS_PAIRS = R"lua(
+local classTable, staticGetters, constants, methods, getters = ...
+local next, getmetatable, rawget = next, getmetatable, rawget
+local function walk(t, visit)
+  local depth = 0
+  while t and depth < 32 do
+    for k, v in next, t do visit(k, v) end
+    local mt = getmetatable(t)
+    t = mt and rawget(mt, "__index")
+    depth = depth + 1
+  end
+end
+return function()
+  local members = {}
+  for k, v in next, classTable do members[k] = v end
+  for k in next, staticGetters do members[k] = classTable[k] end
+  for k, v in next, constants do members[k] = v end
+  walk(methods, function(k, v) if members[k] == nil then members[k] = v end end)
+  walk(getters, function(k) if members[k] == nil then members[k] = "property" end end)
+  return next, members, nil
+end
+)lua";
+
 // Runs one of the access generators with `nargs` arguments on the stack; leaves index, newindex.
 bool Generate(lua_State* L, StateCore& core, const char* chunk, int nargs) {
     if (luaL_loadbuffer(L, chunk, std::char_traits<char>::length(chunk), "=binder") != 0) {
@@ -438,6 +463,25 @@ Binder& Binder::AddRawFunction(const std::string& name, lua_CFunction fn) {
     return *this;
 }
 
+namespace {
+void SetClassPairs(lua_State* L, const ClassInfo* cls, int table, int tableMt) {
+    if (luaL_loadbuffer(L, CLASS_PAIRS, std::char_traits<char>::length(CLASS_PAIRS), "=class pairs") != 0) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushvalue(L, table);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->staticGettersRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->constantsRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->methodsRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->gettersRef);
+    if (lua_pcall(L, 5, 1, 0) != 0) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_setfield(L, tableMt, "__pairs");
+}
+}  // namespace
+
 void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const ClassInfo* base, void* (*toBase)(void*),
                               engine::Object* (*asObject)(void*)) {
     lua_State* L = this->L();
@@ -515,6 +559,7 @@ void Binder::BeginClassTables(ClassInfo* cls, const std::string& name, const Cla
     }
     lua_pushstring(L, name.c_str());
     lua_setfield(L, tableMt, "__name");
+    SetClassPairs(L, cls, table, tableMt);
     lua_setmetatable(L, table);
     lua_pushvalue(L, table);
     cls->classTableRef = NewRef(L);

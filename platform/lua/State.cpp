@@ -22,6 +22,16 @@ std::atomic<uint64_t> nextGeneration{1};
 // reported and the rest still run.
 const char* const PRELUDE = R"lua(
 local handler, report = ...
+-- pairs() asks a table's __pairs first, as Lua 5.2 does: bound class tables list their members.
+do
+  local rawpairs, getmetatable, rawget, type = pairs, getmetatable, rawget, type
+  pairs = function(t)
+    local mt = getmetatable(t)
+    local custom = type(mt) == "table" and rawget(mt, "__pairs")
+    if custom then return custom(t) end
+    return rawpairs(t)
+  end
+end
 local xpcall, setmetatable = xpcall, setmetatable
 local Event = {}
 Event.__index = Event

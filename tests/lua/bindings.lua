@@ -83,3 +83,15 @@ T.fails(function() GameObject.SetActive(nil, true) end, "GameObject.SetActive")
 LuaManager.Instance:CallFunction("No.Such.Function", 1, 2)
 T.eq(LuaManager.Instance:CanUseLua(), true, "script host usable")
 print("bindings: ok")
+
+-- pairs() over a class table lists what the class offers: statics with their values, instance
+-- methods as functions, instance properties (inherited ones too) as "property".
+local members = {}
+for name, value in pairs(LoopList) do members[name] = value end
+T.eq(type(members.MoveList), "function", "pairs lists a method")
+T.eq(members.viewCount, "property", "pairs lists a field")
+T.eq(members.gameObject, "property", "pairs lists an inherited property")
+T.eq(members.loopListType.singleDir, 1, "pairs lists an enumeration with its values")
+local plain = 0
+for _ in pairs({a = 1, b = 2}) do plain = plain + 1 end
+T.eq(plain, 2, "plain tables iterate as before")
