@@ -12,9 +12,9 @@
 #include "platform/engine/ClassCatalog.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/NameSuggestion.h"
 #include "scripting/LuaManager.h"
 #include "tools/marlin/ApiReference.h"
-#include "tools/marlin/CommandTable.h"
 #include "tools/marlin/Commands.h"
 #include "tools/marlin/ExitStatus.h"
 #include "tools/marlin/OutputOptions.h"
@@ -57,7 +57,7 @@ int PrintApi(const ApiOptions& options) {
                 names.push_back(cls->fullName);
                 names.push_back(cls->name);
             }
-            const std::string nearest = NearestName(options.className, names);
+            const std::string nearest = engine::NameSuggestion::Nearest(options.className, names);
             std::fprintf(stderr, "marlin api: no class '%s'%s\n", options.className.c_str(),
                          nearest.empty() ? " (marlin api lists them)" : (". Did you mean '" + nearest + "'?").c_str());
             return EXIT_USAGE;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/NameSuggestion.h"
 #include "tools/marlin/CommandTable.h"
 #include "tools/marlin/ExitStatus.h"
 
@@ -30,9 +31,8 @@ void BuildCommandLine(CLI::App& cli) {
 }
 
 int UnknownCommand(const std::string& name) {
-    std::string message = "marlin: unknown subcommand '" + name + "'.";
-    const std::string nearest = NearestCommand(name);
-    if (!nearest.empty()) message += " Did you mean '" + nearest + "'?";
+    const std::string message =
+        "marlin: unknown subcommand '" + name + "'." + engine::NameSuggestion::Phrase(NearestCommand(name));
     std::fprintf(stderr, "%s\nRun 'marlin help' for the list of subcommands.\n", message.c_str());
     return EXIT_USAGE;
 }
@@ -62,6 +62,21 @@ void TakeArgumentsAfterFile(CLI::App& command, std::vector<std::string>& args, s
     }
 }
 
+// " Did you mean '--x'?" for each unexpected long option of `command` that is near one it has
+// (one-letter options are too short for a guess to mean anything).
+std::string OptionSuggestions(const CLI::App& command) {
+    std::vector<std::string> known;
+    for (const CLI::Option* option : command.get_options())
+        for (const std::string& name : option->get_lnames()) known.push_back("--" + name);
+    std::string hints;
+    for (const std::string& token : command.remaining()) {
+        if (!token.starts_with("--")) continue;
+        const std::string name = token.substr(0, token.find('='));
+        hints += engine::NameSuggestion::Phrase(engine::NameSuggestion::Nearest(name, known));
+    }
+    return hints;
+}
+
 int Parse(CLI::App& cli, std::vector<std::string> args) {
     // CLI11 takes the arguments in reverse order.
     std::reverse(args.begin(), args.end());
@@ -73,8 +88,14 @@ int Parse(CLI::App& cli, std::vector<std::string> args) {
         return cli.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
         std::string where = "marlin";
-        for (const CLI::App* sub : cli.get_subcommands()) where += std::string(" ") + sub->get_name();
-        std::fprintf(stderr, "%s: %s\nRun '%s --help' for usage.\n", where.c_str(), e.what(), where.c_str());
+        const CLI::App* command = &cli;
+        for (const CLI::App* sub : cli.get_subcommands()) {
+            where += std::string(" ") + sub->get_name();
+            command = sub;
+        }
+        const std::string hint = dynamic_cast<const CLI::ExtrasError*>(&e) ? OptionSuggestions(*command) : "";
+        std::fprintf(stderr, "%s: %s%s%s\nRun '%s --help' for usage.\n", where.c_str(), e.what(),
+                     hint.empty() ? "" : ".", hint.c_str(), where.c_str());
         return EXIT_USAGE;
     }
     return EXIT_SUCCESS_STATUS;

@@ -27,7 +27,5 @@ std::vector<std::string>& ArgumentsAfterFile();
 const CommandEntry* FindCommand(const std::string& name);
 // The nearest subcommand name by edit distance, or empty when none is close.
 std::string NearestCommand(const std::string& name);
-// The nearest of `candidates` by edit distance (a prefix counts as close), or empty.
-std::string NearestName(const std::string& name, const std::vector<std::string>& candidates);
 
 }  // namespace marlin_cli

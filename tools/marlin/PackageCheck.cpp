@@ -24,7 +24,7 @@ bool ScriptsFromBundles(const fs::path& settings) {
     std::ifstream in(settings, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    return marlin_publish::ContentCheck::CheckSettings(text.str()).luaBundleMode.value_or(false);
+    return marlin_publish::ContentCheck::CheckSettings(settings.string(), text.str()).luaBundleMode.value_or(false);
 }
 
 }  // namespace

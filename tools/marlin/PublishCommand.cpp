@@ -19,12 +19,14 @@ struct PublishCommandOptions {
     std::string content = ".";
     std::string out;
     std::string manifest;
+    bool strict = false;
     marlin_publish::ServerOutputOptions server;
     OutputOptions output;
 };
 
-// Prefabs are checked against the component types the client knows; the framework's own
-// (LuaBehaviour, EventTriggerListener, the UI components) register with their bindings.
+// Prefabs are checked against the component types the client knows, registered as the client
+// registers them: the root's seams, then the bindings, with which the framework's own
+// (LuaBehaviour, EventTriggerListener, the UI components) register.
 void RegisterComponentTypes() {
     App::InstallSeams();
     lua::State state;
@@ -43,6 +45,8 @@ CLI::App* AddPublishCommand(CLI::App& cli) {
         ->required();
     publish->add_option("--manifest", options->manifest, "Manifest file (default: <content>/publish.json)")
         ->check(CLI::ExistingFile);
+    publish->add_flag("--strict", options->strict,
+                      "Refuse content files that no manifest entry names (otherwise they are warned about)");
     publish->add_option("--server", options->server.serverDir,
                         "Resource-server root: also lay out <package-version>/Android/ there for the client");
     publish->add_option("--package-version", options->server.packageVersion, "Package version (a folder name)")
@@ -73,6 +77,7 @@ CLI::App* AddPublishCommand(CLI::App& cli) {
         publishOptions.contentDir = options->content;
         publishOptions.outDir = options->out;
         publishOptions.manifest = options->manifest;
+        publishOptions.strict = options->strict;
         publishOptions.server = options->server;
         publishOptions.quiet = options->output.Level() == Verbosity::Quiet;
         publishOptions.verbose = options->output.Level() == Verbosity::Verbose;

@@ -1,9 +1,14 @@
 #include "tools/publish/ContentCheck.h"
 
+#include <lua.hpp>
+
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
+#include "app/DeploymentSettings.h"
 #include "app/LogLevel.h"
-#include "platform/engine/Prefab.h"
+#include "platform/engine/NameSuggestion.h"
 #include "platform/engine/TextUtil.h"
 
 namespace marlin_publish {
@@ -12,6 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// ":<line>:<column>" of the byte the parser stopped at (counted from 1).
 std::string LineAndColumn(std::string_view text, size_t byte) {
     size_t line = 1;
     size_t column = 1;
@@ -23,7 +29,7 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
             ++column;
         }
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    return ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
 // The parser's message without its "[json.exception.parse_error.101] parse error at ...: " head.
@@ -60,36 +66,58 @@ bool ReadsAsBool(const Json& v, bool* out) {
 
 bool IsLevelName(const std::string& name) { return GameCore::ParseLogLevel(name).has_value(); }
 
+std::string NearestSettingKey(const std::string& key) {
+    std::vector<std::string> keys;
+    for (const SettingKey& k : SETTING_KEYS) keys.emplace_back(k.key);
+    return engine::NameSuggestion::Nearest(key, keys);
+}
+
 }  // namespace
 
-std::optional<std::string> ContentCheck::JsonError(std::string_view text) {
+std::optional<std::string> ContentCheck::JsonError(std::string_view file, std::string_view text) {
     try {
         const Json parsed = Json::parse(text.begin(), text.end());
         (void)parsed;
     } catch (const Json::parse_error& e) {
-        return LineAndColumn(text, e.byte) + ": " + ShortReason(e.what());
+        return std::string(file) + LineAndColumn(text, e.byte) + ": not valid JSON: " + ShortReason(e.what());
+    } catch (const Json::exception& e) {  // a number too large for a double, say
+        return std::string(file) + ": not valid JSON: " + ShortReason(e.what());
     }
     return std::nullopt;
 }
 
-std::optional<std::string> ContentCheck::PrefabError(std::string_view text) {
-    if (auto error = JsonError(text)) return "not valid JSON: " + *error;
-    std::string error;
-    if (engine::Prefab::Parse("check", text, &error)) return std::nullopt;
-    // "Prefab 'check': <object path>: <why>"
-    const std::string head = "Prefab 'check': ";
-    return error.starts_with(head) ? error.substr(head.size()) : error;
+std::optional<std::string> ContentCheck::LuaError(std::string_view file, std::string_view source) {
+    std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), &lua_close);
+    if (!state) return std::string(file) + ": cannot start LuaJIT to compile it";
+    // "@name" makes LuaJIT name the chunk by the content file, as "name:line: why".
+    const std::string chunkName = "@" + std::string(file);
+    if (luaL_loadbuffer(state.get(), source.data(), source.size(), chunkName.c_str()) == 0) return std::nullopt;
+    const char* message = lua_tostring(state.get(), -1);
+    return message ? std::string(message) : std::string(file) + ": does not compile";
 }
 
-ContentCheck::SettingsProblems ContentCheck::CheckSettings(std::string_view text) {
+std::optional<std::string> ContentCheck::UrlError(std::string_view url, std::string_view appended) {
+    const size_t scheme = url.starts_with("https://") ? 8 : url.starts_with("http://") ? 7 : 0;
+    if (scheme == 0) return "\"" + std::string(url) + "\" is not an absolute http:// or https:// URL";
+    if (!GameLogic::DeploymentSettings::IsUrlShape(url)) return "\"" + std::string(url) + "\" holds spaces or control characters";
+    const std::string_view rest = url.substr(scheme);
+    if (rest.empty() || rest.front() == '/') return "\"" + std::string(url) + "\" names no host";
+    if (!appended.empty() && !url.ends_with("/"))
+        return "\"" + std::string(url) + "\" lacks the final \"/\": the client appends names to it and would ask for \"" +
+               std::string(url) + std::string(appended) + "\"";
+    return std::nullopt;
+}
+
+ContentCheck::SettingsProblems ContentCheck::CheckSettings(std::string_view file, std::string_view text) {
     SettingsProblems problems;
-    if (auto error = JsonError(text)) {
-        problems.errors.push_back("not valid JSON: " + *error);
+    if (auto error = JsonError(file, text)) {
+        problems.errors.push_back(*error);
         return problems;
     }
+    const std::string at = std::string(file) + ": ";
     const Json json = Json::parse(text.begin(), text.end());
     if (!json.is_object()) {
-        problems.errors.push_back("must be one JSON object");
+        problems.errors.push_back(at + "must be one JSON object");
         return problems;
     }
     for (const auto& [key, value] : json.items()) {
@@ -98,7 +126,8 @@ ContentCheck::SettingsProblems ContentCheck::CheckSettings(std::string_view text
             if (key == k.key) known = &k;
         if (!known) {
             if (!key.starts_with("_") && key != "comment")
-                problems.warnings.push_back("key \"" + key + "\" is not a setting the client reads");
+                problems.warnings.push_back(at + "key \"" + key + "\" is not a setting the client reads" +
+                                            engine::NameSuggestion::Phrase(NearestSettingKey(key)));
             continue;
         }
         bool flag = false;
@@ -111,16 +140,30 @@ ContentCheck::SettingsProblems ContentCheck::CheckSettings(std::string_view text
                                    : known->kind == SettingKind::Number ? "a number"
                                                                         : "a log level name (All, Debug, Info, Warn, "
                                                                           "Error, Fatal, Off)";
-            problems.warnings.push_back("\"" + key + "\" should be " + expected + "; the client reads " +
+            problems.warnings.push_back(at + "\"" + key + "\" should be " + expected + "; the client reads " +
                                         value.dump() + " as its default");
         } else if (key == std::string("luaBundleMode")) {
             problems.luaBundleMode = flag;
+        } else if (key == std::string("isUpdate")) {
+            problems.isUpdate = flag;
         }
     }
     for (const SettingKey& k : SETTING_KEYS)
         if (!json.contains(k.key) && std::string(k.key) != "isOpenLog")
-            problems.warnings.push_back("key \"" + std::string(k.key) + "\" is missing (the client takes its default)");
+            problems.warnings.push_back(at + "key \"" + std::string(k.key) + "\" is missing (the client takes its default)");
     return problems;
+}
+
+std::vector<std::string> ContentCheck::UrlValueErrors(std::string_view file, std::string_view text) {
+    std::vector<std::string> errors;
+    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!json.is_object()) return errors;
+    for (const auto& [key, value] : json.items()) {
+        if (!key.ends_with("Url") || !value.is_string() || value.get<std::string>().empty()) continue;
+        if (auto problem = UrlError(value.get<std::string>(), ""))
+            errors.push_back(std::string(file) + ": \"" + key + "\": " + *problem);
+    }
+    return errors;
 }
 
 }  // namespace marlin_publish

@@ -12,9 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/NameSuggestion.h"
 #include "platform/engine/TextUtil.h"
 #include "resources/ResConfig.h"
 #include "resources/ResourcePathConfig.h"
+#include "tools/publish/ContentCheck.h"
 
 namespace marlin_publish {
 
@@ -70,12 +72,11 @@ private:
         }
         std::stringstream text;
         text << in.rdbuf();
-        try {
-            root = Json::parse(text.str());
-        } catch (const Json::exception& e) {  // syntax errors, and numbers too large for a double
-            Error("", std::string("not valid JSON: ") + e.what());
+        if (auto error = ContentCheck::JsonError(manifestPath_.string(), text.str())) {
+            diag_.errors.push_back(*error);
             return false;
         }
+        root = Json::parse(text.str());
         return true;
     }
 
@@ -85,7 +86,9 @@ private:
             const std::string& key = item.key();
             if (!key.empty() && key[0] == '_') continue;
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
-                Error(where, "unknown key \"" + key + "\"");
+                const std::vector<std::string> names(known.begin(), known.end());
+                Error(where, "unknown key \"" + key + "\"." +
+                                 engine::NameSuggestion::Phrase(engine::NameSuggestion::Nearest(key, names)));
             }
         }
     }

@@ -14,7 +14,9 @@
 #include "resources/ResConfig.h"
 #include "tools/publish/BundleWriter.h"
 #include "tools/publish/ContentCheck.h"
+#include "tools/publish/ContentFolderCheck.h"
 #include "tools/publish/PackageLayout.h"
+#include "tools/publish/PrefabCheck.h"
 
 namespace marlin_publish {
 
@@ -66,14 +68,15 @@ std::string GlobalConfigJson(const std::vector<std::string>& names) {
     return json.dump(1, '\t');
 }
 
-// Builds every bundle in memory and the table that indexes them; false on an unreadable source.
 // What the client would refuse of an asset's bytes, by its kind (the source extension).
-std::optional<std::string> CheckAssetContent(const ManifestAsset& asset, const std::string& bytes) {
-    if (asset.extension == ".prefab") return ContentCheck::PrefabError(bytes);
-    if (asset.extension == ".asset") {
-        if (auto error = ContentCheck::JsonError(bytes)) return "not valid JSON: " + *error;
-    }
-    return std::nullopt;
+std::vector<std::string> AssetContentProblems(const ManifestAsset& asset, const std::string& bytes) {
+    if (asset.extension == ".prefab") return PrefabCheck::Problems(asset.file, bytes);
+    std::optional<std::string> error;
+    if (asset.extension == ".asset" || asset.extension == ".json" || asset.extension == ".mixer")
+        error = ContentCheck::JsonError(asset.file, bytes);
+    else if (asset.extension == ".lua")
+        error = ContentCheck::LuaError(asset.file, bytes);
+    return error ? std::vector<std::string>{*error} : std::vector<std::string>{};
 }
 
 // The InitLuas list: the scripts folder's InitLuas.txt, else every module in name order.
@@ -119,6 +122,7 @@ bool PlanScripts(const PublishManifest& manifest, PlannedBundle& bundle, NameLis
     return true;
 }
 
+// Builds every bundle in memory and the table that indexes them; false on an unreadable source.
 bool Plan(const PublishManifest& manifest, const fs::path& manifestPath, std::vector<PlannedBundle>& plan,
           ResMgr::ResourcePathConfig& table, PublishReport& report) {
     NameList folders;
@@ -147,9 +151,9 @@ bool Plan(const PublishManifest& manifest, const fs::path& manifestPath, std::ve
                 report.diag.errors.push_back("cannot read " + (manifest.contentDir / asset.file).string());
                 return false;
             }
-            if (auto problem = CheckAssetContent(asset, bytes)) {
+            for (const std::string& problem : AssetContentProblems(asset, bytes)) {
                 report.diag.errors.push_back(manifestPath.string() + ": bundles[" + std::to_string(b) + "].assets[" +
-                                             std::to_string(a) + "]: " + asset.file + ": " + *problem);
+                                             std::to_string(a) + "]: " + problem);
                 ok = false;
             }
             plan.back().writer.Add(asset.name + asset.extension, std::move(bytes));
@@ -180,27 +184,6 @@ bool Plan(const PublishManifest& manifest, const fs::path& manifestPath, std::ve
     config.writer.Add(std::string(ResMgr::ResourcePathConfig::ASSET_NAME) + ".asset", table.ToJson());
     plan.push_back(std::move(config));
     return ok;
-}
-
-// The settings file must be one the client reads, and agree with how the scripts ship.
-void CheckSettings(const PublishManifest& manifest, const fs::path& manifestPath, PublishReport& report) {
-    if (manifest.settings.empty()) return;
-    const std::string file = (fs::path(manifest.settings) / "gameSetting.txt").generic_string();
-    std::string text;
-    if (!ReadWholeFile(manifest.contentDir / file, &text)) {
-        report.diag.errors.push_back("cannot read " + (manifest.contentDir / file).string());
-        return;
-    }
-    const auto problems = ContentCheck::CheckSettings(text);
-    for (const std::string& e : problems.errors) report.diag.errors.push_back(file + ": " + e);
-    for (const std::string& w : problems.warnings) report.diag.warnings.push_back(file + ": " + w);
-    if (!manifest.scripts.present || !problems.errors.empty()) return;
-    const bool fromBundles = problems.luaBundleMode.value_or(false);
-    if (fromBundles != manifest.scripts.inBundle)
-        report.diag.errors.push_back(
-            manifestPath.string() + ": scripts.mode: \"" + (manifest.scripts.inBundle ? "bundle" : "loose") + "\" but " +
-            file + " has luaBundleMode " + (fromBundles ? "true" : "false") + ": the client would look for " +
-            (fromBundles ? "script assets in the bundles" : "loose scripts in ManagedResources/~Lua"));
 }
 
 bool CopyFileAtomically(const fs::path& from, const fs::path& to, PublishReport& report) {
@@ -312,9 +295,13 @@ PublishReport Publish(const PublishOptions& options) {
                                            " is named like the platform folder; --out names the package, which "
                                            "receives " + PLATFORM_FOLDER + "/ itself");
         CheckSigning(options.server, report);
+        ContentFolderCheck folder(manifest, manifestPath, report.diag);
+        folder.CheckResourceUrl(options.server);
         std::vector<PlannedBundle> plan;
         const bool planned = Plan(manifest, manifestPath, plan, report.table, report);
-        CheckSettings(manifest, manifestPath, report);
+        folder.CheckScripts();
+        folder.CheckSettings(options.server);
+        folder.CheckUnlistedFiles(options.strict);
         if (!planned || !report.diag.errors.empty()) return report;
         const fs::path platformDir = options.outDir / PLATFORM_FOLDER;
         report.ok = WriteAll(plan, platformDir, report) && WriteSettings(manifest, platformDir, report) &&

@@ -23,6 +23,7 @@ struct PublishOptions {
     std::ostream* err = nullptr;     // errors and warnings; null: standard error
     bool quiet = false;              // no summary, only warnings and errors
     bool verbose = false;            // also every asset of every bundle
+    bool strict = false;             // content files no manifest entry names are errors, not warnings
     ServerOutputOptions server;      // file list, version records, resource-server folder
 };
 

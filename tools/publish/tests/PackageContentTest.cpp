@@ -10,21 +10,28 @@
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/TextAsset.h"
 #include "tests/support/ScratchFolder.h"
-#include "tools/publish/ContentCheck.h"
 #include "tools/publish/Publisher.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using marlin_publish::ContentCheck;
 using marlin_publish::PublishOptions;
 
 constexpr const char* SETTINGS_LOOSE = R"({"bundleMode": true, "luaBundleMode": false, "logLevel": "Info"})";
 
+// A component type with a method a widget's listener may call, as the client's behaviours have.
+struct Receiver : engine::Behaviour {};
+
 class GameFolder : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        engine::ComponentRegistry::Register<Receiver>("Receiver").Method("Hear", [](Receiver&, const engine::Value&) {});
+    }
+    static void TearDownTestSuite() { engine::ComponentRegistry::Unregister("Receiver"); }
     void SetUp() override {
         fs::remove_all(content());
         fs::remove_all(out());
@@ -47,11 +54,12 @@ protected:
         return R"({"settings": "settings", "scripts": {"folder": "scripts", "mode": ")" + mode + R"("},)" + extra +
                R"("bundles": [{"name": "ui/main", "assets": [{"file": "ui/P.prefab"}, {"file": "data/D.asset"}]}]})";
     }
-    int Run(const std::string& manifest) {
+    int Run(const std::string& manifest) { return Run(manifest, PublishOptions{content(), out(), {}, &out_, &err_}); }
+    int Run(const std::string& manifest, const PublishOptions& options) {
         Write("publish.json", manifest);
         out_.str("");
         err_.str("");
-        return marlin_publish::RunPublish(PublishOptions{content(), out(), {}, &out_, &err_});
+        return marlin_publish::RunPublish(options);
     }
     std::string ScriptAsset(const std::string& name) {
         auto bundle = engine::AssetBundle::LoadFromFile((out() / "Android/lua/scripts.bundle").string(), 0, 128);
@@ -73,25 +81,66 @@ struct ContentFault {
     std::vector<std::pair<std::string, std::string>> files;  // written before publishing
     std::string manifest;
     const char* mentions;
+    std::string resUrl = {};
+    bool strict = false;
 };
+
+// A panel whose button calls a receiver on the root, and a title text.
+std::string PanelPrefab(const std::string& rootComponents, const std::string& listener, const std::string& titleFields) {
+    return R"({"name": "P", "components": [)" + rootComponents + R"(], "children": [
+  {"name": "Title", "components": [{"type": "Text", "fields": {)" + titleFields + R"(}}]},
+  {"name": "Go", "components": [{"type": "Button", "events": {"onClick": [)" + listener + R"(]}}]}]})";
+}
+constexpr const char* RECEIVER = R"({"type": "Receiver"})";
+constexpr const char* TO_ROOT = R"({"target": "", "component": "Receiver", "method": "Hear"})";
 
 TEST_F(GameFolder, ContentFaultsAreErrorsWithTheirFileAndPlaceAndNothingIsWritten) {
     const std::vector<ContentFault> cases = {
+        {"manifest not JSON", {}, "{\n  \"bundles\": [,]}", "publish.json:2:15: not valid JSON"},
+        {"manifest key typo", {}, R"({"bundels": []})", "unknown key \"bundels\". Did you mean 'bundles'?"},
         {"prefab not JSON", {{"ui/P.prefab", "{\"name\": \"P\",\n  \"children\": [}"}}, Manifest(),
-         "publish.json: bundles[0].assets[0]: ui/P.prefab: not valid JSON: line 2, column 16"},
+         "publish.json: bundles[0].assets[0]: ui/P.prefab:2:16: not valid JSON"},
         {"unknown component type",
          {{"ui/P.prefab", R"({"name": "P", "children": [{"name": "Go", "components": [{"type": "Buton"}]}]})"}},
-         Manifest(), "bundles[0].assets[0]: ui/P.prefab: P/Go: unknown component type 'Buton'"},
+         Manifest(), "bundles[0].assets[0]: ui/P.prefab: P/Go: unknown component type 'Buton'. Did you mean 'Button'?"},
         {"unknown field", {{"ui/P.prefab", R"({"name": "P", "components": [{"type": "Image", "fields": {"colour": [1, 0, 0]}}]})"}},
-         Manifest(), "ui/P.prefab: P: unknown field 'colour' of component type 'Image'"},
+         Manifest(), "ui/P.prefab: P: unknown field 'colour' of component type 'Image'. Did you mean 'color'?"},
         {"unknown object key", {{"ui/P.prefab", R"({"name": "P", "chlidren": []})"}}, Manifest(),
          "ui/P.prefab: P: unknown key \"chlidren\""},
+        {"field of the wrong type", {{"ui/P.prefab", PanelPrefab(RECEIVER, TO_ROOT, R"("fontSize": "big")")}}, Manifest(),
+         "ui/P.prefab: P/Title: Text.fontSize: \"big\" refused"},
+        {"field out of range", {{"ui/P.prefab", PanelPrefab(RECEIVER, TO_ROOT, R"("alignment": 12)")}}, Manifest(),
+         "ui/P.prefab: P/Title: Text.alignment: 12 refused"},
+        {"listener target missing",
+         {{"ui/P.prefab", PanelPrefab(RECEIVER, R"({"target": "Nowhere", "component": "Receiver", "method": "Hear"})", "")}},
+         Manifest(), "ui/P.prefab: P/Go: Button.onClick: listener target 'Nowhere' is not an object of the prefab"},
+        {"listener target without the component", {{"ui/P.prefab", PanelPrefab("", TO_ROOT, "")}}, Manifest(),
+         "ui/P.prefab: P/Go: Button.onClick: the listener's target '' holds no Receiver in the prefab (one a script "
+         "adds at run time does not count"},
+        {"listener method typo",
+         {{"ui/P.prefab", PanelPrefab(RECEIVER, R"({"target": "", "component": "Receiver", "method": "Haer"})", "")}},
+         Manifest(), "P/Go: Button.onClick: unknown method 'Haer' of component type 'Receiver'. Did you mean 'Hear'?"},
         {"data asset not JSON", {{"data/D.asset", "{\n  \"rows\": [1, 2,\n}"}}, Manifest(),
-         "bundles[0].assets[1]: data/D.asset: not valid JSON: line 3, column 1"},
+         "bundles[0].assets[1]: data/D.asset:3:1: not valid JSON"},
+        {"script does not compile", {{"scripts/Logic/Game.lua", "Game = {}\nfunction Game.Open(\nend"}}, Manifest(),
+         "scripts/Logic/Game.lua:3: "},
         {"settings without gameSetting.txt", {}, R"({"settings": "data", "bundles": []})", "has no gameSetting.txt"},
         {"settings not JSON", {{"settings/gameSetting.txt", "{bundleMode: true}"}}, Manifest(),
-         "settings/gameSetting.txt: not valid JSON: line 1, column 2"},
+         "settings/gameSetting.txt:1:2: not valid JSON"},
         {"settings not an object", {{"settings/gameSetting.txt", "[true]"}}, Manifest(), "must be one JSON object"},
+        {"deploy.json not JSON", {{"settings/deploy.json", "{\"appKey\" 1}"}}, Manifest(),
+         "settings/deploy.json:1:11: not valid JSON"},
+        {"settings URL not absolute", {{"settings/deploy.json", R"({"gameVersionUrl": "example.com/v"})"}}, Manifest(),
+         "settings/deploy.json: \"gameVersionUrl\": \"example.com/v\" is not an absolute http:// or https:// URL"},
+        {"resource URL without the final slash", {}, Manifest(),
+         "--res-url: \"http://127.0.0.1:8080\" lacks the final \"/\": the client appends names to it and would ask for "
+         "\"http://127.0.0.1:80801.0/Android/guild.txt\"",
+         "http://127.0.0.1:8080"},
+        {"updates without a resource URL",
+         {{"settings/gameSetting.txt", R"({"luaBundleMode": false, "isUpdate": true})"}}, Manifest(),
+         "settings/gameSetting.txt: \"isUpdate\" is true but no resource URL is given (--res-url)"},
+        {"unnamed content file, strict", {{"ui/Forgotten.prefab", "{}"}}, Manifest(),
+         "ui/Forgotten.prefab: no entry of publish.json names this file", "", true},
         {"scripts without Main.lua", {{"scripts/Main.lua", ""}}, Manifest(), ""},  // placeholder, replaced below
         {"bundle mode against the settings", {}, Manifest("bundle"),
          "scripts.mode: \"bundle\" but settings/gameSetting.txt has luaBundleMode false"},
@@ -101,7 +150,8 @@ TEST_F(GameFolder, ContentFaultsAreErrorsWithTheirFileAndPlaceAndNothingIsWritte
         {"script bundle taken", {}, R"({"scripts": {"folder": "scripts", "bundle": "ui/main"}, "bundles": [{"name": "ui/main", "assets": []}]})",
          "\"ui/main\" is already a bundle of the manifest"},
         {"scripts folder outside", {}, R"({"scripts": {"folder": "../elsewhere"}, "bundles": []})", "inside the content folder"},
-        {"scripts key typo", {}, R"({"scripts": {"folder": "scripts", "mdoe": "loose"}, "bundles": []})", "unknown key \"mdoe\""},
+        {"scripts key typo", {}, R"({"scripts": {"folder": "scripts", "mdoe": "loose"}, "bundles": []})",
+         "unknown key \"mdoe\". Did you mean 'mode'?"},
     };
     for (const ContentFault& c : cases) {
         SetUp();
@@ -111,11 +161,28 @@ TEST_F(GameFolder, ContentFaultsAreErrorsWithTheirFileAndPlaceAndNothingIsWritte
             fs::remove(content() / "scripts/Main.lua");
             mentions = "has no Main.lua (the client runs Main.lua, then Logic/Game and Logic/SocketManager)";
         }
-        EXPECT_EQ(Run(c.manifest), 1) << c.what << ":\n" << err_.str();
+        PublishOptions options{content(), out(), {}, &out_, &err_};
+        options.server.resUrl = c.resUrl;
+        options.strict = c.strict;
+        EXPECT_EQ(Run(c.manifest, options), 1) << c.what << ":\n" << err_.str();
+        EXPECT_NE(err_.str().find("error: "), std::string::npos) << c.what;
         EXPECT_NE(err_.str().find(mentions), std::string::npos) << c.what << ":\n" << err_.str();
         EXPECT_NE(err_.str().find("nothing written"), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(out())) << c.what;
     }
+}
+
+TEST_F(GameFolder, TheSameContentPublishesOnceTheFaultsAreMended) {
+    Write("ui/P.prefab", PanelPrefab(RECEIVER, TO_ROOT, R"("fontSize": 24, "alignment": 4)"));
+    Write("settings/gameSetting.txt", R"({"luaBundleMode": false, "isUpdate": true})");
+    PublishOptions options{content(), out(), {}, &out_, &err_};
+    options.server.resUrl = "http://127.0.0.1:8080/";
+    EXPECT_EQ(Run(Manifest(), options), 0) << err_.str();
+    // Without --strict a file no entry names is only warned about.
+    Write("ui/Forgotten.prefab", "{}");
+    EXPECT_EQ(Run(Manifest(), options), 0) << err_.str();
+    EXPECT_NE(err_.str().find("warning: ui/Forgotten.prefab: no entry of publish.json names this file"), std::string::npos)
+        << err_.str();
 }
 
 TEST_F(GameFolder, LoosePackageHoldsTheSettingsTheScriptsAndAGeneratedInitLuas) {
@@ -155,25 +222,6 @@ TEST_F(GameFolder, SettingsTheClientWouldMisreadAreWarnedAbout) {
                                 "\"logLevel\" should be a log level name", "\"originLan\" should be a number",
                                 "key \"isUpdate\" is missing"})
         EXPECT_NE(err_.str().find(warning), std::string::npos) << warning << ":\n" << err_.str();
-}
-
-TEST(ContentCheckTest, JsonErrorsNameTheirLineAndColumn) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{}", ""},
-        {"[1, 2]", ""},
-        {"{\n  \"a\": 1,\n}", "line 3, column 1: "},
-        {"{\"a\": tru}", "line 1, column 10: "},  // where the parser stopped
-        {"", "line 1, column 1: "},
-    };
-    for (const auto& [text, expected] : cases) {
-        const auto error = ContentCheck::JsonError(text);
-        if (expected.empty()) {
-            EXPECT_FALSE(error) << text << ": " << *error;
-        } else {
-            ASSERT_TRUE(error) << text;
-            EXPECT_EQ(error->rfind(expected, 0), 0u) << text << ": " << *error;
-        }
-    }
 }
 
 }  // namespace
