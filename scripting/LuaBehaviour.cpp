@@ -30,13 +30,21 @@ bool LuaBehaviour::Fail(std::string message, std::string* error) {
     return false;
 }
 
-void LuaBehaviour::Awake() { Util::CallMethod(objectName(), "Awake", {ObjectValue(gameObject())}); }
+std::string LuaBehaviour::ModuleName() const {
+    static constexpr std::string_view kCopySuffix = "(Clone)";
+    std::string_view name = objectName();
+    // A copy awakes before any script can rename it; it is still the template's panel.
+    while (name.size() > kCopySuffix.size() && name.ends_with(kCopySuffix)) name.remove_suffix(kCopySuffix.size());
+    return std::string(name);
+}
 
-void LuaBehaviour::Start() { Util::CallMethod(objectName(), "Start", {}); }
+void LuaBehaviour::Awake() { Util::CallMethod(ModuleName(), "Awake", {ObjectValue(gameObject())}); }
 
-void LuaBehaviour::OnClick() { Util::CallMethod(objectName(), "OnClick", {}); }
+void LuaBehaviour::Start() { Util::CallMethod(ModuleName(), "Start", {}); }
 
-void LuaBehaviour::OnClickEvent(engine::GameObject* go) { Util::CallMethod(objectName(), "OnClick", {ObjectValue(go)}); }
+void LuaBehaviour::OnClick() { Util::CallMethod(ModuleName(), "OnClick", {}); }
+
+void LuaBehaviour::OnClickEvent(engine::GameObject* go) { Util::CallMethod(ModuleName(), "OnClick", {ObjectValue(go)}); }
 
 bool LuaBehaviour::AddClick(engine::GameObject* go, const engine::CallablePtr& f, std::string* error) {
     if (!go || !f) return true;
@@ -100,7 +108,7 @@ void LuaBehaviour::ClearClick() {
 }
 
 void LuaBehaviour::OnDestroy() {
-    std::string name = objectName();
+    std::string name = ModuleName();
     ClearClick();
     ScriptAssets::UnLoadAsset(name);
     engine::Debug::Log("~" + name + " was destroy!");

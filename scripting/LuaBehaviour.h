@@ -1,12 +1,13 @@
 #pragma once
 // Makes a scene object (typically a UI panel) the body of the script module named after the
-// object: calls its Awake(object) and Start() when the object is created and started, routes
+// object (a copy by its template's name): calls its Awake(object) and Start() when the object is created and started, routes
 // buttons, toggles and input fields to script functions, and releases them when the object
 // goes away (unloading the panel's asset of the same name). Main thread only.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Value.h"
@@ -36,6 +37,10 @@ public:
     void RemoveClick(engine::GameObject* go);
     void ClearClick();
     bool HasClick(const std::string& objectName) const { return buttons.count(objectName) != 0; }
+    // The script module this behaviour drives: its object's name without the "(Clone)" an
+    // instantiated copy carries, so a panel made from a template is driven by the template's
+    // module (and unloads the template's asset).
+    std::string ModuleName() const;
 
     // Receivers for a button on this object: the module's OnClick() / OnClick(go).
     void OnClick();

@@ -8,14 +8,19 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/RectTransform.h"
 
-std::array<engine::Vector3, 4> MaskParticle::WorldCorners(engine::GameObject& rectObject) {
-    const engine::Rect r = engine::RectTransform::Ensure(&rectObject)->rect();
-    engine::Transform* t = rectObject.transform();
+std::array<engine::Vector3, 4> MaskParticle::WorldCorners(const engine::RectTransform& rect) {
+    const engine::Rect r = rect.rect();
+    engine::Transform* t = rect.transform();
     return {t->TransformPoint({r.x, r.y, 0}), t->TransformPoint({r.x, r.y + r.height, 0}),
             t->TransformPoint({r.x + r.width, r.y + r.height, 0}), t->TransformPoint({r.x + r.width, r.y, 0})};
 }
 
-void MaskParticle::SetMaskRectTr(const std::shared_ptr<engine::GameObject>& rect) {
+bool MaskParticle::HasLiveRect() const {
+    // A rectangle removed from its object has no transform to place its corners.
+    return engine::IsAlive(maskRectTr) && engine::IsAlive(maskRectTr->gameObject());
+}
+
+void MaskParticle::SetMaskRectTr(const std::shared_ptr<engine::RectTransform>& rect) {
     maskRectTr = rect;
     Collect();
 }
@@ -28,7 +33,7 @@ void MaskParticle::WriteClip(engine::Material& m) const {
 }
 
 void MaskParticle::Collect() {
-    if (!maskRectTr || maskRectTr->IsDestroyed()) return;
+    if (!HasLiveRect()) return;
     clipRange = WorldCorners(*maskRectTr);
     // Depth first over the descendants, not the object itself.
     std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
@@ -47,7 +52,7 @@ void MaskParticle::Collect() {
 }
 
 void MaskParticle::Update() {
-    if (!isUpdate || !maskRectTr || maskRectTr->IsDestroyed()) return;
+    if (!isUpdate || !HasLiveRect()) return;
     clipRange = WorldCorners(*maskRectTr);
     for (const auto& m : materials) WriteClip(*m);
 }

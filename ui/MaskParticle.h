@@ -11,23 +11,26 @@
 #include "platform/engine/Vector3.h"
 
 namespace engine {
-class GameObject;
 class Material;
+class RectTransform;
 }  // namespace engine
 
 class MaskParticle : public engine::Behaviour {
 public:
     static constexpr const char* kShader = "Custom/MaskAdditive";
     bool isUpdate = false;
-    std::shared_ptr<engine::GameObject> maskRectTr;
+    // The clipping rectangle; the particles below this object are cut to it.
+    std::shared_ptr<engine::RectTransform> maskRectTr;
     // World corners: bottom-left, top-left, top-right, bottom-right.
     std::array<engine::Vector3, 4> clipRange{};
     std::vector<std::shared_ptr<engine::Material>> materials;
 
-    void SetMaskRectTr(const std::shared_ptr<engine::GameObject>& rect);
+    // Stores the rectangle and clips to it at once; null or a destroyed one leaves the
+    // materials as they are.
+    void SetMaskRectTr(const std::shared_ptr<engine::RectTransform>& rect);
     void SetMaskUpdate(bool update) { isUpdate = update; }
     // The four world corners of a UI rectangle in the order above.
-    static std::array<engine::Vector3, 4> WorldCorners(engine::GameObject& rectObject);
+    static std::array<engine::Vector3, 4> WorldCorners(const engine::RectTransform& rect);
 
     const char* TypeName() const override { return "MaskParticle"; }
 
@@ -36,6 +39,7 @@ protected:
     void Update() override;
 
 private:
+    bool HasLiveRect() const;
     void Collect();
     void WriteClip(engine::Material& m) const;
 };

@@ -17,7 +17,7 @@ public:
 
     // With a camera the screen point becomes a world point (x and y kept), else it is used as
     // it is; it hits when the collider contains it. No collider: no hit.
-    bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const;
+    bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const override;
     const char* TypeName() const override { return "PolygonImage"; }
 
 protected:

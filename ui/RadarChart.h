@@ -27,7 +27,7 @@ public:
     // Corner of spoke i in local coordinates relative to the pivot.
     engine::Vector2 Corner(int i) const;
     // Whether a screen point (pixels) lands on the filled area; camera may be null (overlay).
-    bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const;
+    bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const override;
     // The point-in-wedge test of the hit test, in local coordinates.
     bool ContainsLocal(engine::Vector2 p) const;
     static bool InTriangle(engine::Vector2 o, engine::Vector2 a, engine::Vector2 b, engine::Vector2 p);

@@ -1,6 +1,8 @@
 #include "platform/engine/DataAsset.h"
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonValue.h"
 
 namespace engine {
 
@@ -24,6 +26,14 @@ std::shared_ptr<DataAsset> DataAsset::Parse(std::string name, std::string text, 
         return nullptr;
     }
     return std::make_shared<DataAsset>(std::move(name), std::move(text), std::move(json));
+}
+
+Value DataAsset::data() const {
+    Value value;
+    if (JsonValue::ToValue(json_, value)) return value;
+    Debug::LogError("data asset " + name() + " nests deeper than " + std::to_string(JsonNesting::MAX_CONTENT_DEPTH) +
+                    " levels: read as nil");
+    return Value();
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// An asset holding a JSON document (the resource path table, the file list). Parsed once when
-// created; members keep their order. Main thread only.
+// An asset holding a JSON document (the resource path table, the file list, a game's own
+// tables). Parsed once when created; members keep their order. Main thread only.
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ public:
 
     const nlohmann::ordered_json& json() const { return json_; }
     const std::string& text() const { return text_; }
+    // The document as a Value, what scripts read as a table (a scalar document as itself).
+    // Null, with an error log, for a document nested too deep to convert (Parse refuses those).
+    Value data() const;
     const char* TypeName() const override { return "DataAsset"; }
 
 private:

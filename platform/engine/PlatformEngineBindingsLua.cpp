@@ -11,6 +11,7 @@ void RegisterPlatformEngineLibrary(lua::State& state) {
     RegisterColorBindings(state);
     RegisterObjectBindings(state);
     RegisterTextAssetBindings(state);
+    RegisterDataAssetBindings(state);
     RegisterTexture2DBindings(state);
     RegisterAudioClipBindings(state);
     RegisterPrefabBindings(state);

@@ -16,6 +16,7 @@ void RegisterQuaternionBindings(lua::State& state);
 void RegisterColorBindings(lua::State& state);
 void RegisterObjectBindings(lua::State& state);
 void RegisterTextAssetBindings(lua::State& state);
+void RegisterDataAssetBindings(lua::State& state);
 void RegisterTexture2DBindings(lua::State& state);
 void RegisterAudioClipBindings(lua::State& state);
 void RegisterPrefabBindings(lua::State& state);

@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonNesting.h"
+#include "platform/engine/JsonValue.h"
 
 namespace engine {
 
@@ -16,44 +17,8 @@ using Json = nlohmann::ordered_json;
 // Deeper trees are refused rather than walked recursively without end.
 constexpr int kMaxDepth = 64;
 
-// Field values nested deeper than this are refused: the conversion below recurses.
+// Field values nested deeper than this are refused: the conversion recurses.
 constexpr size_t kMaxValueDepth = JsonNesting::MAX_CONTENT_DEPTH;
-
-// False when `j` nests deeper than kMaxValueDepth below `depth`.
-bool ToValue(const Json& j, size_t depth, Value& out) {
-    switch (j.type()) {
-        case Json::value_t::boolean: out = Value(j.get<bool>()); return true;
-        case Json::value_t::number_integer: out = Value(j.get<int64_t>()); return true;
-        case Json::value_t::number_unsigned: {
-            uint64_t u = j.get<uint64_t>();
-            out = u > static_cast<uint64_t>(INT64_MAX) ? Value(static_cast<double>(u)) : Value(static_cast<int64_t>(u));
-            return true;
-        }
-        case Json::value_t::number_float: out = Value(j.get<double>()); return true;
-        case Json::value_t::string: out = Value(j.get<std::string>()); return true;
-        case Json::value_t::array: {
-            if (depth >= kMaxValueDepth) return false;
-            ValueArray arr;
-            for (const auto& item : j) {
-                if (!ToValue(item, depth + 1, arr.emplace_back())) return false;
-            }
-            out = Value(std::move(arr));
-            return true;
-        }
-        case Json::value_t::object: {
-            if (depth >= kMaxValueDepth) return false;
-            ValueObject obj;
-            for (const auto& [key, item] : j.items()) {
-                Value member;
-                if (!ToValue(item, depth + 1, member)) return false;
-                obj.Set(key, std::move(member));
-            }
-            out = Value(std::move(obj));
-            return true;
-        }
-        default: out = Value(); return true;
-    }
-}
 
 class NodeParser {
 public:
@@ -128,7 +93,7 @@ private:
                     if (fieldInfo->reference && !fieldValue.is_string() && !fieldValue.is_null())
                         return Fail(where, componentSpec.type + "." + field + ": the path of an object in the prefab expected");
                     Value converted;
-                    if (!ToValue(fieldValue, 0, converted))
+                    if (!JsonValue::ToValue(fieldValue, converted))
                         return Fail(where, componentSpec.type + "." + field + ": the value nests deeper than " +
                                                std::to_string(kMaxValueDepth) + " levels");
                     componentSpec.fields.emplace_back(field, std::move(converted));

@@ -144,6 +144,49 @@ end)");
         << Eval("duplicate").AsString();
 }
 
+// A panel made from a template awakes while it still carries the copy's "(Clone)": the
+// template's module drives it, and its end unloads the template's asset.
+TEST_F(ScriptingTest, PrefabPanelIsDrivenByItsTemplatesModule) {
+    Script("Main", R"(
+ShopPanel = { seen = {} }
+function ShopPanel.Awake(go) table.insert(ShopPanel.seen, "Awake:" .. go.name) end
+function ShopPanel.Start() table.insert(ShopPanel.seen, "Start") end
+function Main() end)");
+    StartLua();
+    std::string error;
+    auto prefab = engine::Prefab::Parse("ShopPanel", R"({"name": "ShopPanel", "components": [ { "type": "LuaBehaviour" } ]})",
+                                        &error);
+    ASSERT_TRUE(prefab) << error;
+    auto panel = prefab->Instantiate();
+    ASSERT_TRUE(panel);
+    auto copy = engine::GameObject::Instantiate(panel);  // a copy of the copy
+    ASSERT_TRUE(copy);
+    engine::Engine::Step(0.02);
+    EXPECT_EQ(Eval("table.concat(ShopPanel.seen, ',')").AsString(),
+              "Awake:ShopPanel(Clone),Awake:ShopPanel(Clone)(Clone),Start,Start")
+        << AllLogs();
+
+    unloaded.clear();
+    engine::Object::Destroy(panel);
+    engine::Engine::Step(0.02);
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"ShopPanel"}));
+    EXPECT_EQ(CountLogs(engine::LogType::Log, "~ShopPanel was destroy!"), 1);
+}
+
+TEST_F(ScriptingTest, ModuleNameDropsOnlyTheCopySuffix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"LoginPanel", "LoginPanel"},
+        {"LoginPanel(Clone)", "LoginPanel"},
+        {"LoginPanel(Clone)(Clone)", "LoginPanel"},
+        {"(Clone)", "(Clone)"},           // nothing but the suffix: kept, never empty
+        {"Shop(Clone)Panel", "Shop(Clone)Panel"},
+    };
+    for (const auto& [objectName, module] : cases) {
+        auto go = engine::GameObject::Create(objectName);
+        EXPECT_EQ(go->AddComponent<LuaBehaviour>()->ModuleName(), module) << objectName;
+    }
+}
+
 // A button configured in content calls the panel's click receivers: no script code wires it.
 TEST_F(ScriptingTest, PrefabWiresButtonsToTheClickReceivers) {
     Script("Main", R"(

@@ -11,6 +11,15 @@ res:Initialize(true)
 local tips = res:LoadAsset("LoginTips")
 T.truthy(tips and #tips.text > 0, "the synchronous load gives a TextAsset")
 
+-- A data asset reads as its JSON document, a table, and as its text.
+local config = res:LoadAsset("InitResConfig")
+T.truthy(config, "the global resource list loads")
+local decoded = require("cjson").decode(config.text)
+T.truthy(#decoded.Configs > 0, "the text is the document")
+T.eq(#config.data.Configs, #decoded.Configs, "the table holds every name")
+for i, name in ipairs(decoded.Configs) do T.eq(config.data.Configs[i], name, "name " .. i) end
+res:UnLoadAsset("InitResConfig")
+
 local got = {}
 res:LoadAssetAsync("LoginTips", function(name, asset) got[name] = asset end)
 res:LoadAssetAsync("LoginPanel", function(name, asset) got[name] = asset end)

@@ -192,4 +192,11 @@ local touchListener = Util.GetEventTriggerListener(touch)
 T.truthy(touchListener, "added on first get")
 T.eq(Util.GetEventTriggerListenerWithNil(touch), touchListener, "the same listener found")
 T.eq(Util.GetEventTriggerListener(touch), touchListener, "not added twice")
+-- A particle clip takes its clipping rectangle, not the rectangle's object.
+local fx = GameObject.New("Fx")
+local clip = fx:AddComponent("MaskParticle")
+local clipRect = GameObject.New("ClipArea"):AddComponent("RectTransform")
+clip:SetMaskRectTr(clipRect)
+T.fails(function() clip:SetMaskRectTr(fx) end, "RectTransform")
+
 print("ui_components: ok")

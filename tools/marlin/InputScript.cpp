@@ -3,9 +3,13 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tools/marlin/ObjectPath.h"
 
 namespace marlin_cli {
 
@@ -44,6 +48,18 @@ std::optional<InputEvent> InputScript::ParseTap(const std::string& text, std::st
     return event;
 }
 
+std::optional<InputEvent> InputScript::ParseClick(const std::string& text, std::string* error) {
+    std::string_view path;
+    InputEvent event;
+    if (!SplitFrame(text, path, event.frame, error)) return std::nullopt;
+    if (path.empty() || path.front() == '/' || path.back() == '/') {
+        if (error) *error = "'" + text + "': expected PATH@FRAME with a path such as LoginPanel/Window/Form/Submit";
+        return std::nullopt;
+    }
+    event.path = std::string(path);
+    return event;
+}
+
 std::optional<InputEvent> InputScript::ParseKey(const std::string& text, std::string* error) {
     std::string_view name;
     InputEvent event;
@@ -70,7 +86,8 @@ void InputScript::Queue(int64_t currentFrame) {
     for (const auto& e : events_) {
         if (e.frame == currentFrame + 1) {
             if (e.isTap) {
-                engine::Input::SetMousePosition(engine::Vector3(e.x, e.y, 0));
+                if (!e.path.empty() && !AimAtObject(e)) return;
+                if (e.path.empty()) engine::Input::SetMousePosition(engine::Vector3(e.x, e.y, 0));
                 engine::Input::PressMouseButton(0);
             } else {
                 engine::Input::PressKey(e.key);
@@ -82,6 +99,23 @@ void InputScript::Queue(int64_t currentFrame) {
                 engine::Input::ReleaseKey(e.key);
         }
     }
+}
+
+bool InputScript::AimAtObject(const InputEvent& e) {
+    const std::string what = "--click '" + e.path + "@" + std::to_string(e.frame) + "': ";
+    engine::GameObject* object = ObjectPath::Find(e.path);
+    auto rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!object) {
+        *failure_ = what + "no object at '" + e.path + "' among the scene's root objects";
+    } else if (!rect) {
+        *failure_ = what + "'" + e.path + "' has no rectangle (RectTransform) to tap";
+    } else {
+        const engine::Rect r = rect->screenRect();
+        engine::Input::SetMousePosition(engine::Vector3(r.x + r.width / 2, r.y + r.height / 2, 0));
+        return true;
+    }
+    engine::Application::Quit();
+    return false;
 }
 
 }  // namespace marlin_cli

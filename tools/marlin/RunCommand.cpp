@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "app/AppConst.h"
@@ -26,6 +27,7 @@
 #include "platform/engine/Screen.h"
 #include "scripting/LuaManager.h"
 #include "tools/marlin/Commands.h"
+#include "tools/marlin/DumpSchedule.h"
 #include "tools/marlin/ExitStatus.h"
 #include "tools/marlin/InputScript.h"
 #include "tools/marlin/LogPrinter.h"
@@ -53,10 +55,12 @@ struct RunOptions {
     int screenWidth = 1280;
     int screenHeight = 720;
     std::vector<std::string> taps;
+    std::vector<std::string> clicks;
     std::vector<std::string> keys;
     std::optional<int> answer;
     bool plain = false;
     std::vector<std::string> snapshots;
+    std::vector<std::string> dumps;
     std::string audio = "null";
 };
 
@@ -101,18 +105,36 @@ void ApplyFrameRate(int fps) {
     engine::Application::set_targetFrameRate(fps);
 }
 
-// Parses --tap and --key; an event after the last frame could never happen and is refused.
+// Parses --tap, --click and --key; an event after the last frame could never happen and is
+// refused.
 std::optional<std::string> ParseInput(const RunOptions& options, InputScript& input) {
-    for (const auto& [texts, isTap] : {std::pair{&options.taps, true}, std::pair{&options.keys, false}}) {
+    using Parser = std::optional<InputEvent> (*)(const std::string&, std::string*);
+    const std::tuple<const std::vector<std::string>*, std::string, Parser> kinds[] = {
+        {&options.taps, "--tap", &InputScript::ParseTap},
+        {&options.clicks, "--click", &InputScript::ParseClick},
+        {&options.keys, "--key", &InputScript::ParseKey},
+    };
+    for (const auto& [texts, option, parse] : kinds) {
         for (const auto& text : *texts) {
             std::string error;
-            auto event = isTap ? InputScript::ParseTap(text, &error) : InputScript::ParseKey(text, &error);
-            if (!event) return std::string(isTap ? "--tap " : "--key ") + error;
+            auto event = parse(text, &error);
+            if (!event) return option + " " + error;
             if (options.limits.frames > 0 && event->frame > options.limits.frames)
-                return std::string(isTap ? "--tap" : "--key") + " '" + text + "' comes after the last frame (" +
-                       std::to_string(options.limits.frames) + ")";
+                return option + " '" + text + "' comes after the last frame (" + std::to_string(options.limits.frames) +
+                       ")";
             input.Add(*event);
         }
+    }
+    return std::nullopt;
+}
+
+// Parses --dump; a dump after the last frame could never be written and is refused.
+std::optional<std::string> ParseDumps(const RunOptions& options, DumpSchedule& schedule) {
+    for (const auto& text : options.dumps) {
+        std::string error;
+        if (!schedule.Add(text, &error)) return "--dump " + error;
+        if (options.limits.frames > 0 && schedule.requests().back().frame > options.limits.frames)
+            return "--dump '" + text + "' comes after the last frame (" + std::to_string(options.limits.frames) + ")";
     }
     return std::nullopt;
 }
@@ -182,6 +204,8 @@ int Run(const RunOptions& options) {
     if (auto error = ParseInput(options, input)) return Refuse(*error);
     SnapshotSchedule snapshots;
     if (auto error = ParseSnapshots(options, snapshots)) return Refuse(*error);
+    DumpSchedule dumps;
+    if (auto error = ParseDumps(options, dumps)) return Refuse(*error);
     if (auto problems = PackageCheck::Problems(options.package); !problems.empty()) {
         std::string message = "'" + options.package + "' is not a package the client can run:\n";
         for (const auto& problem : problems) message += "  " + problem + "\n";
@@ -229,6 +253,7 @@ int Run(const RunOptions& options) {
         input.Install();
         screen.Install();
         snapshots.Install();
+        dumps.Install();
         if (options.output.Level() == Verbosity::Verbose)
             std::fprintf(stderr, "marlin run: %s on the %s clock at %g frames per second\n", options.package.c_str(),
                          options.limits.fast ? "virtual" : "real", engine::Application::EffectiveFrameRate());
@@ -244,6 +269,11 @@ int Run(const RunOptions& options) {
     }
     printer.Stop();
     summary.exitStatus = ExitStatusOf(options, summary);
+    // A click whose object is gone is a script that no longer fits the content: a usage error.
+    if (!input.Failure().empty()) {
+        std::fprintf(stderr, "marlin run: %s\n", input.Failure().c_str());
+        summary.exitStatus = EXIT_USAGE;
+    }
     Report(options, summary);
     if (!options.summaryJson.empty()) {
         std::string what;
@@ -291,6 +321,11 @@ CLI::App* AddRunCommand(CLI::App& cli) {
         ->capture_default_str()
         ->check(AboveZero());
     run->add_option("--tap", options->taps, "Tap at X,Y (pixels from the bottom left) on a frame: X,Y@FRAME; repeatable");
+    run->add_option("--click", options->clicks,
+                    "Tap the centre of the object at a path on a frame: PATH@FRAME (LoginPanel/Window/Form/Submit); "
+                    "repeatable");
+    run->add_option("--dump", options->dumps,
+                    "Write the live object tree as JSON at the end of a frame: FRAME:FILE.json; repeatable");
     run->add_option("--snapshot", options->snapshots,
                     "Write a picture of the UI at the end of a frame: FRAME:FILE.png; repeatable");
     run->add_option("--key", options->keys, "Press a key on a frame: NAME@FRAME (space, return, escape, a...); repeatable");

@@ -11,10 +11,11 @@
 
 namespace marlin_cli {
 
-std::optional<SnapshotRequest> SnapshotSchedule::Parse(const std::string& text, std::string* error) {
+std::optional<SnapshotRequest> SnapshotSchedule::Parse(const std::string& text, std::string* error,
+                                                       const char* fileForm) {
     const auto colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) {
-        if (error) *error = "'" + text + "' is not FRAME:FILE.png";
+        if (error) *error = "'" + text + "' is not FRAME:" + fileForm;
         return std::nullopt;
     }
     SnapshotRequest request;
@@ -29,17 +30,22 @@ std::optional<SnapshotRequest> SnapshotSchedule::Parse(const std::string& text, 
 }
 
 void SnapshotSchedule::Install() const {
-    if (requests_.empty()) return;
-    auto requests = std::make_shared<std::vector<SnapshotRequest>>(requests_);
-    engine::Engine::AddFrameHook(engine::FrameStage::EndOfFrame, [requests] {
+    InstallWriter(requests_, "snapshot",
+                  [](const std::string& file, std::string* error) { return UiSnapshot::Capture(file, error); });
+}
+
+void SnapshotSchedule::InstallWriter(std::vector<SnapshotRequest> requests, std::string label, Writer write) {
+    if (requests.empty()) return;
+    auto shared = std::make_shared<std::vector<SnapshotRequest>>(std::move(requests));
+    engine::Engine::AddFrameHook(engine::FrameStage::EndOfFrame, [shared, label = std::move(label), write = std::move(write)] {
         const int64_t frame = engine::Time::frameCount();
-        for (const auto& r : *requests) {
+        for (const auto& r : *shared) {
             if (r.frame != frame) continue;
             std::string error;
-            if (UiSnapshot::Capture(r.file, &error)) {
-                engine::Debug::Log("snapshot: frame " + std::to_string(frame) + " written to " + r.file);
+            if (write(r.file, &error)) {
+                engine::Debug::Log(label + ": frame " + std::to_string(frame) + " written to " + r.file);
             } else {
-                engine::Debug::LogError("snapshot: frame " + std::to_string(frame) + " not written to " + r.file + ": " +
+                engine::Debug::LogError(label + ": frame " + std::to_string(frame) + " not written to " + r.file + ": " +
                                         error);
             }
         }

@@ -5,11 +5,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/PolygonCollider2D.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/CanvasRenderer.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/Texture2D.h"
@@ -108,6 +111,57 @@ TEST_F(MeshGraphicsTest, PolygonImageHitsInsideItsCollider) {
     EXPECT_FALSE(image->IsRaycastLocationValid({60, 60}, nullptr));
     auto bare = GameObject::Create("bare")->AddComponent<PolygonImage>();
     EXPECT_FALSE(bare->IsRaycastLocationValid({0, 0}, nullptr));
+}
+
+// A press and release at a screen point through the engine's input, as `marlin run --tap` does;
+// true when the button on `go` clicked.
+bool TapClicks(engine::GameObject& go, Vector2 at) {
+    int clicks = 0;
+    auto button = go.GetComponent<engine::Button>();
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([&] { ++clicks; });
+    engine::Input::SetMousePosition({at.x, at.y, 0});
+    engine::Input::PressMouseButton(0);
+    engine::Engine::Step(1.0 / 60);
+    engine::Input::ReleaseMouseButton(0);
+    engine::Engine::Step(1.0 / 60);
+    button->onClick.RemoveAllListeners();
+    return clicks == 1;
+}
+
+// Inside the rectangle the graphic's own shape decides: the raycaster asks its hit test.
+TEST_F(MeshGraphicsTest, TapsHitOnlyTheShapeOfChartsAndPolygons) {
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    // A 10 px chart (weights 0.1 of a 100 px radius) in a 200 x 200 rectangle at the centre.
+    auto chart = Chart({0.1f, 0.1f, 0.1f, 0.1f});
+    chart->gameObject()->AddComponent<engine::Button>();
+    // A triangle in the screen's lower-left corner. Its collider is in world units, which an
+    // overlay canvas centred on the screen makes screen pixels.
+    canvasObject->transform()->set_position({640, 360, 0});
+    auto poly = GameObject::Create("poly");
+    poly->transform()->SetParent(canvasObject->transform(), false);
+    auto* rt = RectTransform::Ensure(poly.get());
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_sizeDelta({200, 200});
+    poly->AddComponent<engine::PolygonCollider2D>()->points = {{0, 0}, {200, 0}, {0, 200}};
+    poly->AddComponent<PolygonImage>();
+    poly->AddComponent<engine::Button>();
+    struct Row {
+        GameObject* target;
+        Vector2 at;
+        bool clicks;
+    };
+    const Row rows[] = {
+        {chart->gameObject(), {643, 363}, true},    // on the filled area
+        {chart->gameObject(), {734, 454}, false},   // in the rectangle, far off the chart
+        {chart->gameObject(), {900, 360}, false},   // outside the rectangle
+        {poly.get(), {20, 20}, true},
+        {poly.get(), {180, 180}, false},             // in the rectangle, beyond the slanted edge
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TapClicks(*r.target, r.at), r.clicks) << r.target->name() << " at " << r.at.x << "," << r.at.y;
 }
 
 TEST_F(MeshGraphicsTest, MeshImageChoosesItsMeshAndScalesAGivenOne) {

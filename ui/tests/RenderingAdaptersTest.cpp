@@ -127,7 +127,7 @@ TEST_F(RenderingAdaptersTest, MaskParticleWritesTheRectanglesWorldBounds) {
     auto b = Child(Child(fx, "b"), "c")->AddComponent<engine::Renderer>();
     b->sharedMaterial = material;
     auto clip = fx->AddComponent<MaskParticle>();
-    clip->SetMaskRectTr(mask);
+    clip->SetMaskRectTr(mask->GetComponent<engine::RectTransform>());
     EXPECT_EQ(material->shaderName(), MaskParticle::kShader);
     EXPECT_FLOAT_EQ(material->GetFloat("_MinX"), -40);
     EXPECT_FLOAT_EQ(material->GetFloat("_MaxX"), 60);

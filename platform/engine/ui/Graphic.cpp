@@ -16,4 +16,6 @@ Canvas* Graphic::canvas() const {
     return gameObject() ? gameObject()->GetComponentInParent<Canvas>().get() : nullptr;
 }
 
+bool Graphic::IsRaycastLocationValid(Vector2, const Camera*) const { return true; }
+
 }  // namespace engine

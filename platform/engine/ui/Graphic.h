@@ -7,9 +7,11 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Vector2.h"
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class RectTransform;
 
@@ -26,6 +28,10 @@ public:
     RectTransform* rectTransform() const;
     // The nearest canvas at or above this object, null when none.
     Canvas* canvas() const;
+    // Whether a screen point (pixels) inside the rectangle lands on the graphic. The raycaster
+    // asks after the rectangle test, so a graphic with a shape of its own (a chart's filled
+    // area, a polygon) narrows its hits here; eventCamera is null for screen-space canvases.
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const;
 
     const char* TypeName() const override { return "Graphic"; }
 

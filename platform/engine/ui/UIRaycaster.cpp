@@ -49,6 +49,8 @@ void Visit(GameObject& object, Context context, Walk& walk) {
             if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
             RectTransform* rt = graphic->rectTransform();
             if (!rt || !rt->screenRect().Contains(walk.point.x, walk.point.y)) continue;
+            // Canvases here are laid out in screen pixels: no event camera.
+            if (!graphic->IsRaycastLocationValid(walk.point, nullptr)) continue;
             walk.hits.push_back({object.SharedFromThis(), graphic.get(),
                                  context.canvas->effectiveSortingOrder(), order, walk.point});
             break;  // one hit per object

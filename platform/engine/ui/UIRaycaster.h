@@ -1,7 +1,7 @@
 #pragma once
 // Finds the UI elements under a screen point: every Graphic that is active and enabled, a
 // raycast target, under an enabled canvas, not inside a canvas group that stops raycasts, and
-// whose screen rectangle holds the point. Sorted topmost first: higher canvas sorting order,
+// whose screen rectangle holds the point and whose own hit test accepts it. Sorted topmost first: higher canvas sorting order,
 // then later in the hierarchy (children above parents, later siblings above earlier ones).
 // Main thread only.
 

@@ -49,7 +49,7 @@ function Game.Initialize()
     return
   end
   local panel = GameObject.Instantiate(prefab)
-  -- A LuaBehaviour drives the module named like its object: drop the copy's "(Clone)".
+  -- Named like its template, so paths such as "LoginPanel/Window/Form/Submit" find it.
   panel.name = "LoginPanel"
   panel:AddComponent("LuaBehaviour")
 end
