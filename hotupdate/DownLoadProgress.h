@@ -23,6 +23,19 @@ public:
     void UpdateProgress(int64_t size, int64_t totalSize, float speed);
     // Zeroes Size and TotalSize; the speed stays.
     void Reset();
+
+    static void Describe(auto& d) {
+        using P = DownLoadProgress;
+        d.Class("ResUpdate.DownLoadProgress", "One file's download progress, as its progress callbacks see it");
+        d.ReadOnly("Size", "bytes done, including those on disk before a resume", &P::Size);
+        d.ReadOnly("TotalSize", "bytes expected", &P::TotalSize);
+        d.ReadOnly("LoadSpeed", "speed of the running attempt, in kilobytes per second", &P::LoadSpeed);
+        d.ReadOnly("SizeKB", "bytes done, in kilobytes", &P::SizeKB);
+        d.ReadOnly("SizeMB", "bytes done, in megabytes", &P::SizeMB);
+        d.ReadOnly("TotalSizeKB", "bytes expected, in kilobytes", &P::TotalSizeKB);
+        d.ReadOnly("TotalSizeMB", "bytes expected, in megabytes", &P::TotalSizeMB);
+        d.ReadOnly("Progress", "done share from 0 to 1; 1 when nothing is expected", &P::Progress);
+    }
 };
 
 }  // namespace ResUpdate

@@ -2,25 +2,10 @@
 // callbacks.
 #include "hotupdate/DownLoadProgress.h"
 #include "hotupdate/HotupdateBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace GameLogic {
 
-void RegisterDownLoadProgressBindings(lua::State& state) {
-    using ResUpdate::DownLoadProgress;
-    lua::Binder(state)
-        .BeginNamespace("ResUpdate")
-        .BeginClass<DownLoadProgress>("DownLoadProgress")
-        .AddReadOnlyField("Size", &DownLoadProgress::Size)
-        .AddReadOnlyField("TotalSize", &DownLoadProgress::TotalSize)
-        .AddReadOnlyField("LoadSpeed", &DownLoadProgress::LoadSpeed)
-        .AddProperty("SizeKB", &DownLoadProgress::SizeKB)
-        .AddProperty("SizeMB", &DownLoadProgress::SizeMB)
-        .AddProperty("TotalSizeKB", &DownLoadProgress::TotalSizeKB)
-        .AddProperty("TotalSizeMB", &DownLoadProgress::TotalSizeMB)
-        .AddProperty("Progress", &DownLoadProgress::Progress)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterDownLoadProgressBindings(lua::State& state) { lua::BindDescribed<ResUpdate::DownLoadProgress>(state); }
 
 }  // namespace GameLogic

@@ -89,6 +89,41 @@ public:
     // ResMgr::BundleDownloadQueries (until then the loader assumes nothing is pending).
     static void InstallBundleDownloadQueries();
 
+    static void Describe(auto& d) {
+        using M = GuildUpdateManager;
+        d.Class("GameLogic.GuildUpdateManager",
+                "The background download of the bundles a new player lacks, with queue moves, waits and recording");
+        d.StaticReadOnly("Instance", "the one background download (made on first use)", [] { return M::Instance(); });
+        d.Method("BeginUpdatePlatform", "starts the background download when the player is a new user",
+                 &M::BeginUpdatePlatform);
+        d.Method("IsOldUser", "whether the player is an old user, with every bundle on the device", &M::IsOldUser);
+        d.Method("IsDownloadFinish", "old user, or nothing left in the download queue", &M::IsDownloadFinish);
+        d.Method("GetABName", "the bundle that holds an asset", &M::GetABName);
+        d.Method("IsGuildBundle", "whether a bundle belongs to the first package", &M::IsGuildBundle);
+        d.Method("SetGuildMap", "reads the first package's bundle list from JSON; false when it does not parse",
+                 &M::SetGuildMap);
+        d.Method("ChangeDown", "moves the bundles of a JSON list to the front of the queue", &M::ChangeDown);
+        d.Method("MoveThredad", "moves the named files to the front of the queue", &M::MoveThredad);
+        d.Method("AddBundle", "records a loaded bundle (recording mode)", &M::AddBundle);
+        d.Method("SaveBundleToJson", "writes the recorded bundles as a first-package list",
+                 [](M& m) { m.SaveBundleToJson(nullptr); });
+        d.Method("BeginAllUpdate", "opens the update screen for the complete download", &M::BeginAllUpdate);
+        d.Method("getABFullPath", "the data directory path of a bundle file", &M::getABFullPath);
+        d.Method("IsHaveDownload", "whether the download queue holds a file", &M::IsHaveDownload);
+        d.Method("DownloadABAsync", "moves a bundle to the front and calls back once it is on the device",
+                 [](M& m, const std::string& abName, engine::CallablePtr onComplete) {
+                     m.DownloadABAsync(abName, [onComplete] {
+                         if (onComplete && onComplete->IsValid()) onComplete->Call({});
+                     });
+                 });
+        d.Method("UpdateEnd", "tells the scripts a download phase has ended", &M::UpdateEnd);
+        d.Method("SetCustom", "sets whether the player asked for the complete download", &M::SetCustom);
+        d.Property("customUpdate", "the player asked for the complete download",
+                   [](const M& m) { return m.customUpdate(); }, [](M& m, bool value) { m.set_customUpdate(value); });
+        d.ReadOnly("oldUserUpdate", "the update screen runs for an old user's complete download",
+                   [](const M& m) { return m.oldUserUpdate(); });
+    }
+
 private:
     std::set<std::string> guildMap;
     std::vector<std::string> bundleMap;  // loaded during this run, first load first

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 class Slider;
@@ -33,6 +34,18 @@ public:
     float Shown() const;
 
     const char* TypeName() const override { return "SliderCtrl"; }
+
+    static void Describe(auto& d) {
+        using S = SliderCtrl;
+        d.Class("GameLogic.SliderCtrl", "A progress bar that eases towards its target value",
+                engine::BaseClass<engine::Behaviour>);
+        d.Field("cur", "target value from 0 to 1; the bar eases towards it", &S::cur);
+        d.Field("slider", "the bar it drives", &S::slider);
+        d.Field("progress", "the percentage label, if any", &S::progress);
+        d.Method("SetValue", "shows a value at once, with its percentage", [](S& s, float value) { s.SetValue(value); });
+        d.Method("UpdateValue", "sets the target: value over max, or a share from 0 to 1",
+                 [](S& s, int value, int max) { s.UpdateValue(value, max); }, [](S& s, float value) { s.UpdateValue(value); });
+    }
 
 protected:
     void Awake() override;

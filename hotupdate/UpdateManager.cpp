@@ -20,6 +20,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
 
 namespace GameLogic {
 
@@ -86,9 +89,9 @@ GameCore::Seam<void(std::optional<std::string>, ResUpdate::ResourcesUpdateManage
                                          }};
 
 void UpdateManager::RegisterScreenComponents() {
-    engine::ComponentRegistry::Register<UpdatePanel>("UpdatePanel");
-    engine::ComponentRegistry::Register<UpdateMsgBox>("UpdateMsgBox");
-    engine::ComponentRegistry::Register<SliderCtrl>("SliderCtrl");
+    engine::ComponentRegistry::Register<SliderCtrl>();
+    engine::ComponentRegistry::Register<UpdateMsgBox>();
+    engine::ComponentRegistry::Register<UpdatePanel>();
 }
 
 void UpdateManager::StartUp() {

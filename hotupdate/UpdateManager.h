@@ -17,7 +17,9 @@
 
 #include "app/Seam.h"
 #include "app/Singleton.h"
+#include "app/LuaArgs.h"
 #include "hotupdate/ResourcesUpdateManager.h"
+#include "platform/engine/Value.h"
 
 namespace engine {
 class AssetBundle;
@@ -66,6 +68,33 @@ public:
 
     // The screen's component types, so its template object can name them.
     static void RegisterScreenComponents();
+
+    static void Describe(auto& d) {
+        using M = UpdateManager;
+        d.Class("GameLogic.UpdateManager", "The update screen's owner: its bundle, the resource update run, the signed request");
+        d.StaticReadOnly("Instance", "the one update manager", [] { return Shared(M::Instance()); });
+        d.Method("GetCRC32Table", "fills the CRC-32 table (done once)", [](M& m) { m.GetCRC32Table(); });
+        // A number: the 32-bit value does not fit the binder's integer.
+        d.Method("GetCRC32Str", "CRC-32 of a text's ASCII bytes; 0 for an empty text",
+                 [](M& m, std::string_view text) { return static_cast<double>(m.GetCRC32Str(text)); });
+        d.Method("StartUp", "copies the package and data roots into the update settings, then opens the screen",
+                 [](M& m) { m.StartUp(); });
+        d.Method("CreateUpdatePanel", "loads the screen bundle and opens the update screen (bundle mode only)",
+                 [](M& m) { m.CreateUpdatePanel(); });
+        d.Method("UnLoadUpdateAsset", "unloads the screen bundle and everything loaded from it",
+                 [](M& m) { m.UnLoadUpdateAsset(); });
+        d.Method("PostServerInfo", "the signed body of the screen's configuration request",
+                 [](M& m) { return m.PostServerInfo(); });
+        d.Method("UpdateResources", "runs the resource update; the listener gets (finished, state number, parameter)",
+                 [](M& m, engine::CallablePtr listener) {
+                     if (!listener) return;
+                     m.UpdateResources(
+                         [listener](bool isFinish, ResUpdate::ResourcesUpdateState state, const engine::Value& param) {
+                             if (listener->IsValid())
+                                 listener->Call({engine::Value(isFinish), engine::Value(static_cast<int>(state)), param});
+                         });
+                 });
+    }
 
 private:
     std::once_flag tableBuilt_;

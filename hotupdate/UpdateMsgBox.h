@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 class Button;
@@ -50,6 +51,25 @@ public:
     std::string Title() const;
 
     const char* TypeName() const override { return "UpdateMsgBox"; }
+
+    static void Describe(auto& d) {
+        using B = UpdateMsgBox;
+        d.Class("GameLogic.UpdateMsgBox", "The update screen's message box with up to three buttons",
+                engine::BaseClass<engine::Behaviour>);
+        d.Field("buttonL", "the left button", &B::buttonL);
+        d.Field("buttonR", "the right button", &B::buttonR);
+        d.Field("buttonC", "the centre button", &B::buttonC);
+        d.Field("buttonLText", "the left button's label", &B::buttonLText);
+        d.Field("buttonRText", "the right button's label", &B::buttonRText);
+        d.Field("buttonCText", "the centre button's label", &B::buttonCText);
+        d.Field("msg", "the message text", &B::msg);
+        d.Field("title", "the title text", &B::title);
+        d.Method("Show", "shows a message without buttons", [](B& b, const std::string& message) { b.Show(message); });
+        d.Method("CallBack", "hides the box, then tells the action the pressed index (0 left, 1 right, 2 centre)",
+                 &B::CallBack);
+        d.Method("ClosePanel", "hides the box and tells the action -1", &B::ClosePanel);
+        d.Method("Hide", "hides the box without telling the action", &B::Hide);
+    }
 
 protected:
     void Awake() override;

@@ -18,6 +18,7 @@
 #include "hotupdate/ResourcesUpdateState.h"
 #include "hotupdate/more_language.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
 
@@ -69,6 +70,26 @@ public:
     static std::string Text(more_language key);
 
     const char* TypeName() const override { return "UpdatePanel"; }
+
+    static void Describe(auto& d) {
+        using P = UpdatePanel;
+        d.Class("GameLogic.UpdatePanel", "The update screen: waits for the platform, runs the resource update, hands over",
+                engine::BaseClass<engine::Behaviour>);
+        d.Field("tipsText", "the main tip line", &P::tipsText);
+        d.Field("tipsText2", "the secondary tip line (loading percentage)", &P::tipsText2);
+        d.Field("slider", "the progress bar", &P::slider);
+        d.Field("msgBox", "the screen's message box", &P::msgBox);
+        d.Field("autoRetryTimes", "silent retries of the version files used so far", &P::autoRetryTimes);
+        d.Field("updateType", "0 until the update succeeds, 2 after the start-up update, 1 after a complete download",
+                &P::updateType);
+        d.Field("WaitTime", "seconds waited for the platform so far", &P::WaitTime);
+        d.Method("BeginUpdatePlatform", "starts the resource update", [](P& p) { p.BeginUpdatePlatform(); });
+        d.Method("OnUpdateFinish", "shows the update as complete and starts the global resources' load",
+                 [](P& p) { p.OnUpdateFinish(); });
+        d.Method("UpdataLoading", "shows a loading percentage; reset puts the bar back to 0",
+                 [](P& p, float percent, bool reset) { p.UpdataLoading(percent, reset); });
+        d.Method("ShowCheckUpdate", "shows the update check's loading line", [](P& p) { p.ShowCheckUpdate(); });
+    }
 
 protected:
     void Awake() override;

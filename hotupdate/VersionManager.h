@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/LuaArgs.h"
 #include "app/Singleton.h"
 #include "hotupdate/Version.h"
 #include "hotupdate/VersionPar.h"
@@ -54,6 +55,29 @@ public:
     // Whether `checkVersion` equals the packaged record's "packageVersion" (two absent values
     // count as equal).
     static bool CheckPackageVersionSame(const std::optional<std::string>& checkVersion);
+
+    static void Describe(auto& d) {
+        using M = VersionManager;
+        d.Class("GameLogic.VersionManager", "Owner of the version records: the local version, record values, saving a result");
+        d.StaticReadOnly("Instance", "the one version manager", [] { return Shared(M::Instance()); });
+        d.StaticReadOnly("VersionsFilePath", "the data directory's version record file",
+                         [] { return M::VersionsFilePath(); });
+        d.Method("Initialize", "reads the version records", &M::Initialize);
+        d.Method("InitVersions", "reads and logs the packaged record", &M::InitVersions);
+        d.Method("GetLocalVersion", "the external record's version, else the packaged one's", &M::GetLocalVersion);
+        d.Method("GetVersionInfo", "a record value by key, the external record first",
+                 [](M& m, const std::string& key) { return m.GetVersionInfo(key); });
+        d.Method("GetVersionInfoStream", "a value of the packaged record by key",
+                 [](M& m, const std::string& key) { return m.GetVersionInfoStream(key); });
+        d.Method("SaveVersion", "records a successful update and writes the record out",
+                 [](M& m, const std::string& version, std::optional<std::string> sdkLodingUrl) {
+                     m.SaveVersion(ResUpdate::VersionPar{version, std::move(sdkLodingUrl)});
+                 });
+        d.StaticFunction("VersionCompare", "where two dotted versions first differ: 0 equal, part+1, -1 incomparable",
+                         [](const std::string& a, const std::string& b) { return M::VersionCompare(a, b); });
+        d.StaticFunction("CheckPackageVersionSame", "whether a version equals the packaged record's package version",
+                         [](std::optional<std::string> version) { return M::CheckPackageVersionSame(version); });
+    }
 };
 
 }  // namespace GameLogic

@@ -19,9 +19,11 @@
 
 #include "network/ByteBuffer.h"
 #include "network/NetMsg.h"
+#include "network/NetworkBindingsLua.h"
 #include "network/NetworkStateInfo.h"
 #include "network/SimpleDispatcher.h"
 #include "network/TEA.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 class Coroutine;
@@ -106,6 +108,65 @@ public:
     // taken from the queue and dispatched, over the client's whole life (reconnects included).
     int64_t messagesSent() const { return messagesSent_; }
     int64_t messagesReceived() const { return messagesReceived_; }
+
+    // Handlers and callbacks given by scripts report a script error to their dispatcher as a
+    // failure (ScriptMessageHandler).
+    static void Describe(auto& d) {
+        using C = SocketClient;
+        using S = NetworkStateType;
+        using Buffer = std::shared_ptr<GameLogic::ByteBuffer>;
+        using Function = std::shared_ptr<lua::FunctionRef>;
+        d.Class("SocketClient", "One game-server connection: framing, cipher, reconnects, message handlers");
+        d.NamespaceEnumeration("NetworkStateType", "the connection-state changes a client reports to the scripts",
+                               engine::Values<S>{{"Connected", S::Connected},
+                                                 {"ConnectFail", S::ConnectFail},
+                                                 {"Reconnected", S::Reconnected},
+                                                 {"ReconnectFail", S::ReconnectFail},
+                                                 {"Exception", S::Exception},
+                                                 {"Disconnect", S::Disconnect}});
+        d.Constant("MAX_READ", "bytes read from the connection at once", MAX_READ);
+        d.Constant("HEARTBEAT", "message id of the heartbeat", HEARTBEAT);
+        d.Constant("INDICATION_RESPONSE", "message id of the acknowledgement of a message delivered to a handler", INDICATION_RESPONSE);
+        d.Constant("INDICATION_ERROR_CODE", "message id of the server's error-code message",
+                   INDICATION_ERROR_CODE);
+        d.ReadOnly("IpAddress", "the server's address", [](const C& c) { return c.IpAddress(); });
+        d.ReadOnly("Port", "the server's port", [](const C& c) { return c.Port(); });
+        d.ReadOnly("m_serialId", "serial number of the last message sent", [](const C& c) { return c.serialId(); });
+        d.ReadOnly("m_isConnected", "the connection has been reported as made", [](const C& c) { return c.isConnectedReported(); });
+        d.ReadOnly("m_isConnecting", "a connect or reconnect is running", [](const C& c) { return c.isConnecting(); });
+        d.Method("SetIpAddress", "sets the server's address and port for the next connect",
+                 [](C& c, const std::string& ip, int port) { c.SetIpAddress(ip, port); });
+        d.Method("IsConnected", "whether the connection is open", &C::IsConnected);
+        d.Method("TryConnect", "connects unless connected or connecting", &C::TryConnect);
+        d.Method("TryReconnect", "reconnects unless connected or connecting", &C::TryReconnect);
+        d.Method("Connect", "opens the connection", &C::Connect);
+        d.Method("Reconnect", "opens the connection again", &C::Reconnect);
+        d.Method("OnConnectFail", "reports a failed connect", &C::OnConnectFail);
+        d.Method("OnReconnectFail", "reports a failed reconnect", &C::OnReconnectFail);
+        d.Method("AddStateInfo", "queues a connection-state change for the next frame",
+                 [](C& c, NetworkStateType type, std::optional<std::string> msg) { c.AddStateInfo(type, std::move(msg)); });
+        d.Method("Close", "closes the connection without telling the scripts", &C::Close);
+        d.Method("Disconnect", "closes the connection and reports Disconnect", &C::Disconnect);
+        d.Method("SendMessage", "sends a message body under an id",
+                 [](C& c, int msgId, Buffer msg) { c.SendMessage(msgId, msg); });
+        d.Method("SendMessageWithCallBack", "sends a message and calls back once with the reply of receiveMsgId",
+                 [](C& c, int msgId, int receiveMsgId, Buffer msg, Function callback) {
+                     c.SendMessageWithCallBack(msgId, receiveMsgId, msg, GameLogic::ScriptMessageHandler(std::move(callback)));
+                 });
+        d.Method("SendHeartBeat", "sends a heartbeat", &C::SendHeartBeat);
+        d.Method("RegistNetMessage", "adds a handler for every message of an id",
+                 [](C& c, int msgId, Function handler) {
+                     c.RegistNetMessage(msgId, GameLogic::ScriptMessageHandler(std::move(handler)));
+                 });
+        d.Method("UnregistNetMessage", "removes a handler added for an id",
+                 [](C& c, int msgId, Function handler) {
+                     c.UnregistNetMessage(msgId, GameLogic::ScriptMessageHandler(std::move(handler)));
+                 });
+        d.Method("Update", "delivers the state changes and messages received since the last frame", &C::Update);
+        d.StaticFunction("GetIPAddressType", "\"IPv6\" or \"IPv4\" for an address", [](const std::string& ip) {
+            return GetIPAddressType(ip) == IpFamily::IPv6 ? std::string("IPv6") : std::string("IPv4");
+        });
+    }
 
 private:
     static engine::Routine Supervise(std::weak_ptr<SocketClient> weak, bool reconnect);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/GameEvent.h"
+#include "platform/engine/Value.h"
 #include "platform/http/Request.h"
 
 namespace engine {
@@ -62,4 +63,40 @@ public:
     // "a:1;b;c:2:3;d:4" -> the text fields a = 1 and d = 4 (items that are not exactly
     // name:value are skipped).
     static std::vector<http::FormField> FormOf(const std::string& postDatas);
+
+    // Byte bodies cross as byte strings; a nil info leaves the field out.
+    static void Describe(auto& d) {
+        using W = WWWUtils;
+        using Fn = engine::CallablePtr;
+        d.Class("WWWUtils", "One-call web requests for the scripts, each a routine with success and failure handlers");
+        d.StaticFunction(
+            "RequestText", "a text GET, or with postDatas (\"name:value;...\") a form POST",
+            [](const std::string& url, Fn s, Fn f, int t) { return W::RequestText(url, s, f, t); },
+            [](const std::string& url, const std::string& postDatas, Fn s, Fn f, int t) {
+                return W::RequestText(url, postDatas, s, f, t);
+            });
+        d.StaticFunction("RequestTextPut", "a PUT of a byte string; success gets the answer's text",
+                         [](const std::string& url, const engine::Bytes& body, Fn s, Fn f, int t) {
+                             return W::RequestText(url, std::vector<uint8_t>(body.data.begin(), body.data.end()), s, f, t);
+                         });
+        d.StaticFunction("RequestBytes", "a GET whose success gets the body's bytes",
+                         [](const std::string& url, Fn s, Fn f, int t) { return W::RequestBytes(url, s, f, t); });
+        d.StaticFunction("RequestTexture", "a GET whose success gets the decoded texture",
+                         [](const std::string& url, Fn s, Fn f, int t) { return W::RequestTexture(url, s, f, t); });
+        d.StaticFunction("RequestAudio", "a GET whose success gets the decoded audio clip",
+                         [](const std::string& url, Fn s, Fn f, int t) { return W::RequestAudio(url, s, f, t); });
+        d.StaticFunction("RequestAssetBundle", "a GET whose success gets the opened bundle",
+                         [](const std::string& url, Fn s, Fn f, int t) { return W::RequestAssetBundle(url, s, f, t); });
+        d.StaticFunction("UploadScreenShot", "captures part of the screen, saves it as PNG and posts it",
+                         [](const std::string& picName, const std::string& storagePath, const std::string& uploadUrl,
+                            int picWidth, int picHeight, int startPosX, int startPoxY, std::optional<std::string> info,
+                            Fn secuessScreenShot, Fn failScreenShot, Fn secuessUpload, Fn failUpload, int timeOut) {
+                             return W::UploadScreenShot(picName, storagePath, uploadUrl, picWidth, picHeight, startPosX,
+                                                        startPoxY, std::move(info), secuessScreenShot, failScreenShot,
+                                                        secuessUpload, failUpload, timeOut);
+                         });
+        d.StaticFunction("StopAllWWWCoroutine", "stops every running request", &W::StopAllWWWCoroutine);
+        d.StaticFunction("StopWWWCoroutine", "stops one running request",
+                         [](std::shared_ptr<engine::Coroutine> r) { W::StopWWWCoroutine(r); });
+    }
 };

@@ -9,6 +9,7 @@
 
 #include "app/BehaviourSingleton.h"
 #include "platform/android/JavaObject.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Value.h"
 
@@ -58,6 +59,33 @@ public:
     std::string TimeMinute();
 
     const char* TypeName() const override { return "PhoneManager"; }
+
+    static void Describe(auto& d) {
+        using P = PhoneManager;
+        d.Class("GameLogic.PhoneManager", "Battery, network and local time facts, and a direct payment",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the one phone manager (made on first use)", [] { return P::Instance(); });
+        d.StaticFunction("AppPay", "a payment through the payment class, with success, failure and cancel handlers",
+                         &P::AppPay);
+        d.StaticFunction("LocalTestAppPay", "a test payment signed on the device", &P::LocalTestAppPay);
+        d.StaticFunction("GetNetworkReachabilityType", "the internet reachability as a number",
+                         [] { return static_cast<int32_t>(P::GetNetworkReachabilityType()); });
+        d.StaticReadOnly("initWXPay", "the payment class has said it is ready", [] { return P::initWXPay; });
+        d.Method("PayCallBack", "the payment class's answer: \"0\" success, \"-1\" failure, \"-2\" cancel",
+                 &P::PayCallBack);
+        d.Method("BatteryValue", "reads the Wi-Fi signal and the battery level from the device", &P::BatteryValue);
+        d.Method("OnWifiDataBack", "reads the signal level of a Wi-Fi answer into xinhao and returns its grade", &P::OnWifiDataBack);
+        d.Method("GetBatteryValue", "reads and returns the battery level", &P::GetBatteryValue);
+        d.Method("GetNetType", "2 local network, 1 carrier data, 3 not reachable", &P::GetNetType);
+        d.Method("TimeYear", "the local year", &P::TimeYear);
+        d.Method("TimeMonth", "the local month", &P::TimeMonth);
+        d.Method("TimeDay", "the local day of the month", &P::TimeDay);
+        d.Method("TimeHour", "the local hour", &P::TimeHour);
+        d.Method("TimeMinute", "the local minute", &P::TimeMinute);
+        d.Field("wifiData", "the last Wi-Fi signal answer", &P::wifiData);
+        d.Field("battarry_value", "the last battery level read", &P::battarry_value);
+        d.Field("xinhao", "the last Wi-Fi signal level", &P::xinhao);
+    }
 
 protected:
     void Awake() override;

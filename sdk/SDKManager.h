@@ -14,6 +14,7 @@
 
 #include "app/BehaviourSingleton.h"
 #include "app/Seam.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Value.h"
 #include "sdk/Proxy.h"
 #include "sdk/SDKPayArgs.h"
@@ -89,6 +90,49 @@ public:
     static void Receive(int32_t msgId, const std::string& data);
 
     const char* TypeName() const override { return "SDKManager"; }
+
+    static void Describe(auto& d) {
+        using M = SDKManager;
+        d.Class("SDK.SDKManager", "The SDK bridge: login, payment, role reports, and the answers to script handlers",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the one SDK manager (made on first use)", [] { return M::Instance(); });
+        d.ReadOnly("IsInit", "Initialize has run", [](const M& m) { return m.IsInit(); });
+        d.Callback("onInitLaunchCallback", "handlers of the initialisation answer's text", &M::onInitLaunchCallback);
+        d.Callback("onRegisterCallback", "handlers of the registration answer's text", &M::onRegisterCallback);
+        d.Callback("onLoginCallback", "handlers of the login answer's text", &M::onLoginCallback);
+        d.Callback("onPayCallback", "handlers of the payment answer's text", &M::onPayCallback);
+        d.Callback("onSwitchAccountCallback", "handlers of the account switch answer's text", &M::onSwitchAccountCallback);
+        d.Callback("onLogoutCallback", "handlers of the logout answer's text", &M::onLogoutCallback);
+        d.Callback("onMessageCallback", "handlers of the free message answer's text", &M::onMessageCallback);
+        d.Method("Initialize", "attaches the device proxy and asks the SDK to initialise", &M::Initialize);
+        d.Method("Init", "asks the SDK to initialise", &M::Init);
+        d.Method("Login", "opens the SDK's login", &M::Login);
+        d.Method("Logout", "logs the player out", &M::Logout);
+        d.Method("SubmitExtraData", "reports the role's facts", [](M& m, const SDKSubmitExtraDataArgs& args) { m.SubmitExtraData(args); });
+        d.Method("Pay", "starts a payment", [](M& m, const SDKPayArgs& args) { m.Pay(args); });
+        d.Method("IsSupportExit", "whether the SDK has its own exit dialog", &M::IsSupportExit);
+        d.Method("ExitGame", "asks the SDK to exit the game", &M::ExitGame);
+        d.Method("GetPayOrderID", "the payment order id (always empty)", &M::GetPayOrderID);
+        d.Method("Bind", "opens the SDK's account binding", &M::Bind);
+        d.Method("Community", "opens the SDK's community page", &M::Community);
+        d.Method("CustomerService", "opens the SDK's customer service", &M::CustomerService);
+        d.Method("Relation", "opens one of the SDK's relation pages", &M::Relation);
+        d.Method("Cancellation", "opens the SDK's account cancellation", &M::Cancellation);
+        d.Method("IsCDKey", "whether the SDK redeems gift codes", &M::IsCDKey);
+        d.Method("CDKey", "redeems a gift code for a server and role", &M::CDKey);
+        d.Method("LoginPanel_Btn1", "the SDK's first login-screen button", &M::LoginPanel_Btn1);
+        d.Method("LoginPanel_Btn2", "the SDK's second login-screen button", &M::LoginPanel_Btn2);
+        d.Method("CustomEvent", "reports an analytics event", &M::CustomEvent);
+        d.Method("InitCallback", "the device side's initialisation answer", &M::InitCallback);
+        d.Method("LoginCallback", "the device side's login answer", &M::LoginCallback);
+        d.Method("PayCallback", "the device side's payment answer", &M::PayCallback);
+        d.Method("SwitchAccountCallback", "the device side's account-switch answer", &M::SwitchAccountCallback);
+        d.Method("LogoutCallback", "the device side's logout answer", &M::LogoutCallback);
+        d.Method("RegisterCallback", "the device side's registration answer", &M::RegisterCallback);
+        d.Method("MessageCallback", "the device side's free message", &M::MessageCallback);
+        d.Method("SetSeverData", "reports a login step to the analytics", &M::SetSeverData);
+        d.Method("DebugSdk", "the device side's debug text, logged", &M::DebugSdk);
+    }
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/BehaviourSingleton.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace GameLogic {
 
@@ -26,6 +27,19 @@ public:
     static bool LoadAppId();
 
     const char* TypeName() const override { return "SpeakManager"; }
+
+    static void Describe(auto& d) {
+        using S = SpeakManager;
+        d.Class("GameLogic.SpeakManager", "The voice chat service's event names and identity",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the one speak manager (made on first use)", [] { return S::Instance(); });
+        d.Constant("Speaker_OnSelfSpeakVolume", "event name: the player's own speaking volume",
+                   std::string(Speaker_OnSelfSpeakVolume));
+        d.Constant("Speaker_OnPlayerStartSpeak", "event name: a player starts speaking", std::string(Speaker_OnPlayerStartSpeak));
+        d.Constant("Speaker_OnPlayerEndSpeak", "event name: a player stops speaking", std::string(Speaker_OnPlayerEndSpeak));
+        d.StaticField("appId", "the voice service's application id", &S::appId);
+        d.StaticField("selfID", "the player's id at the voice service", &S::selfID);
+    }
 };
 
 }  // namespace GameLogic

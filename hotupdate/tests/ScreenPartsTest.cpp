@@ -167,4 +167,31 @@ TEST_F(ScreenPartsTest, SliderEasesTowardsItsTargetAndJumpsOnSetValue) {
     EXPECT_EQ(bar->cur, settled + 0.004f);
 }
 
+// The screen's component types are registered from their descriptions, so a template may set
+// their fields; a field it sets is kept by the part's own look-up at Awake.
+TEST_F(ScreenPartsTest, TemplatesSetTheScreenPartsFieldsAndWrongValuesAreRefused) {
+    std::string error;
+    auto prefab = engine::Prefab::Parse("Bar", R"({"name": "Bar",
+        "components": [{"type": "Slider"}, {"type": "SliderCtrl", "fields": {"cur": 0.75, "progress": "Percent"}}],
+        "children": [{"name": "Label", "components": [{"type": "Text"}]},
+                     {"name": "Percent", "components": [{"type": "Text"}]}]})", &error);
+    ASSERT_TRUE(prefab) << error;
+    auto object = prefab->Instantiate();
+    auto bar = object->GetComponent<GameLogic::SliderCtrl>();
+    ASSERT_TRUE(bar && bar->progress);
+    EXPECT_FLOAT_EQ(bar->cur, 0.75f);
+    EXPECT_EQ(bar->progress->gameObject()->name(), "Percent") << "not the first text below, which Awake would pick";
+
+    // A value of the wrong type is refused when the object is made; an unknown field already
+    // when the template is read.
+    auto wrongValue = engine::Prefab::Parse(
+        "bad", R"({"name": "A", "components": [{"type": "SliderCtrl", "fields": {"cur": "half"}}]})", &error);
+    ASSERT_TRUE(wrongValue) << error;
+    EXPECT_EQ(wrongValue->Instantiate(), nullptr);
+    EXPECT_EQ(engine::Prefab::Parse(
+                  "bad", R"({"name": "A", "components": [{"type": "UpdatePanel", "fields": {"colour": 1}}]})", &error),
+              nullptr);
+    EXPECT_NE(error.find("unknown field 'colour'"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/AppConst.h"
 #include "network/NetworkBindingsLua.h"
 #include "network/SocketClient.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 #include "platform/lua/FunctionRef.h"
 #include "platform/lua/StateCore.h"
 #include "platform/lua/ValueCrossing.h"
@@ -51,57 +51,75 @@ engine::CallablePtr Counted(BotSession& bot, std::optional<int32_t> replyId, Fun
     return std::make_shared<CountedHandler>(bot, replyId, std::move(inner));
 }
 
-// The type the header fields of AppConst are bound under in a bot's state.
-struct BotHeaderFields {};
+// The counting versions of the sending, handler and closing calls: they replace the plain
+// entries of the same names in a bot's state. They hold the bot, so they are described per bot
+// here rather than in SocketClient::Describe, and stay out of the API reference (which lists
+// the plain ones).
+struct CountingSocketCalls {
+    BotSession* b;
 
-void BindCountingSocketCalls(lua::State& state, BotSession& bot) {
-    BotSession* b = &bot;
-    // Bound again: these entries replace the plain ones of the same names.
-    lua::Binder(state)
-        .BeginClass<SocketClient>("SocketClient")
-        .AddMethod("SendMessage", [b](SocketClient& c, int msgId, Buffer msg) {
-            if (c.IsConnected()) b->NoteSent();
-            c.SendMessage(msgId, msg);
-        })
-        .AddMethod("SendMessageWithCallBack", [b](SocketClient& c, int msgId, int replyId, Buffer msg, Function callback) {
-            if (!c.IsConnected()) {
-                b->NoteError("send_disconnected");
-            } else {
-                b->NoteSent();
-                // The first request for a reply id keeps its callback, so it keeps the clock too.
-                if (!c.HasCallback(replyId)) b->NoteRequest(replyId);
-            }
-            c.SendMessageWithCallBack(msgId, replyId, msg, Counted(*b, replyId, std::move(callback)));
-        })
-        .AddMethod("SendHeartBeat", [b](SocketClient& c) {
-            if (c.IsConnected()) b->NoteHeartBeatSent();
+    void Describe(auto& d) const {
+        BotSession* bot = b;
+        d.Class("SocketClient", "one game-server connection, its sends, replies and handlers counted by the bot");
+        d.Method("SendMessage", "sends a message body under an id; counted as sent when connected",
+                 [bot](SocketClient& c, int msgId, Buffer msg) {
+                     if (c.IsConnected()) bot->NoteSent();
+                     c.SendMessage(msgId, msg);
+                 });
+        d.Method("SendMessageWithCallBack", "sends a message and calls back with its reply; the request is timed",
+                 [bot](SocketClient& c, int msgId, int replyId, Buffer msg, Function callback) {
+                     if (!c.IsConnected()) {
+                         bot->NoteError("send_disconnected");
+                     } else {
+                         bot->NoteSent();
+                         // The first request for a reply id keeps its callback, so it keeps the clock too.
+                         if (!c.HasCallback(replyId)) bot->NoteRequest(replyId);
+                     }
+                     c.SendMessageWithCallBack(msgId, replyId, msg, Counted(*bot, replyId, std::move(callback)));
+                 });
+        d.Method("SendHeartBeat", "sends a heartbeat; counted when connected", [bot](SocketClient& c) {
+            if (c.IsConnected()) bot->NoteHeartBeatSent();
             c.SendHeartBeat();
-        })
-        .AddMethod("RegistNetMessage", [b](SocketClient& c, int msgId, Function handler) {
-            c.RegistNetMessage(msgId, Counted(*b, std::nullopt, std::move(handler)));
-        })
-        .AddMethod("UnregistNetMessage", [b](SocketClient& c, int msgId, Function handler) {
-            c.UnregistNetMessage(msgId, Counted(*b, std::nullopt, std::move(handler)));
-        })
-        .AddMethod("Close", [b](SocketClient& c) {
-            b->NoteClosedByScript();
+        });
+        d.Method("RegistNetMessage", "adds a handler for an id; its messages are counted as received",
+                 [bot](SocketClient& c, int msgId, Function handler) {
+                     c.RegistNetMessage(msgId, Counted(*bot, std::nullopt, std::move(handler)));
+                 });
+        d.Method("UnregistNetMessage", "removes a handler added for an id", [bot](SocketClient& c, int msgId, Function handler) {
+            c.UnregistNetMessage(msgId, Counted(*bot, std::nullopt, std::move(handler)));
+        });
+        d.Method("Close", "closes the connection; noted as closed by the script", [bot](SocketClient& c) {
+            bot->NoteClosedByScript();
             c.Close();
-        })
-        .AddMethod("Disconnect", [b](SocketClient& c) {
-            b->NoteClosedByScript();
-            c.Disconnect();
-        })
-        .EndClass();
-}
+        });
+        d.Method("Disconnect", "closes the connection and reports Disconnect; noted as closed by the script",
+                 [bot](SocketClient& c) {
+                     bot->NoteClosedByScript();
+                     c.Disconnect();
+                 });
+    }
+};
 
-void BindHeaderFields(lua::State& state) {
-    using GameLogic::AppConst;
-    lua::Binder(state)
-        .BeginClass<BotHeaderFields>("AppConst")
-        .AddStaticField("UserId", &AppConst::UserId)
-        .AddStaticField("Token", &AppConst::Token)
-        .AddStaticField("ConnectTimeout", &AppConst::ConnectTimeout)
-        .EndClass();
+// The header fields of AppConst as a bot's state sees them: the bot's own identity and the
+// run's connect time limit, under the game's class name.
+struct BotHeaderFields {
+    static void Describe(auto& d) {
+        using GameLogic::AppConst;
+        d.Class("AppConst", "the frame header's identity and the connect time limit");
+        d.StaticField("UserId", "the bot's user id in the frame header", &AppConst::UserId);
+        d.StaticField("Token", "the bot's token in the frame header", &AppConst::Token);
+        d.StaticField("ConnectTimeout", "the connect time limit of the whole run", &AppConst::ConnectTimeout);
+    }
+};
+
+// Binds a description into a bot's state only: the bot's surface is not part of the game's API
+// reference, and the bot's AppConst must not stand for the game's there.
+template <class T, class Description>
+void BindForBot(lua::State& state, const Description& description) {
+    lua::Binder binder(state);
+    lua::LuaDescriber<T> describer(binder);
+    description.Describe(describer);
+    describer.Finish();
 }
 
 BotSession& BotOf(lua_State* L) { return *static_cast<BotSession*>(lua_touserdata(L, lua_upvalueindex(1))); }
@@ -228,8 +246,8 @@ bool RegisterBotBindings(lua::State& state, BotSession& bot) {
     if (!state.IsOpen()) return false;
     GameLogic::RegisterByteBufferBindings(state);
     GameLogic::RegisterSocketClientBindings(state);
-    BindCountingSocketCalls(state, bot);
-    BindHeaderFields(state);
+    BindForBot<SocketClient>(state, CountingSocketCalls{&bot});
+    BindForBot<BotHeaderFields>(state, BotHeaderFields{});
     BindBotTable(state, bot);
     return state.DoString(ROUTINES_PRELUDE, "=bot routines");
 }
