@@ -8,9 +8,9 @@
 namespace GameLogic {
 
 void RegisterAudioComponentTypes() {
-    engine::ComponentRegistry::Register<AudioPlayHelper>("AudioPlayHelper");
-    engine::ComponentRegistry::Register<ExtAudioSource>("ExtAudioSource");
-    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<AudioPlayHelper>();
+    engine::ComponentRegistry::Register<ExtAudioSource>();
+    engine::ComponentRegistry::Register<SoundManager>();
 }
 
 }  // namespace GameLogic

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector3.h"
 
 namespace GameLogic {
@@ -33,6 +34,26 @@ class AudioPlayHelper : public engine::Behaviour {
     std::vector<std::shared_ptr<engine::AudioSource>> sourceList;
 
     const char* TypeName() const override { return "AudioPlayHelper"; }
+
+    static void Describe(auto& d) {
+        using H = AudioPlayHelper;
+        using Clip = std::shared_ptr<engine::AudioClip>;
+        d.Class("GameLogic.AudioPlayHelper", "A growable set of audio sources for scene sounds",
+                engine::BaseClass<engine::Behaviour>);
+        d.ReadOnly("sourceList", "the sources, each on its own child object", &H::sourceList);
+        d.Method("GenAudioSources", "makes this many sources", &H::GenAudioSources);
+        d.Method("CreateAudioSource", "a new source on a new child object", &H::CreateAudioSource);
+        d.Method("GetAvaliableAudioSource", "the first free source, a new one when all are busy",
+                 &H::GetAvaliableAudioSource);
+        d.Method("PlayAudio", "plays a clip at a volume on a free source, optionally from a world position",
+                 [](AudioPlayHelper& h, Clip clip, float volume) { h.PlayAudio(std::move(clip), volume); },
+                 [](AudioPlayHelper& h, Clip clip, float volume, engine::Vector3 offset) {
+                     h.PlayAudio(std::move(clip), volume, offset);
+                 });
+        d.Method("UnloadSound", "stops every source playing the clip and clears its clip",
+                 [](AudioPlayHelper& h, Clip clip) { h.UnloadSound(clip); });
+        d.Method("Reset", "stops every source and clears its clip", &H::Reset);
+    }
 
   private:
     std::shared_ptr<engine::AudioSource> StartOnFreeSource(std::shared_ptr<engine::AudioClip> clip,

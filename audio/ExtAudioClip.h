@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/AudioClip.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace GameLogic {
 
@@ -20,6 +21,17 @@ class ExtAudioClip {
     std::string name() const { return audioClip ? audioClip->name() : std::string(); }
 
     std::shared_ptr<engine::AudioClip> audioClip;
+
+    static void Describe(auto& d) {
+        using C = ExtAudioClip;
+        d.Class("GameLogic.ExtAudioClip", "A pooled handle on one loaded clip that gives its load reference back");
+        d.Factory("a handle on no clip", [] { return std::make_shared<ExtAudioClip>(); });
+        d.Field("audioClip", "the engine clip it stands for (may be nil)", &C::audioClip);
+        d.ReadOnly("name", "the clip's name, \"\" without a clip", &C::name);
+        d.Method("Init", "points the handle at a clip (nil allowed)",
+                 [](ExtAudioClip& c, std::shared_ptr<engine::AudioClip> clip) { c.Init(std::move(clip)); });
+        d.Method("UnLoad", "gives back the clip's load reference", &C::UnLoad);
+    }
 };
 
 }  // namespace GameLogic

@@ -2,22 +2,10 @@
 #include "audio/ExtAudioClip.h"
 
 #include "audio/AudioBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace GameLogic {
 
-void RegisterExtAudioClipBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("GameLogic")
-        .BeginClass<ExtAudioClip>("ExtAudioClip")
-        .AddConstructor<>()
-        .AddField("audioClip", &ExtAudioClip::audioClip)
-        .AddProperty("name", &ExtAudioClip::name)
-        .AddMethod("Init",
-                   [](ExtAudioClip& c, std::shared_ptr<engine::AudioClip> clip) { c.Init(std::move(clip)); })
-        .AddMethod("UnLoad", &ExtAudioClip::UnLoad)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterExtAudioClipBindings(lua::State& state) { lua::BindDescribed<ExtAudioClip>(state); }
 
 }  // namespace GameLogic

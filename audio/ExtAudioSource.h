@@ -8,6 +8,7 @@
 #include "audio/ExtAudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace GameLogic {
 
@@ -32,6 +33,23 @@ class ExtAudioSource : public engine::Behaviour {
     std::shared_ptr<ExtAudioClip> clip;
 
     const char* TypeName() const override { return "ExtAudioSource"; }
+
+    static void Describe(auto& d) {
+        using S = ExtAudioSource;
+        d.Class("GameLogic.ExtAudioSource", "A player wrapping one engine audio source, remembering its clip handle",
+                engine::BaseClass<engine::Behaviour>);
+        d.ReadOnly("audioSource", "the engine source beside it, added when created", &S::audioSource);
+        d.Field("clip", "the handle last given to Play or PlayOneShot", &S::clip);
+        d.ReadOnly("isPlaying", "the source is playing", &S::isPlaying);
+        d.Property("volume", "the source's volume (0..1)", &S::volume, &S::set_volume);
+        d.Property("loop", "the source loops", &S::loop, &S::set_loop);
+        d.Method("Play", "plays the current clip, or remembers a handle and plays its clip",
+                 [](ExtAudioSource& s) { s.Play(); },
+                 [](ExtAudioSource& s, std::shared_ptr<ExtAudioClip> clip) { s.Play(std::move(clip)); });
+        d.Method("PlayOneShot", "remembers a handle and plays its clip once on top",
+                 [](ExtAudioSource& s, std::shared_ptr<ExtAudioClip> clip) { s.PlayOneShot(std::move(clip)); });
+        d.Method("Stop", "stops the source", &S::Stop);
+    }
 
   protected:
     void Awake() override;

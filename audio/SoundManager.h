@@ -14,6 +14,7 @@
 #include "app/ObjectPool.h"
 #include "audio/ExtAudioClip.h"
 #include "audio/ExtAudioSource.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace GameLogic {
 
@@ -72,6 +73,30 @@ class SoundManager : public GameCore::BehaviourSingleton<SoundManager> {
     std::shared_ptr<ExtAudioClip> nextBGM;                      // the track waiting to start
 
     const char* TypeName() const override { return "SoundManager"; }
+
+    static void Describe(auto& d) {
+        using M = SoundManager;
+        d.Class("GameLogic.SoundManager", "Background music and sound effects by asset name, with stored switches and volumes",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the manager, created on first use", [] { return SoundManager::Instance(); });
+        d.Method("PlayMusic", "requests background music by asset name (cross-faded in)", &M::PlayMusic);
+        d.Method("PlayAudio", "plays one effect by asset name", &M::PlayAudio);
+        d.Method("StopAllAudio", "stops every effect player", &M::StopAllAudio);
+        d.Method("GetClip", "a pooled handle on a clip; give it back with ReleaseClip",
+                 [](SoundManager& m, std::shared_ptr<engine::AudioClip> clip) { return m.GetClip(std::move(clip)); });
+        d.Method("ReleaseClip", "returns a handle to the pool, which gives its load reference back",
+                 [](SoundManager& m, std::shared_ptr<ExtAudioClip> clip) { m.ReleaseClip(clip); });
+        d.Method("GetAudioSoure", "the effect player for the next effect", &M::GetAudioSoure);
+        d.Method("Init", "restores the switches from the stored preferences", &M::Init);
+        d.Property("MusicVolume", "target music volume, clamped to 0..1 and stored", &M::MusicVolume, &M::set_MusicVolume);
+        d.Property("AduioVolume", "effect volume, clamped to 0..1 and stored", &M::AduioVolume, &M::set_AduioVolume);
+        d.Property("IsPlayMusic", "music on (stored); the music fades out or in", &M::IsPlayMusic, &M::set_IsPlayMusic);
+        d.Property("IsPlayAudio", "effects on (stored); off stops every effect", &M::IsPlayAudio, &M::set_IsPlayAudio);
+        d.ReadOnly("audioSource", "the music player", &M::audioSource);
+        d.ReadOnly("audioSources", "the effect players", &M::audioSources);
+        d.ReadOnly("nextBGM", "the track waiting to start, or nil", &M::nextBGM);
+        d.ReadOnly("aduioCount", "number of effect players", &M::aduioCount);
+    }
 
   protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -38,4 +39,10 @@ private:
 class SetInternetPic {
 public:
     static void SetInternetPicture(const std::string& str, const std::shared_ptr<engine::Image>& image);
+
+    static void Describe(auto& d) {
+        d.Class("SetInternetPic", "The scripts' entry to the player's own picture");
+        d.StaticFunction("SetInternetPicture", "shows the player's picture from an address (kept on disk and in memory)",
+                         &SetInternetPic::SetInternetPicture);
+    }
 };

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/engine/DescribeTags.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Vector3.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
@@ -33,4 +35,32 @@ struct ChangeTween {
     int loop = 0;
     tween::LoopType loopType = tween::LoopType::Restart;
     std::shared_ptr<engine::GameObject> targetObj;  // the panel itself when null
+
+    static void Describe(auto& d) {
+        using C = ChangeTween;
+        d.Class("ChangeTween", "One step of a panel's opening animation");
+        d.Enumeration("ChangeType", "what a step animates",
+                      engine::Values<ChangeType>{{"Move", ChangeType::Move}, {"LocalMove", ChangeType::LocalMove},
+                                                 {"EulerAngles", ChangeType::EulerAngles},
+                                                 {"LocalEulerAngles", ChangeType::LocalEulerAngles},
+                                                 {"Scale", ChangeType::Scale}, {"Shake", ChangeType::Shake},
+                                                 {"Fade", ChangeType::Fade}, {"Color", ChangeType::Color},
+                                                 {"FadeChild", ChangeType::FadeChild}});
+        d.Enumeration("SequeueType", "after the previous step or together with it",
+                      engine::Values<SequeueType>{{"Append", SequeueType::Append}, {"Insert", SequeueType::Insert}});
+        d.Factory("a step with the defaults", [] { return std::make_shared<ChangeTween>(); });
+        d.Field("initV3", "start value of vector steps", &C::initV3);
+        d.Field("initFloat", "start transparency of fade steps", &C::initFloat);
+        d.Field("isInit", "apply the start value when the sequence is built (else when the step starts)", &C::isInit);
+        d.Field("changeV3", "end value of vector steps; for a shake: strength, vibration count, randomness", &C::changeV3);
+        d.Field("changeFloat", "end transparency of fade steps", &C::changeFloat);
+        d.Field("duration", "seconds the step runs", &C::duration);
+        d.Field("delay", "seconds before the step, when above 0", &C::delay);
+        d.Field("curveType", "easing curve (the tweening library's number)", &C::curveType);
+        d.Field("changeType", "what the step animates", &C::changeType);
+        d.Field("sequeueType", "after the previous step or together with it", &C::sequeueType);
+        d.Field("loop", "repeat count, when not 0", &C::loop);
+        d.Field("loopType", "how repeats run: Restart 0, Yoyo 1, Incremental 2", &C::loopType);
+        d.Field("targetObj", "the object animated; the panel itself when none", &C::targetObj);
+    }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ContentValue.h"
 #include "platform/engine/Value.h"
 #include "ui/ChangeTween.h"
 
@@ -17,3 +18,20 @@ public:
     static bool Read(const engine::Value& value, std::vector<ChangeTween>& steps, std::string* where);
     static engine::Value Write(const std::vector<ChangeTween>& steps);
 };
+
+namespace engine {
+// A step list crosses as the array Read takes; the failure names the field and the place.
+template <>
+struct ContentValue<std::vector<ChangeTween>> {
+    static constexpr bool kSupported = true;
+    static constexpr bool kReference = false;
+    static std::string TypeName() { return "list of ChangeTween"; }
+    static bool From(const Value& v, std::vector<ChangeTween>& out, std::string* why) {
+        std::string where;
+        if (ChangeTweenValue::Read(v, out, &where)) return true;
+        *why = "PlayFlyAnim.tweenSequeue: " + where;
+        return false;
+    }
+    static Value To(const std::vector<ChangeTween>& steps) { return ChangeTweenValue::Write(steps); }
+};
+}  // namespace engine

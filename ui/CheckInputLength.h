@@ -6,10 +6,8 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
-
-namespace engine {
-class InputField;
-}
+#include "platform/engine/DescribeTags.h"
+#include "platform/engine/ui/InputField.h"
 
 class CheckInputLength : public engine::Behaviour {
 public:
@@ -25,6 +23,21 @@ public:
     void Attach(const std::shared_ptr<engine::InputField>& field);
 
     const char* TypeName() const override { return "CheckInputLength"; }
+
+    static void Describe(auto& d) {
+        using C = CheckInputLength;
+        d.Class("CheckInputLength", "Limits a name field by weight, wide characters counting 2",
+                engine::BaseClass<engine::Behaviour>);
+        d.Enumeration("SplitType", "which characters count as wide",
+                      engine::Values<SplitType>{{"ASCII", SplitType::ASCII}, {"GB", SplitType::GB},
+                                                {"Unicode", SplitType::Unicode}, {"UTF8", SplitType::UTF8}});
+        d.Configured("input", "the field limited; setting it listens to it from then on",
+                     [](const C& c) { return c.input; },
+                     [](C& c, std::shared_ptr<engine::InputField> field) { c.Attach(field); });
+        d.Configured("CHARACTER_LIMIT", "the greatest total weight of the text", &C::CHARACTER_LIMIT);
+        d.Configured("m_SplitType", "which characters count as wide", &C::m_SplitType);
+        d.StaticFunction("Cut", "the longest start of a text within a limit", &C::Cut);
+    }
 
 protected:
     void Start() override;

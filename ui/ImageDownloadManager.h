@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/BehaviourSingleton.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -57,6 +58,21 @@ public:
     static int32_t HashOf(const std::string& address);
 
     const char* TypeName() const override { return "ImageDownloadManager"; }
+
+    static void Describe(auto& d) {
+        using M = ImageDownloadManager;
+        d.Class("GameLogic.ImageDownloadManager", "Queued picture downloads for UI images, with a sprite cache",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the manager, created on first use", [] { return ImageDownloadManager::Instance(); });
+        d.Method("SetImage", "shows the picture at an address in an image (or the image on an object), downloading it when not cached",
+                 [](ImageDownloadManager& m, const std::string& url, std::shared_ptr<engine::Image> image, bool self) {
+                     m.SetImage(url, image, self);
+                 },
+                 [](ImageDownloadManager& m, const std::string& url, engine::GameObject* go, bool self) {
+                     m.SetImage(url, go, self);
+                 });
+        d.Method("Reset", "stops the running download and empties the cache and the queue", &M::Reset);
+    }
 
 protected:
     void Update() override;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -20,6 +21,14 @@ public:
     void ResetFillImage(float value);
     void StopCo();
     const char* TypeName() const override { return "ImageHelper"; }
+
+    static void Describe(auto& d) {
+        using H = ImageHelper;
+        d.Class("ImageHelper", "Runs its object's image fill to a value over a time", engine::BaseClass<engine::Behaviour>);
+        d.Method("FillImage", "runs the fill from startValue to toValue over time seconds", &H::FillImage);
+        d.Method("ResetFillImage", "stops a running fill and sets the fill amount", &H::ResetFillImage);
+        d.Method("StopCo", "stops a running fill", &H::StopCo);
+    }
 
 protected:
     void Awake() override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Value.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/ui/EventHandlers.h"
@@ -19,6 +20,11 @@ class GameObject;
 
 struct JoyStickArgs {
     engine::Vector3 dir;  // unit direction of the knob's offset, or zero
+
+    static void Describe(auto& d) {
+        d.Class("GameLogic.JoyStickArgs", "What a stick handler hears: the knob's direction");
+        d.Field("dir", "unit direction of the knob's offset, or zero", &JoyStickArgs::dir);
+    }
 };
 
 using JoyStickHandler = std::function<void(engine::Object* sender, const JoyStickArgs& args)>;
@@ -54,6 +60,28 @@ public:
 
     const char* TypeName() const override { return "JoyStick"; }
     ~JoyStick() override;
+
+    static void Describe(auto& d) {
+        using J = JoyStick;
+        d.Class("GameLogic.JoyStick", "An on-screen stick reporting begin, every-frame move and end with the knob's direction",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticFunction("Inst", "the stick created last (nil when none is alive)", [] { return JoyStick::Inst(); });
+        d.Field("radius", "circle the knob is kept in; half the base's width when enabled", &J::radius);
+        d.Field("offset", "the knob's offset after the dead zone", &J::offset);
+        d.Field("hasMoving", "a drag is in progress", &J::hasMoving);
+        d.Configured("viewPivot", "the stick's base rectangle", &J::viewPivot);
+        d.Configured("pot", "the knob rectangle", &J::pot);
+        d.Method("RigisterJoyStickHandler", "adds the begin, move and end functions f(sender, args) that are not nil",
+                 [](JoyStick& s, engine::CallablePtr begin, engine::CallablePtr move, engine::CallablePtr end) {
+                     s.RigisterJoyStickHandler(s.ScriptHandler(begin, true), s.ScriptHandler(move, true),
+                                               s.ScriptHandler(end, true));
+                 });
+        d.Method("UnRigisterJoyStickHandler", "removes the functions added before (nil ones are skipped)",
+                 [](JoyStick& s, engine::CallablePtr begin, engine::CallablePtr move, engine::CallablePtr end) {
+                     s.UnRigisterJoyStickHandler(s.ScriptHandler(begin, false), s.ScriptHandler(move, false),
+                                                 s.ScriptHandler(end, false));
+                 });
+    }
 
 protected:
     void Awake() override;

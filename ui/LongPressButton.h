@@ -3,6 +3,7 @@
 // seconds (game time); releasing or leaving resets it for the next press. Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/EventHandlers.h"
 
@@ -21,6 +22,15 @@ public:
     void OnPointerUp(engine::PointerEventData& data) override;
     void OnPointerExit(engine::PointerEventData& data) override;
     const char* TypeName() const override { return "LongPressButton"; }
+
+    static void Describe(auto& d) {
+        using B = LongPressButton;
+        d.Class("LongPressButton", "Fires onLongPress once when a press is held longer than interval",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("interval", "seconds a press is held before onLongPress fires", &B::interval);
+        d.ReadOnly("isPointerDown", "a press is being held", &B::isPointerDown);
+        d.Event("onLongPress", "fired once per held press", &B::onLongPress);
+    }
 
 protected:
     void Update() override;

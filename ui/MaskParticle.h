@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector3.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 class Material;
-class RectTransform;
 }  // namespace engine
 
 class MaskParticle : public engine::Behaviour {
@@ -33,6 +34,16 @@ public:
     static std::array<engine::Vector3, 4> WorldCorners(const engine::RectTransform& rect);
 
     const char* TypeName() const override { return "MaskParticle"; }
+
+    static void Describe(auto& d) {
+        using M = MaskParticle;
+        d.Class("MaskParticle", "Clips the particles below an object to a UI rectangle", engine::BaseClass<engine::Behaviour>);
+        d.Configured("isUpdate", "the clip follows the rectangle every frame", &M::isUpdate);
+        d.Configured("maskRectTr", "the clipping rectangle", &M::maskRectTr);
+        d.Method("SetMaskRectTr", "clips to this rectangle, switching the particles' materials to the masked shader",
+                 &M::SetMaskRectTr);
+        d.Method("SetMaskUpdate", "sets isUpdate", &M::SetMaskUpdate);
+    }
 
 protected:
     void OnEnable() override { Collect(); }

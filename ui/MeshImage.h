@@ -7,11 +7,13 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/DescribeTags.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
+#include "ui/MeshValue.h"
 
 namespace engine {
 class CanvasRenderer;
-class Material;
-class Mesh;
 }  // namespace engine
 
 class MeshImage : public engine::Behaviour {
@@ -28,6 +30,18 @@ public:
     static std::shared_ptr<engine::Mesh> DefaultQuad();
 
     const char* TypeName() const override { return "MeshImage"; }
+
+    static void Describe(auto& d) {
+        using M = MeshImage;
+        d.Class("MeshImage", "Draws a mesh, a configured default one or a 100 x 100 quad in the UI",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("mesh", "the mesh drawn, its vertices scaled by 100", &M::mesh);
+        d.Configured("material", "the material drawn with (the UI default when none)", &M::material);
+        d.Configured("color", "the tint", &M::color);
+        d.Configured("defMesh", "the mesh drawn as it is when no mesh is set", &M::defMesh);
+        d.Method("setRender", "gives the renderer the mesh, material and colour now", &M::setRender);
+        d.StaticFunction("DefaultQuad", "a new copy of the quad drawn when no mesh is configured", &M::DefaultQuad);
+    }
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/engine/DescribeTags.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/ui/ScrollRect.h"
 
 namespace engine {
@@ -36,6 +38,24 @@ public:
     void SetUp();
 
     const char* TypeName() const override { return "MyScrollRect"; }
+
+    static void Describe(auto& d) {
+        using M = MyScrollRect;
+        d.Class("MyScrollRect", "A one-axis scroll view that hands drags across its axis to the enclosing view",
+                engine::BaseClass<engine::ScrollRect>);
+        d.Enumeration("Direction", "a scroll axis",
+                      engine::Values<Direction>{{"Horizontal", Direction::Horizontal}, {"Vertical", Direction::Vertical}});
+        d.Enumeration("ScrollGroupType", "which kind of enclosing view receives cross-axis drags",
+                      engine::Values<ScrollGroupType>{{"ScrollRect_ScrollView", ScrollGroupType::ScrollRect_ScrollView},
+                                                      {"ScrollRect_ScrollRect", ScrollGroupType::ScrollRect_ScrollRect}});
+        d.Configured("upperScrollView", "the enclosing view's rectangle (ScrollRect_ScrollView)", &M::upperScrollView);
+        d.Configured("upperScrollRect", "a rectangle inside the enclosing scroll view (ScrollRect_ScrollRect)",
+                     &M::upperScrollRect);
+        d.Configured("scrollGroupType", "which kind of enclosing view receives cross-axis drags", &M::scrollGroupType);
+        d.ReadOnly("dir", "this view's own axis, fixed at set-up", &M::dir);
+        d.ReadOnly("dragDir", "axis of the current drag", &M::dragDir);
+        d.Method("SetUp", "finds the enclosing scroll view and fixes the axis (run when created)", &M::SetUp);
+    }
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 // Setting the multiplier back restores what the effects started with. Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace GameLogic {
 
@@ -20,6 +21,21 @@ public:
     void SetParticleScaler(float psScaler);
 
     const char* TypeName() const override { return "ParticleScaler"; }
+
+    static void Describe(auto& d) {
+        using P = ParticleScaler;
+        d.Class("GameLogic.ParticleScaler", "Scales the particle effects below an object by one multiplier",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("_scaleMultiplier", "the multiplier the effects are at now (setting it scales nothing)",
+                     &P::_scaleMultiplier);
+        d.Configured("isTransformScale", "the object's own scale follows the multiplier", &P::isTransformScale);
+        d.Configured("isPsStartSizeScale", "start sizes follow the multiplier", &P::isPsStartSizeScale);
+        d.Configured("isPsGravityScale", "gravity follows the multiplier", &P::isPsGravityScale);
+        d.Configured("isPsStartSpeedScale", "start speeds follow the multiplier", &P::isPsStartSpeedScale);
+        d.Property("ScaleMultiplier", "the multiplier; setting another value re-scales the effects", &P::ScaleMultiplier,
+                   &P::set_ScaleMultiplier);
+        d.Method("SetParticleScaler", "re-scales the effects from the current multiplier to this one", &P::SetParticleScaler);
+    }
 
 private:
     float _scaleMultiplier = 1;

@@ -6,7 +6,8 @@
 
 void PolygonImage::Awake() {
     engine::Image::Awake();
-    polygonCollider2D = gameObject()->GetComponent<engine::PolygonCollider2D>();
+    // A collider the content named stays; otherwise the object's own.
+    if (!polygonCollider2D) polygonCollider2D = gameObject()->GetComponent<engine::PolygonCollider2D>();
 }
 
 bool PolygonImage::IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const {

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "platform/engine/DescribeTags.h"
+#include "platform/engine/PolygonCollider2D.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/ui/Image.h"
 
@@ -19,6 +21,12 @@ public:
     // it is; it hits when the collider contains it. No collider: no hit.
     bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const override;
     const char* TypeName() const override { return "PolygonImage"; }
+
+    static void Describe(auto& d) {
+        d.Class("PolygonImage", "An image whose clickable area is a polygon collider", engine::BaseClass<engine::Image>);
+        d.Configured("polygonCollider2D", "the collider giving the clickable area; the object's own when none is set",
+                     &PolygonImage::polygonCollider2D);
+    }
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -33,4 +34,13 @@ public:
     static bool InTriangle(engine::Vector2 o, engine::Vector2 a, engine::Vector2 b, engine::Vector2 p);
 
     const char* TypeName() const override { return "RadarChart"; }
+
+    static void Describe(auto& d) {
+        using R = RadarChart;
+        d.Class("RadarChart", "A filled radar chart whose spoke lengths are its weights", engine::BaseClass<engine::Graphic>);
+        d.Configured("m_Weights", "relative length (0..1 of the radius) of each spoke", &R::m_Weights);
+        d.Method("SetEdges", "replaces every weight; the chart redraws on its next rebuild", &R::SetEdges);
+        d.ReadOnly("EdgeCount", "number of weights", &R::EdgeCount);
+        d.ReadOnly("Weights", "the weights", &R::Weights);
+    }
 };

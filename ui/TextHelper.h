@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ public:
     static std::string FormatNumber(float value);
 
     const char* TypeName() const override { return "TextHelper"; }
+
+    static void Describe(auto& d) {
+        using H = TextHelper;
+        d.Class("TextHelper", "Counts a number on its object's text label", engine::BaseClass<engine::Behaviour>);
+        d.Method("AddNumberText", "counts from start to end over time seconds, then shows overText", &H::AddNumberText);
+        d.Method("ResetText", "stops a running count and shows the text", &H::ResetText);
+        d.Method("Stop_Co", "stops a running count", &H::Stop_Co);
+    }
 
 protected:
     void Awake() override;

@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
+#include "platform/engine/ui/Canvas.h"
 
 namespace engine {
-class Canvas;
 class GraphicRaycaster;
 }  // namespace engine
 
@@ -21,6 +22,15 @@ public:
     std::shared_ptr<engine::GraphicRaycaster> graphicRaycaster;
 
     const char* TypeName() const override { return "UIDepthAdapter"; }
+
+    static void Describe(auto& d) {
+        using A = UIDepthAdapter;
+        d.Class("GameLogic.UIDepthAdapter", "Keeps an object's own canvas drawn at a target canvas's order plus an offset",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("targetCanvas", "the canvas followed; the parent's when none is set", &A::targetCanvas);
+        d.Configured("offset", "added to the target's sorting order", &A::offset);
+        d.ReadOnly("canvas", "the object's own canvas", &A::canvas);
+    }
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 class Canvas;
@@ -24,6 +25,13 @@ public:
     void Apply();
 
     const char* TypeName() const override { return "UIEffect"; }
+
+    static void Describe(auto& d) {
+        d.Class("GameLogic.UIEffect", "Puts the effect renderers below an object just above their canvas in draw order",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("offset", "added to every renderer's order", &UIEffect::offset);
+        d.Method("SetOffset", "sets offset", &UIEffect::SetOffset);
+    }
 
 protected:
     void Awake() override;

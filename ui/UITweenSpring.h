@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector3.h"
 
 class UITweenSpring : public engine::Behaviour {
@@ -26,6 +27,18 @@ public:
     engine::Vector3 startMomentum() const { return _startMomentum; }
 
     const char* TypeName() const override { return "UITweenSpring"; }
+
+    static void Describe(auto& d) {
+        using S = UITweenSpring;
+        d.Class("UITweenSpring", "A decaying momentum for drag-and-release effects", engine::BaseClass<engine::Behaviour>);
+        d.Configured("MomentumAmount", "share of the offset the momentum starts at", &S::MomentumAmount);
+        d.Configured("Strength", "decay rate: the momentum lasts MomentumAmount / Strength seconds", &S::Strength);
+        d.Configured("Duration", "seconds the momentum lasts when above 0", &S::Duration);
+        d.Configured("IsUseCallBack", "report each frame and the end, then disable", &S::IsUseCallBack);
+        d.Field("Momentum", "the momentum now", &S::Momentum);
+        d.Method("LerpMomentum", "starts the momentum from an offset", &S::LerpMomentum);
+        d.Method("Rebound", "reverses and weakens the axes of bit set type (1 x, 2 y, 4 z)", &S::Rebound);
+    }
 
 protected:
     void Update() override;

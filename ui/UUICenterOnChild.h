@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/ui/EventHandlers.h"
 
 namespace engine {
@@ -47,6 +48,29 @@ public:
     void SetUp();
 
     const char* TypeName() const override { return "UUICenterOnChild"; }
+
+    static void Describe(auto& d) {
+        using U = UUICenterOnChild;
+        d.Class("UUICenterOnChild", "A horizontal page view that settles on whole pages and turns them by itself",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("scrollSpeed", "approach rate towards the target page", &U::scrollSpeed);
+        d.Configured("uUIGrid", "the container whose active children are the pages", &U::uUIGrid);
+        d.Field("isDrag", "a drag is in progress (the view does not glide meanwhile)", &U::isDrag);
+        d.Field("AbleToRight", "the automatic turn goes rightwards", &U::AbleToRight);
+        d.Field("Timer", "seconds to the next automatic turn", &U::Timer);
+        d.ReadOnly("pageCount", "number of pages", &U::pageCount);
+        d.ReadOnly("currentPage", "index of the current page", &U::currentPage);
+        d.ReadOnly("targetPagePosition", "normalised position the view glides to", &U::targetPagePosition);
+        d.Method("ToLeft", "one page left when possible", &U::ToLeft);
+        d.Method("ToRight", "one page right when possible", &U::ToRight);
+        d.Method("ShowChangePage", "highlights the dot of a page", &U::ShowChangePage);
+        d.Method("SetCurrentPageIndex", "makes a page current and the target (outside the pages: ignored)",
+                 &U::SetCurrentPageIndex);
+        d.Method("GetCurrentPageIndex", "index of the current page", &U::GetCurrentPageIndex);
+        d.Method("GetTotalPages", "number of pages", &U::GetTotalPages);
+        d.Method("BuildPages", "re-reads the pages from uUIGrid", &U::BuildPages);
+        d.Method("SetUp", "takes the scroll view, pages, dot sprites and dot row (run when created)", &U::SetUp);
+    }
 
 protected:
     void Awake() override { SetUp(); }

@@ -1,8 +1,9 @@
 #include "ui/UiComponentTypes.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Debug.h"
-#include "ui/ChangeTweenValue.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 #include "ui/CanvasScalerAdapter.h"
 #include "ui/CheckInputLength.h"
 #include "ui/ImageHelper.h"
@@ -25,69 +26,29 @@
 #include "ui/UUICenterOnChild.h"
 
 namespace GameLogic {
-namespace {
-
-using engine::ComponentRegistry;
-using engine::Value;
-
-template <class T>
-bool SetInt(int& field, const Value& v) {
-    if (!v.IsNumber()) return false;
-    field = static_cast<int>(v.AsDouble());
-    return true;
-}
-template <class T>
-bool SetFloat(float& field, const Value& v) {
-    if (!v.IsNumber()) return false;
-    field = static_cast<float>(v.AsDouble());
-    return true;
-}
-
-// The event and world cameras the UI converts points through, so screens and scripts can make them.
-}  // namespace
 
 void RegisterUiComponentTypes() {
+    using engine::ComponentRegistry;
     ComponentRegistry::Register<LoopList>();
-    ComponentRegistry::Register<JoyStick>("JoyStick");
-    ComponentRegistry::Register<RadarChart>("RadarChart");
-    ComponentRegistry::Register<PolygonImage>("PolygonImage");
-    ComponentRegistry::Register<MeshImage>("MeshImage");
-    ComponentRegistry::Register<PlayFlyAnim>("PlayFlyAnim")
-        .Field("tweenSequeue",
-               [](PlayFlyAnim& p, const Value& v) {
-                   std::string where;
-                   if (ChangeTweenValue::Read(v, p.tweenSequeue, &where)) return true;
-                   engine::Debug::LogError("PlayFlyAnim.tweenSequeue: " + where);
-                   return false;
-               },
-               [](const PlayFlyAnim& p) { return ChangeTweenValue::Write(p.tweenSequeue); })
-        .Field("isPlayAudio", [](PlayFlyAnim& p, const Value& v) { p.isPlayAudio = v.AsBool(); return v.IsBool(); },
-               [](const PlayFlyAnim& p) { return Value(p.isPlayAudio); })
-        .Field("isHaveCloseBtn", [](PlayFlyAnim& p, const Value& v) { p.isHaveCloseBtn = v.AsBool(); return v.IsBool(); },
-               [](const PlayFlyAnim& p) { return Value(p.isHaveCloseBtn); })
-        .Field("isPlayOnOpen", [](PlayFlyAnim& p, const Value& v) { p.isPlayOnOpen = v.AsBool(); return v.IsBool(); },
-               [](const PlayFlyAnim& p) { return Value(p.isPlayOnOpen); });
-    ComponentRegistry::Register<TextHelper>("TextHelper");
-    ComponentRegistry::Register<ImageHelper>("ImageHelper");
-    ComponentRegistry::Register<CheckInputLength>("CheckInputLength")
-        .Field("CHARACTER_LIMIT",
-               [](CheckInputLength& c, const Value& v) { return SetInt<CheckInputLength>(c.CHARACTER_LIMIT, v); },
-               [](const CheckInputLength& c) { return Value(c.CHARACTER_LIMIT); });
-    ComponentRegistry::Register<LanguageText>("LanguageText");
-    ComponentRegistry::Register<LongPressButton>("LongPressButton");
-    ComponentRegistry::Register<MyScrollRect>("MyScrollRect");
-    ComponentRegistry::Register<UUICenterOnChild>("UUICenterOnChild");
-    ComponentRegistry::Register<CanvasScalerAdapter>("CanvasScalerAdapter");
-    ComponentRegistry::Register<UIDepthAdapter>("UIDepthAdapter")
-        .Field("offset", [](UIDepthAdapter& a, const Value& v) { return SetInt<UIDepthAdapter>(a.offset, v); },
-               [](const UIDepthAdapter& a) { return Value(a.offset); });
-    ComponentRegistry::Register<UIEffect>("UIEffect");
-    ComponentRegistry::Register<SortLayer>("SortLayer")
-        .Field("LayerOrder", [](SortLayer& s, const Value& v) { return SetInt<SortLayer>(s.LayerOrder, v); },
-               [](const SortLayer& s) { return Value(s.LayerOrder); });
-    ComponentRegistry::Register<MaskParticle>("MaskParticle");
-    ComponentRegistry::Register<ParticleScaler>("ParticleScaler");
-    ComponentRegistry::Register<UITweenSpring>("UITweenSpring");
+    ComponentRegistry::Register<JoyStick>();
+    ComponentRegistry::Register<RadarChart>();
+    ComponentRegistry::Register<PolygonImage>();
+    ComponentRegistry::Register<MeshImage>();
+    ComponentRegistry::Register<PlayFlyAnim>();
+    ComponentRegistry::Register<TextHelper>();
+    ComponentRegistry::Register<ImageHelper>();
+    ComponentRegistry::Register<CheckInputLength>();
+    ComponentRegistry::Register<LanguageText>();
+    ComponentRegistry::Register<LongPressButton>();
+    ComponentRegistry::Register<MyScrollRect>();
+    ComponentRegistry::Register<UUICenterOnChild>();
+    ComponentRegistry::Register<CanvasScalerAdapter>();
+    ComponentRegistry::Register<UIDepthAdapter>();
+    ComponentRegistry::Register<UIEffect>();
+    ComponentRegistry::Register<SortLayer>();
+    ComponentRegistry::Register<MaskParticle>();
+    ComponentRegistry::Register<ParticleScaler>();
+    ComponentRegistry::Register<UITweenSpring>();
 }
 
 }  // namespace GameLogic

@@ -8,10 +8,18 @@
 
 #include <string>
 
+#include "platform/engine/DescribeTags.h"
+
 class UiSnapshot {
 public:
     // Writes the picture to `path` (atomically); false with a reason in *error.
     static bool Capture(const std::string& path, std::string* error = nullptr);
     // The PNG bytes of the picture; empty when nothing could be drawn.
     static std::string RenderPng();
+
+    static void Describe(auto& d) {
+        d.Class("UiSnapshot", "A PNG picture of the UI model");
+        d.StaticFunction("Capture", "writes the picture to a path; false when it cannot be written",
+                         [](const std::string& path) { return UiSnapshot::Capture(path); });
+    }
 };
