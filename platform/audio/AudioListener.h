@@ -4,6 +4,7 @@
 // (sources keep advancing). Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -18,6 +19,13 @@ class AudioListener : public Behaviour {
     static void set_pause(bool paused);
 
     const char* TypeName() const override { return "AudioListener"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.AudioListener", "The ears of the scene: spatial sources are heard relative to the first enabled one",
+                BaseClass<Behaviour>);
+        d.StaticProperty("volume", "master gain of everything heard, 0..1", &AudioListener::volume, &AudioListener::set_volume);
+        d.StaticProperty("pause", "silences everything while true", &AudioListener::pause, &AudioListener::set_pause);
+    }
 
   protected:
     void OnEnable() override;

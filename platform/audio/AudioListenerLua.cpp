@@ -3,18 +3,12 @@
 
 #include "platform/audio/PlatformAudioBindingsLua.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterAudioListenerBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<AudioListener, Behaviour>("AudioListener")
-        .AddStaticProperty("volume", &AudioListener::volume, &AudioListener::set_volume)
-        .AddStaticProperty("pause", &AudioListener::pause, &AudioListener::set_pause)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<AudioListener>(state);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -31,6 +32,12 @@ class AudioMixer : public Object {
     std::vector<std::shared_ptr<AudioMixerGroup>> AllGroups() const;
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return groups_; }
     const char* TypeName() const override { return "AudioMixer"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.AudioMixer", "The audio mixer asset: a tree of named groups with volumes", BaseClass<Object>);
+        d.Method("FindMatchingGroups", "the groups whose path contains a sub-path",
+                 [](const AudioMixer& m, const std::string& subPath) { return m.FindMatchingGroups(subPath); });
+    }
 
   private:
     std::vector<std::shared_ptr<AudioMixerGroup>> groups_;  // the top groups

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/AssetReference.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -30,6 +32,13 @@ class AudioMixerGroup : public Object {
     std::shared_ptr<AudioMixer> audioMixer() const { return mixer_.lock(); }
     const char* TypeName() const override { return "AudioMixerGroup"; }
 
+    static void Describe(auto& d) {
+        d.Class("engine.AudioMixerGroup", "A named group of an audio mixer scaling the sources routed to it", BaseClass<Object>);
+        d.Property("volume", "the group's own gain, 0..1", &AudioMixerGroup::volume, &AudioMixerGroup::set_volume);
+        d.ReadOnly("path", "names from the top group down, joined by \"/\"", &AudioMixerGroup::path);
+        d.ReadOnly("audioMixer", "the mixer holding the group (nil once it is gone)", &AudioMixerGroup::audioMixer);
+    }
+
   private:
     friend class AudioMixer;
     float volume_;
@@ -37,5 +46,9 @@ class AudioMixerGroup : public Object {
     std::vector<std::shared_ptr<AudioMixerGroup>> children_;
     std::weak_ptr<AudioMixer> mixer_;
 };
+
+// A source's output group crosses as the group itself (Instantiate copies the routing).
+template <>
+struct ContentValue<std::shared_ptr<AudioMixerGroup>> : AssetReference<AudioMixerGroup> {};
 
 }  // namespace engine

@@ -2,24 +2,13 @@
 #include "platform/audio/AudioMixer.h"
 
 #include "platform/audio/PlatformAudioBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterAudioMixerBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<AudioMixerGroup, Object>("AudioMixerGroup")
-        .AddProperty("volume", &AudioMixerGroup::volume, &AudioMixerGroup::set_volume)
-        .AddProperty("path", &AudioMixerGroup::path)
-        .AddProperty("audioMixer", &AudioMixerGroup::audioMixer)
-        .EndClass()
-        .BeginClass<AudioMixer, Object>("AudioMixer")
-        .AddMethod(
-            "FindMatchingGroups",
-            [](const AudioMixer& m, const std::string& subPath) { return m.FindMatchingGroups(subPath); })
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<AudioMixerGroup>(state);
+    lua::BindDescribed<AudioMixer>(state);
 }
 
 }  // namespace engine

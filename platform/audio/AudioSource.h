@@ -13,6 +13,7 @@
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -59,6 +60,35 @@ class AudioSource : public Behaviour {
     size_t oneShotCount() const { return oneShots_.size(); }
 
     const char* TypeName() const override { return "AudioSource"; }
+
+    static void Describe(auto& d) {
+        using S = AudioSource;
+        d.Class("engine.AudioSource", "A sound player on a scene object: one clip plus one-shots on top", BaseClass<Behaviour>);
+        d.Configured(
+            "clip", "the clip played; a different clip stops the one playing", [](const S& s) { return s.clip(); },
+            [](S& s, std::shared_ptr<AudioClip> clip) { s.set_clip(std::move(clip)); });
+        d.Configured("volume", "gain, 0..1", &S::volume, &S::set_volume);
+        d.Configured("loop", "the clip plays again from the start at its end", &S::loop);
+        d.Configured("playOnAwake", "plays the clip when the source is enabled", &S::playOnAwake);
+        d.Configured("mute", "silences the source without stopping it", &S::mute);
+        d.Configured("spatialBlend", "0: heard as is; 1: placed by its position around the listener", &S::spatialBlend,
+                     &S::set_spatialBlend);
+        d.Configured("minDistance", "full volume within this distance", &S::minDistance);
+        d.Configured("maxDistance", "no quieter beyond this distance", &S::maxDistance);
+        d.Configured("outputAudioMixerGroup", "the mixer group the source is routed to; nil: straight out",
+                     &S::outputAudioMixerGroup);
+        d.ReadOnly("isPlaying", "the clip plays (not paused) or a one-shot still sounds", &S::isPlaying);
+        d.Property("time", "position in the clip in seconds; setting seeks", &S::time, &S::set_time);
+        d.Property("timeSamples", "position in the clip in frames; setting seeks", &S::timeSamples, &S::set_timeSamples);
+        d.Method("Play", "plays the clip from the start (from the paused place after Pause)", &S::Play);
+        d.Method("Stop", "stops the clip and every one-shot", &S::Stop);
+        d.Method("Pause", "pauses the clip", &S::Pause);
+        d.Method("UnPause", "resumes a paused clip", &S::UnPause);
+        d.Method(
+            "PlayOneShot", "plays a clip once on top, at volume times an optional scale",
+            [](S& s, std::shared_ptr<AudioClip> clip) { s.PlayOneShot(std::move(clip)); },
+            [](S& s, std::shared_ptr<AudioClip> clip, float scale) { s.PlayOneShot(std::move(clip), scale); });
+    }
 
   protected:
     void OnEnable() override;

@@ -56,74 +56,9 @@ std::shared_ptr<Object> MakeMixer(std::string name, std::string bytes, std::stri
     return AudioMixer::Parse(std::move(name), bytes, error);
 }
 
-bool ReadFloat(const Value& v, float& out) {
-    if (!v.IsNumber()) return false;
-    out = static_cast<float>(v.AsDouble());
-    return true;
-}
-
 void RegisterComponentTypes() {
-    ComponentRegistry::Register<AudioSource>("AudioSource")
-        .Field(
-            "volume",
-            [](AudioSource& s, const Value& v) {
-                float f = 0;
-                return ReadFloat(v, f) && (s.set_volume(f), true);
-            },
-            [](const AudioSource& s) { return Value(s.volume()); })
-        .Field(
-            "loop",
-            [](AudioSource& s, const Value& v) {
-                s.loop = v.AsBool();
-                return v.IsBool();
-            },
-            [](const AudioSource& s) { return Value(s.loop); })
-        .Field(
-            "playOnAwake",
-            [](AudioSource& s, const Value& v) {
-                s.playOnAwake = v.AsBool();
-                return v.IsBool();
-            },
-            [](const AudioSource& s) { return Value(s.playOnAwake); })
-        .Field(
-            "mute",
-            [](AudioSource& s, const Value& v) {
-                s.mute = v.AsBool();
-                return v.IsBool();
-            },
-            [](const AudioSource& s) { return Value(s.mute); })
-        .Field(
-            "spatialBlend",
-            [](AudioSource& s, const Value& v) {
-                float f = 0;
-                return ReadFloat(v, f) && (s.set_spatialBlend(f), true);
-            },
-            [](const AudioSource& s) { return Value(s.spatialBlend()); })
-        .Field(
-            "minDistance", [](AudioSource& s, const Value& v) { return ReadFloat(v, s.minDistance); },
-            [](const AudioSource& s) { return Value(s.minDistance); })
-        .Field(
-            "maxDistance", [](AudioSource& s, const Value& v) { return ReadFloat(v, s.maxDistance); },
-            [](const AudioSource& s) { return Value(s.maxDistance); })
-        .Field(
-            "clip",
-            [](AudioSource& s, const Value& v) {
-                auto clip = v.AsRef().As<AudioClip>();
-                if (clip || v.IsNull()) s.set_clip(clip);
-                return clip || v.IsNull();
-            },
-            [](const AudioSource& s) { return s.clip() ? Value::FromObject(s.clip()) : Value(); })
-        .Field(
-            "outputAudioMixerGroup",
-            [](AudioSource& s, const Value& v) {
-                auto group = v.AsRef().As<AudioMixerGroup>();
-                if (group || v.IsNull()) s.outputAudioMixerGroup = group;
-                return group || v.IsNull();
-            },
-            [](const AudioSource& s) {
-                return s.outputAudioMixerGroup ? Value::FromObject(s.outputAudioMixerGroup) : Value();
-            });
-    ComponentRegistry::Register<AudioListener>("AudioListener");
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<AudioListener>();
 }
 
 }  // namespace

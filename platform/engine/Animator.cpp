@@ -10,6 +10,11 @@
 
 namespace engine {
 
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    const int hash = Animator::StringToHash(name);
+    return fullPathHash == hash || shortNameHash == hash;
+}
+
 int Animator::StringToHash(std::string_view name) {
     const uint32_t crc = Crc32::Of(name);
     int hash;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/AnimatorStateInfo.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -49,6 +51,30 @@ public:
     float speed = 1;
 
     const char* TypeName() const override { return "Animator"; }
+
+    static void Describe(auto& d) {
+        using A = Animator;
+        d.Class("engine.Animator", "Plays an animator controller's states, one per layer", BaseClass<Behaviour>);
+        d.StaticFunction("StringToHash", "the hash states are known by", [](const std::string& name) { return A::StringToHash(name); });
+        d.Configured("controller", "the state machine played; every layer starts again in its default state",
+                     &A::runtimeAnimatorController, &A::set_runtimeAnimatorController);
+        d.ReadOnly("layerCount", "number of layers", &A::layerCount);
+        d.Configured("speed", "how fast states advance (1: as authored)", &A::speed);
+        d.Method("GetLayerIndex", "the layer of that name, or -1", [](const A& a, const std::string& name) { return a.GetLayerIndex(name); });
+        d.Method("GetCurrentAnimatorStateInfo", "what a layer plays now", &A::GetCurrentAnimatorStateInfo);
+        d.Method("GetNextAnimatorStateInfo", "what a layer moves to (always nothing: no transitions)", &A::GetNextAnimatorStateInfo);
+        d.Method("IsInTransition", "a layer is moving between states (never)", &A::IsInTransition);
+        d.Method(
+            "Play", "switches to a state by name or hash [, layer [, normalized time]]; false when there is no such state",
+            [](A& a, const std::string& name, std::optional<int> layer, std::optional<float> time) {
+                return a.Play(name, layer.value_or(-1), time.value_or(0));
+            },
+            [](A& a, int hash, std::optional<int> layer, std::optional<float> time) {
+                return a.Play(hash, layer.value_or(-1), time.value_or(0));
+            });
+        d.Method("SetInteger", "sets an integer parameter", &A::SetInteger);
+        d.Method("GetInteger", "an integer parameter (0 when never set)", &A::GetInteger);
+    }
 
 protected:
     void Update() override;

@@ -32,6 +32,21 @@ enum class NetworkReachability {
 
 class Application {
 public:
+    static void Describe(auto& d) {
+        using A = Application;
+        d.Class("engine.Application", "The running application: its paths, platform, network reachability and frame rate");
+        d.StaticReadOnly("dataPath", "folder of the application's own data", [] { return A::dataPath(); });
+        d.StaticReadOnly("persistentDataPath", "writable folder that survives updates", [] { return A::persistentDataPath(); });
+        d.StaticReadOnly("streamingAssetsPath", "folder of the packaged files", [] { return A::streamingAssetsPath(); });
+        d.StaticReadOnly("platform", "the platform the application runs on", &A::platform);
+        d.StaticReadOnly("isEditor", "running in the editor", &A::isEditor);
+        d.StaticReadOnly("isMobilePlatform", "running on a phone or tablet platform", &A::isMobilePlatform);
+        d.StaticReadOnly("internetReachability", "how the network can be reached now", &A::internetReachability);
+        d.StaticProperty("targetFrameRate", "frames per second the loop aims at", &A::targetFrameRate, &A::set_targetFrameRate);
+        d.StaticReadOnly("version", "the application's version text", [] { return A::version(); });
+        d.StaticFunction("OpenURL", "opens an address in the device's browser", &A::OpenURL);
+        d.StaticFunction("Quit", "asks the application to quit at the end of the frame", &A::Quit);
+    }
     using OpenURLHandler = std::function<void(const std::string& url)>;
 
     // Package contents (read-only), writable data directory, packaged streaming assets.

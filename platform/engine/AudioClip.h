@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/AssetReference.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -45,11 +47,23 @@ class AudioClip : public Object {
     const std::vector<float>& data() const { return *data_; }
     const char* TypeName() const override { return "AudioClip"; }
 
+    static void Describe(auto& d) {
+        d.Class("engine.AudioClip", "Decoded sound: samples, channels, frequency and length", BaseClass<Object>);
+        d.ReadOnly("length", "seconds", [](const AudioClip& c) { return static_cast<double>(c.length()); });
+        d.ReadOnly("channels", "channels per frame", &AudioClip::channels);
+        d.ReadOnly("frequency", "frames per second", &AudioClip::frequency);
+        d.ReadOnly("samples", "frames (one sample per channel each)", &AudioClip::samples);
+    }
+
   private:
     int channels_;
     int frequency_;
     int64_t frames_;
     std::shared_ptr<const std::vector<float>> data_;
 };
+
+// An audio source's clip crosses as the clip itself (Instantiate copies it).
+template <>
+struct ContentValue<std::shared_ptr<AudioClip>> : AssetReference<AudioClip> {};
 
 }  // namespace engine

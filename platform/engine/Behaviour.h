@@ -47,6 +47,14 @@ public:
 
     const char* TypeName() const override { return "Behaviour"; }
 
+    static void Describe(auto& d) {
+        d.Class("engine.Behaviour", "A component called through the object's lifecycle", BaseClass<Component>);
+        d.Property("enabled", "whether the behaviour takes part in the frame (OnEnable/OnDisable on change)",
+                   &Behaviour::enabled, &Behaviour::set_enabled);
+        d.ReadOnly("isActiveAndEnabled", "enabled, not destroyed, and the object active in the hierarchy",
+                   &Behaviour::isActiveAndEnabled);
+    }
+
     // Lifecycle state, for tools and tests.
     bool isAwake() const { return awoken_; }
     bool isStarted() const { return started_; }

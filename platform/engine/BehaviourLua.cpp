@@ -4,18 +4,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterBehaviourBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<engine::Behaviour, Component>("Behaviour")
-        .AddProperty("enabled", &engine::Behaviour::enabled, &engine::Behaviour::set_enabled)
-        .AddProperty("isActiveAndEnabled", &engine::Behaviour::isActiveAndEnabled)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::Behaviour>(state);
 }
 
 }  // namespace engine

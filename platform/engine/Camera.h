@@ -16,6 +16,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/RenderTexture.h"
@@ -70,6 +71,38 @@ public:
     static std::shared_ptr<Camera> FirstWithTag(std::string_view tag);
 
     const char* TypeName() const override { return "Camera"; }
+
+    static void Describe(auto& d) {
+        using C = Camera;
+        d.Class("engine.Camera", "A view of the scene drawn to the screen or a render texture", BaseClass<Component>);
+        d.NamespaceEnumeration("CameraClearMode", "what a camera clears its target to before drawing",
+                               Values<CameraClearMode>{{"Background", CameraClearMode::Background},
+                                                       {"SolidColor", CameraClearMode::SolidColor},
+                                                       {"DepthOnly", CameraClearMode::DepthOnly},
+                                                       {"Nothing", CameraClearMode::Nothing}});
+        d.Configured("orthographic", "a box-shaped view instead of a perspective one", &C::orthographic);
+        d.Configured("orthographicSize", "half the view height in world units, when orthographic", &C::orthographicSize);
+        d.Configured("fieldOfView", "vertical view angle in degrees, when perspective", &C::fieldOfView);
+        d.Configured("nearClipPlane", "nearest distance drawn", &C::nearClipPlane);
+        d.Configured("farClipPlane", "farthest distance drawn", &C::farClipPlane);
+        d.Configured("depth", "draw order among cameras (lower first)", &C::depth);
+        d.Configured("enabled", "whether it draws", &C::enabled);
+        d.Configured("clearMode", "what the target is cleared to before drawing", &C::clearMode);
+        d.Configured("backgroundColor", "the colour cleared to in SolidColor mode", &C::backgroundColor);
+        d.Configured("rendersDepth", "also draws a depth picture for shaders to read", &C::rendersDepth);
+        d.Field("targetTexture", "the render texture drawn into; nil: the screen", &C::targetTexture);
+        d.Property("aspect", "width over height of the area drawn to; setting fixes it until ResetAspect", &C::aspect,
+                   &C::set_aspect);
+        d.Method("ResetAspect", "follows the area drawn to again", &C::ResetAspect);
+        d.Method("ReplaceShaders", "draws every object whose shader carries a tag (empty: all) with another shader",
+                 &C::ReplaceShaders);
+        d.Method("ResetReplacementShader", "draws with the objects' own shaders again", &C::ResetReplacementShader);
+        d.ReadOnly("replacementShader", "the replacing shader's name; empty when none", &C::replacementShader);
+        d.StaticFunction("FirstWithTag", "the first enabled camera on an active object with that tag, in scene order",
+                         [](const std::string& tag) { return C::FirstWithTag(tag); });
+        d.Method("WorldToScreenPoint", "a world point in screen pixels (z: distance from the camera)", &C::WorldToScreenPoint);
+        d.Method("ScreenToWorldPoint", "a screen point (z: distance from the camera) in the world", &C::ScreenToWorldPoint);
+    }
 
 private:
     // Half extents of the view at distance z in front of the camera.

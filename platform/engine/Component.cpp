@@ -20,4 +20,8 @@ const std::string& Component::tag() const { return gameObject_ ? gameObject_->ta
 
 bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
 
+std::shared_ptr<Component> Component::GetComponentByTypeName(std::string_view type) const {
+    return gameObject_ ? gameObject_->GetComponentByTypeName(type) : nullptr;
+}
+
 }  // namespace engine

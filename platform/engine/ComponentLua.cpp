@@ -8,22 +8,12 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterComponentBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Component, engine::Object>("Component")
-        .AddProperty("gameObject", &Component::gameObject)
-        .AddProperty("transform", &Component::transform)
-        .AddProperty("tag", [](const Component& c) { return c.tag(); })
-        .AddMethod("GetComponent", [](const Component& c, const std::string& type) {
-            return c.gameObject() ? c.gameObject()->GetComponentByTypeName(type) : nullptr;
-        })
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<Component>(state);
 }
 
 }  // namespace engine

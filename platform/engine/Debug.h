@@ -17,6 +17,12 @@ const char* LogTypeName(LogType type);
 
 class Debug {
 public:
+    static void Describe(auto& d) {
+        d.Class("engine.Debug", "The engine log");
+        d.StaticFunction("Log", "logs a message", [](std::string_view m) { Debug::Log(m); });
+        d.StaticFunction("LogWarning", "logs a warning", [](std::string_view m) { Debug::LogWarning(m); });
+        d.StaticFunction("LogError", "logs an error", [](std::string_view m) { Debug::LogError(m); });
+    }
     using Sink = std::function<void(LogType, const std::string& message)>;
     using Listener = std::function<void(const std::string& message, const std::string& stackTrace, LogType)>;
 

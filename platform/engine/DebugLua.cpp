@@ -4,19 +4,12 @@
 #include <string>
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterDebugBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<engine::Debug>("Debug")
-        .AddStaticFunction("Log", [](std::string_view m) { engine::Debug::Log(m); })
-        .AddStaticFunction("LogWarning", [](std::string_view m) { engine::Debug::LogWarning(m); })
-        .AddStaticFunction("LogError", [](std::string_view m) { engine::Debug::LogError(m); })
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::Debug>(state);
 }
 
 }  // namespace engine

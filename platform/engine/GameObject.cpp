@@ -26,6 +26,11 @@ GameObject::~GameObject() {
     for (auto& c : components_) c->gameObject_ = nullptr;
 }
 
+std::shared_ptr<Component> GameObject::CreateComponentByTypeName(std::string_view typeName) {
+    const auto* info = ComponentRegistry::Find(typeName);
+    return info && info->create ? info->create() : nullptr;
+}
+
 std::shared_ptr<GameObject> GameObject::Create(std::string name) {
     auto go = std::make_shared<GameObject>(std::move(name));
     SceneManager::AddRoot(go);

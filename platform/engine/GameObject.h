@@ -6,12 +6,15 @@
 // Main thread only.
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
@@ -34,6 +37,8 @@ public:
                                                    Transform* parent = nullptr);
     // Same as prefab.Instantiate(parent).
     static std::shared_ptr<GameObject> Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // A new, unattached component of the type registered as `typeName`; null for an unknown name.
+    static std::shared_ptr<Component> CreateComponentByTypeName(std::string_view typeName);
 
     explicit GameObject(std::string name);
     ~GameObject() override;
@@ -88,6 +93,41 @@ public:
     bool isPersistent() const { return persistent_; }
 
     const char* TypeName() const override { return "GameObject"; }
+
+    static void Describe(auto& d) {
+        using G = GameObject;
+        d.Class("engine.GameObject", "A scene object: name, active flag, tag, layer, a transform and components",
+                BaseClass<Object>);
+        d.Factory("a new active root object (named \"GameObject\" when no name is given)",
+                  [](std::optional<std::string> name) { return G::Create(name.value_or("GameObject")); });
+        d.StaticFunction("Find", "the first active object with that name, or at that path from a root",
+                         [](std::string_view name) { return G::Find(name); });
+        d.StaticFunction("FindWithTag", "the first active object with that tag", [](std::string_view tag) { return G::FindWithTag(tag); });
+        d.StaticFunction(
+            "Instantiate", "a copy of an object tree or a new tree from a prefab, optionally under a parent",
+            [](std::shared_ptr<G> original) { return G::Instantiate(original); },
+            [](std::shared_ptr<G> original, Transform* parent) { return G::Instantiate(original, parent); },
+            [](const Prefab& prefab) { return G::Instantiate(prefab); },
+            [](const Prefab& prefab, Transform* parent) { return G::Instantiate(prefab, parent); });
+        d.ReadOnly("transform", "the object's transform", &G::transform);
+        d.ReadOnly("activeSelf", "the object's own active flag", &G::activeSelf);
+        d.ReadOnly("activeInHierarchy", "active itself and every parent active", &G::activeInHierarchy);
+        d.Property(
+            "tag", "the tag scripts look objects up by", [](const G& g) { return g.tag(); },
+            [](G& g, std::string t) { g.set_tag(std::move(t)); });
+        d.Property("layer", "the layer number", &G::layer, &G::set_layer);
+        d.Method("SetActive", "activates or deactivates the object and those below", &G::SetActive);
+        d.Method("CompareTag", "the object has that tag", [](const G& g, std::string_view t) { return g.CompareTag(t); });
+        d.Method("GetComponent", "the first live component of that type name, or nil",
+                 [](const G& g, const std::string& type) { return g.GetComponentByTypeName(type); });
+        d.Method("AddComponent", "adds a new component of a registered type name (an error for an unknown name)",
+                 [](G& g, const std::string& type) {
+                     auto created = G::CreateComponentByTypeName(type);
+                     if (!created) throw std::runtime_error("AddComponent: unknown component type '" + type + "'");
+                     return g.AddComponent(std::move(created));
+                 });
+        d.Method("SendMessage", "calls the behaviours' handlers named method with one string", &G::SendMessage);
+    }
 
 private:
     friend class Transform;

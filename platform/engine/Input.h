@@ -13,6 +13,19 @@ namespace engine {
 
 class Input {
 public:
+    static void Describe(auto& d) {
+        using I = Input;
+        d.Class("engine.Input", "Pointer, touch and key state of the current frame");
+        d.StaticReadOnly("mousePosition", "the pointer in pixels, origin bottom-left", &I::mousePosition);
+        d.StaticReadOnly("touchCount", "fingers on the screen", &I::touchCount);
+        d.StaticFunction("GetMouseButton", "the button is held", &I::GetMouseButton);
+        d.StaticFunction("GetMouseButtonDown", "the button went down this frame", &I::GetMouseButtonDown);
+        d.StaticFunction("GetMouseButtonUp", "the button went up this frame", &I::GetMouseButtonUp);
+        d.StaticFunction("GetKey", "the key of that name is held", [](std::string_view name) { return I::GetKey(name); });
+        d.StaticFunction("GetKeyDown", "the key of that name went down this frame",
+                         [](std::string_view name) { return I::GetKeyDown(name); });
+        d.StaticFunction("GetKeyUp", "the key of that name went up this frame", [](std::string_view name) { return I::GetKeyUp(name); });
+    }
     static Vector3 mousePosition();  // pixels, origin bottom-left
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

@@ -4,7 +4,10 @@
 // Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/engine/SceneManager.h"
 
 namespace engine {
 
@@ -31,6 +34,22 @@ public:
     static void Destroy(const std::shared_ptr<Object>& object, double delay = 0);
     // The same, at once.
     static void DestroyImmediate(const std::shared_ptr<Object>& object);
+
+    static void Describe(auto& d) {
+        d.Class("engine.Object", "Base of scene objects, components and assets");
+        d.Property(
+            "name", "the object's name (a component shares its object's)", [](const Object& o) { return o.name(); },
+            [](Object& o, std::string n) { o.set_name(std::move(n)); });
+        d.Method("GetInstanceID", "a number unique to this object for the run", &Object::GetInstanceID);
+        d.StaticFunction("Destroy", "destroys at the end of the frame, after an optional delay in scaled seconds",
+                         [](std::shared_ptr<Object> o, std::optional<double> delay) { Object::Destroy(o, delay.value_or(0)); });
+        d.StaticFunction("DestroyImmediate", "destroys at once",
+                         [](std::shared_ptr<Object> o) { Object::DestroyImmediate(o); });
+        d.StaticFunction("DontDestroyOnLoad", "keeps a root object alive across scene loads",
+                         [](std::shared_ptr<GameObject> go) {
+                             if (go) SceneManager::DontDestroyOnLoad(go);
+                         });
+    }
 
 private:
     std::string name_;

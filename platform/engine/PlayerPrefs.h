@@ -7,11 +7,29 @@
 
 #include <string>
 #include <string_view>
+#include <optional>
 
 namespace engine {
 
 class PlayerPrefs {
 public:
+    static void Describe(auto& d) {
+        using P = PlayerPrefs;
+        d.Class("engine.PlayerPrefs", "Stored preferences: numbers and text by key, written through to a file");
+        d.StaticFunction("GetInt", "the whole number under a key, or the fallback (0)",
+                         [](std::string_view k, std::optional<int> f) { return P::GetInt(k, f.value_or(0)); });
+        d.StaticFunction("GetFloat", "the number under a key, or the fallback (0)",
+                         [](std::string_view k, std::optional<float> f) { return P::GetFloat(k, f.value_or(0.0f)); });
+        d.StaticFunction("GetString", "the text under a key, or the fallback (\"\")",
+                         [](std::string_view k, std::optional<std::string> f) { return P::GetString(k, f.value_or("")); });
+        d.StaticFunction("SetInt", "stores a whole number", &P::SetInt);
+        d.StaticFunction("SetFloat", "stores a number", &P::SetFloat);
+        d.StaticFunction("SetString", "stores a text", &P::SetString);
+        d.StaticFunction("HasKey", "a value is stored under the key", &P::HasKey);
+        d.StaticFunction("DeleteKey", "removes a key", &P::DeleteKey);
+        d.StaticFunction("DeleteAll", "removes every key", &P::DeleteAll);
+        d.StaticFunction("Save", "writes the file now; false when it could not be written", &P::Save);
+    }
     // Getters return the fallback when the key is missing or holds another type.
     static int GetInt(std::string_view key, int fallback = 0);
     static float GetFloat(std::string_view key, float fallback = 0.0f);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Value.h"
@@ -70,6 +71,11 @@ public:
 
     const Node& root() const { return root_; }
     const char* TypeName() const override { return "Prefab"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Prefab", "A template of objects, children and configured components; GameObject.Instantiate builds it",
+                BaseClass<Object>);
+    }
 
 private:
     Node root_;

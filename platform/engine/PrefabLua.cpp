@@ -3,16 +3,12 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterPrefabBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<engine::Prefab, engine::Object>("Prefab")
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::Prefab>(state);
 }
 
 }  // namespace engine

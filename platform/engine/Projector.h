@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Material.h"
 
 namespace engine {
@@ -21,6 +22,17 @@ public:
     std::shared_ptr<Material> material;
 
     const char* TypeName() const override { return "Projector"; }
+
+    static void Describe(auto& d) {
+        using P = Projector;
+        d.Class("engine.Projector", "Casts a material onto what lies in its view (shadows, decals)", BaseClass<Component>);
+        d.Configured("orthographic", "a box-shaped view instead of a perspective one", &P::orthographic);
+        d.Configured("orthographicSize", "half the view height in world units, when orthographic", &P::orthographicSize);
+        d.Configured("fieldOfView", "vertical view angle in degrees, when perspective", &P::fieldOfView);
+        d.Configured("aspectRatio", "view width over height", &P::aspectRatio);
+        d.Configured("nearClipPlane", "nearest distance projected onto", &P::nearClipPlane);
+        d.Configured("farClipPlane", "farthest distance projected onto", &P::farClipPlane);
+    }
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include <memory>
+#include <optional>
+
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -23,6 +27,20 @@ public:
     RenderTextureFormat format() const { return format_; }
 
     const char* TypeName() const override { return "RenderTexture"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.RenderTexture", "A texture cameras render into", BaseClass<Object>);
+        d.NamespaceEnumeration("RenderTextureFormat", "texel formats of render textures",
+                               Values<RenderTextureFormat>{{"Rgba8", RenderTextureFormat::Rgba8}});
+        d.Factory("a render texture of a width, height and optional depth-buffer bits (0: none)",
+                  [](int width, int height, std::optional<int> depthBits) {
+                      return std::make_shared<RenderTexture>(width, height, depthBits.value_or(0));
+                  });
+        d.ReadOnly("width", "width in pixels", &RenderTexture::width);
+        d.ReadOnly("height", "height in pixels", &RenderTexture::height);
+        d.ReadOnly("depthBits", "bits of the depth buffer (0: none)", &RenderTexture::depthBits);
+        d.ReadOnly("format", "the texel format", &RenderTexture::format);
+    }
 
 private:
     int width_;

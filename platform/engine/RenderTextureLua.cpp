@@ -5,24 +5,12 @@
 #include <optional>
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterRenderTextureBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .AddEnum<RenderTextureFormat>("RenderTextureFormat", {{"Rgba8", RenderTextureFormat::Rgba8}})
-        .BeginClass<RenderTexture, Object>("RenderTexture")
-        .AddFactory([](int width, int height, std::optional<int> depthBits) {
-            return std::make_shared<RenderTexture>(width, height, depthBits.value_or(0));
-        })
-        .AddProperty("width", &RenderTexture::width)
-        .AddProperty("height", &RenderTexture::height)
-        .AddProperty("depthBits", &RenderTexture::depthBits)
-        .AddProperty("format", &RenderTexture::format)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::RenderTexture>(state);
 }
 
 }  // namespace engine

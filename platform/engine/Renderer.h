@@ -9,6 +9,7 @@
 
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Material.h"
 
 namespace engine {
@@ -34,6 +35,19 @@ public:
 
     const char* TypeName() const override { return "Renderer"; }
 
+    static void Describe(auto& d) {
+        using R = Renderer;
+        d.Class("engine.Renderer", "What draws an object: its draw order and the box it covers", BaseClass<Component>);
+        d.Configured("enabled", "whether it draws", &R::enabled);
+        d.Configured("sortingOrder", "place in the draw order within its sorting layer", &R::sortingOrder);
+        d.Field("localBounds", "the box of what it draws, in the object's own space", &R::localBounds);
+        // Prefabs have always written the local box under this name while scripts read the
+        // world box; Instantiate's copy of localBounds (after this, by name) keeps the local box.
+        d.Configured(
+            "bounds", "the world box around the local box; writing sets the local box", &R::bounds,
+            [](R& r, const Bounds& local) { r.localBounds = local; });
+    }
+
 private:
     std::shared_ptr<Material> ownMaterial_;
 };
@@ -41,6 +55,10 @@ private:
 class MeshRenderer : public Renderer {
 public:
     const char* TypeName() const override { return "MeshRenderer"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.MeshRenderer", "A renderer drawing a mesh", BaseClass<Renderer>);
+    }
 };
 
 class TrailRenderer : public Renderer {

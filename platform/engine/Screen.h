@@ -8,6 +8,12 @@ namespace engine {
 
 class Screen {
 public:
+    static void Describe(auto& d) {
+        d.Class("engine.Screen", "The screen's size in pixels and its density");
+        d.StaticReadOnly("width", "width in pixels", &Screen::width);
+        d.StaticReadOnly("height", "height in pixels", &Screen::height);
+        d.StaticReadOnly("dpi", "dots per inch", &Screen::dpi);
+    }
     static int width();
     static int height();
     static float dpi();

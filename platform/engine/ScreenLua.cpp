@@ -2,19 +2,12 @@
 #include "platform/engine/Screen.h"
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterScreenBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<engine::Screen>("Screen")
-        .AddStaticProperty("width", &engine::Screen::width)
-        .AddStaticProperty("height", &engine::Screen::height)
-        .AddStaticProperty("dpi", &engine::Screen::dpi)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::Screen>(state);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ void SkeletonAnimation::Awake() {
 }
 
 void SkeletonAnimation::RegisterComponentType() {
-    ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation");
+    ComponentRegistry::Register<SkeletonAnimation>();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -19,6 +20,11 @@ public:
     std::shared_ptr<MeshRenderer> meshRenderer() const;
 
     const char* TypeName() const override { return "SkeletonAnimation"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.SkeletonAnimation", "A skeletal 2D animation drawn through its object's mesh renderer",
+                BaseClass<Behaviour>);
+    }
     // Makes the type (and the mesh renderer it draws through) known to prefabs and object copies
     // by name.
     static void RegisterComponentType();

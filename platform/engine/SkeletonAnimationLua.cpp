@@ -2,16 +2,12 @@
 #include "platform/engine/SkeletonAnimation.h"
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterSkeletonAnimationBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<SkeletonAnimation, Behaviour>("SkeletonAnimation")
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<SkeletonAnimation>(state);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Sprite.h"
 
@@ -36,6 +37,13 @@ public:
     bool Add(const std::string& spriteName, Rect rect, Vector2 pivot);
 
     const char* TypeName() const override { return "SpriteAtlas"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.SpriteAtlas", "A texture packed with named sprites", BaseClass<Object>);
+        d.Method("GetSprite", "the sprite of that name, or nil",
+                 [](const SpriteAtlas& a, const std::string& name) -> std::shared_ptr<Object> { return a.GetSprite(name); });
+        d.ReadOnly("spriteCount", "number of sprites", &SpriteAtlas::spriteCount);
+    }
 
 private:
     int width_;

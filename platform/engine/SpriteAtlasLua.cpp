@@ -4,19 +4,12 @@
 #include <string>
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterSpriteAtlasBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<SpriteAtlas, Object>("SpriteAtlas")
-        .AddMethod("GetSprite",
-                   [](const SpriteAtlas& a, const std::string& name) -> std::shared_ptr<Object> { return a.GetSprite(name); })
-        .AddProperty("spriteCount", &SpriteAtlas::spriteCount)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::SpriteAtlas>(state);
 }
 
 }  // namespace engine

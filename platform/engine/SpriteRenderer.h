@@ -22,6 +22,12 @@ public:
     Bounds LocalBounds() const override;
 
     const char* TypeName() const override { return "SpriteRenderer"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.SpriteRenderer", "A renderer drawing one sprite tinted by a colour", BaseClass<Renderer>);
+        d.Field("sprite", "the sprite asset shown; nil shows nothing", &SpriteRenderer::sprite);
+        d.Configured("color", "the tint", &SpriteRenderer::color);
+    }
 };
 
 }  // namespace engine

@@ -2,18 +2,12 @@
 #include "platform/engine/SpriteRenderer.h"
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterSpriteRendererBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<SpriteRenderer, Renderer>("SpriteRenderer")
-        .AddField("sprite", &SpriteRenderer::sprite)
-        .AddField("color", &SpriteRenderer::color)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<SpriteRenderer>(state);
 }
 
 }  // namespace engine

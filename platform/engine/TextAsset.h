@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
 
 namespace engine {
 
@@ -18,6 +20,12 @@ public:
     // The bytes as UTF-8 text without a leading byte-order mark.
     std::string text() const;
     const char* TypeName() const override { return "TextAsset"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.TextAsset", "A text or binary file loaded as an asset", BaseClass<Object>);
+        d.ReadOnly("text", "the contents as text", &TextAsset::text);
+        d.ReadOnly("bytes", "the contents as bytes", [](const TextAsset& t) { return Bytes{t.bytes()}; });
+    }
 
 private:
     std::string bytes_;

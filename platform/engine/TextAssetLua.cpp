@@ -3,18 +3,12 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterTextAssetBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<engine::TextAsset, engine::Object>("TextAsset")
-        .AddProperty("text", &engine::TextAsset::text)
-        .AddProperty("bytes", [](const engine::TextAsset& t) { return engine::Bytes{t.bytes()}; })
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<engine::TextAsset>(state);
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
 
 namespace engine {
 class FrameBuffer;
@@ -49,6 +51,17 @@ public:
     // The pixels as PNG bytes; empty (logged) on failure.
     std::string EncodeToPNG() const;
     const char* TypeName() const override { return "Texture2D"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Texture2D", "An image in memory: pixels that PNG or JPEG bytes load into", BaseClass<Object>);
+        d.Factory("a blank texture of a width and height",
+                  [](int width, int height) { return std::make_shared<Texture2D>(width, height); });
+        d.ReadOnly("width", "width in pixels", &Texture2D::width);
+        d.ReadOnly("height", "height in pixels", &Texture2D::height);
+        d.Method("LoadImage", "replaces the pixels with a decoded image; false for bytes that are no image",
+                 [](Texture2D& t, const Bytes& png) { return t.LoadImage(png.data); });
+        d.Method("EncodeToPNG", "the pixels as PNG bytes", [](const Texture2D& t) { return Bytes{t.EncodeToPNG()}; });
+    }
     // A shared 4x4 opaque white texture (what plain UI meshes are drawn with).
     static std::shared_ptr<Texture2D> whiteTexture();
 

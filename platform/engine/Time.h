@@ -10,6 +10,19 @@ namespace engine {
 
 class Time {
 public:
+    static void Describe(auto& d) {
+        d.Class("engine.Time", "The frame clock: scaled, unscaled and fixed-step times in seconds");
+        d.StaticReadOnly("time", "scaled seconds since start (the fixed time during fixed steps)", &Time::time);
+        d.StaticReadOnly("deltaTime", "scaled seconds of this frame", &Time::deltaTime);
+        d.StaticReadOnly("unscaledTime", "seconds since start, ignoring timeScale", &Time::unscaledTime);
+        d.StaticReadOnly("unscaledDeltaTime", "seconds of this frame, ignoring timeScale", &Time::unscaledDeltaTime);
+        d.StaticReadOnly("fixedTime", "scaled seconds at the latest fixed step", &Time::fixedTime);
+        d.StaticReadOnly("fixedDeltaTime", "seconds per fixed step", &Time::fixedDeltaTime);
+        d.StaticProperty("timeScale", "how fast scaled time runs (negative values read as 0)", &Time::timeScale,
+                         &Time::set_timeScale);
+        d.StaticReadOnly("frameCount", "frames started so far", &Time::frameCount);
+        d.StaticReadOnly("realtimeSinceStartup", "unscaled seconds since start", &Time::realtimeSinceStartup);
+    }
     static double time();               // scaled seconds since start (fixed time in fixed steps)
     static double deltaTime();          // scaled seconds of this frame (fixedDeltaTime in fixed steps)
     static double unscaledTime();

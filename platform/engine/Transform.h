@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
 
@@ -59,6 +60,33 @@ public:
     void Translate(Vector3 delta) { set_position(position() + delta); }
 
     const char* TypeName() const override { return "Transform"; }
+
+    static void Describe(auto& d) {
+        using T = Transform;
+        d.Class("engine.Transform", "Position, rotation and scale of a scene object, and its place in the hierarchy",
+                BaseClass<Component>);
+        d.ReadOnly("parent", "the parent's transform (nil for a root)", &T::parent);
+        d.Method(
+            "SetParent", "re-parents the object (nil: a root), keeping the world placement unless told not to",
+            [](T& t, T* parent) { return t.SetParent(parent); }, [](T& t, T* parent, bool stays) { return t.SetParent(parent, stays); });
+        d.ReadOnly("childCount", "number of children", &T::childCount);
+        d.Method("GetChild", "the child at an index (nil when out of range)", &T::GetChild);
+        d.Method("Find", "a child by name or a descendant by path \"a/b\" (nil when none)", &T::Find);
+        d.ReadOnly("root", "the topmost transform above", &T::root);
+        d.Method("GetSiblingIndex", "the place among the parent's children", &T::GetSiblingIndex);
+        d.Method("SetSiblingIndex", "moves to a place among the parent's children", &T::SetSiblingIndex);
+        d.Method("SetAsFirstSibling", "moves to the first place", &T::SetAsFirstSibling);
+        d.Method("SetAsLastSibling", "moves to the last place", &T::SetAsLastSibling);
+        d.Property("localPosition", "position relative to the parent", &T::localPosition, &T::set_localPosition);
+        d.Property("localRotation", "rotation relative to the parent", &T::localRotation, &T::set_localRotation);
+        d.Property("localEulerAngles", "rotation relative to the parent, in degrees", &T::localEulerAngles,
+                   &T::set_localEulerAngles);
+        d.Property("localScale", "scale relative to the parent", &T::localScale, &T::set_localScale);
+        d.Property("position", "position in the world", &T::position, &T::set_position);
+        d.Property("rotation", "rotation in the world", &T::rotation, &T::set_rotation);
+        d.Property("eulerAngles", "rotation in the world, in degrees", &T::eulerAngles, &T::set_eulerAngles);
+        d.Method("Translate", "moves by a world offset", &T::Translate);
+    }
 
     // The children's objects, in sibling order.
     const std::vector<std::shared_ptr<GameObject>>& childObjects() const { return children_; }

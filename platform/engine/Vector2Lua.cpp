@@ -6,25 +6,12 @@
 #include <optional>
 
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
 void RegisterVector2Bindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Vector2>("Vector2")
-        .SetToString([](const Vector2& v) { return lua::ValueText("Vector2", {v.x, v.y}); })
-        .AddFactory([](std::optional<float> x, std::optional<float> y) {
-            return std::make_shared<Vector2>(Vector2{x.value_or(0), y.value_or(0)});
-        })
-        .AddField("x", &Vector2::x)
-        .AddField("y", &Vector2::y)
-        .AddProperty("magnitude", &Vector2::magnitude)
-        .AddStaticProperty("zero", [] { return Vector2::zero(); })
-        .AddStaticProperty("one", [] { return Vector2::one(); })
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<Vector2>(state);
 }
 
 }  // namespace engine

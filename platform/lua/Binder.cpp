@@ -1,11 +1,11 @@
 #include "platform/lua/Binder.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TextUtil.h"
 
 namespace lua {
 
@@ -380,18 +380,7 @@ Binder::Binder(State& state) : core_(state.core()) {
     lua_pop(L(), 3);
 }
 
-std::string ValueText(const char* name, std::initializer_list<float> parts) {
-    std::string text = std::string(name) + "(";
-    bool first = true;
-    for (float part : parts) {
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, part);
-        if (!first) text += ", ";
-        text.append(digits, result.ptr);
-        first = false;
-    }
-    return text + ")";
-}
+std::string ValueText(const char* name, std::initializer_list<float> parts) { return engine::ValueText(name, parts); }
 
 Binder::~Binder() {
     if (!core_ || !core_->IsOpen()) return;

@@ -154,5 +154,27 @@ TEST_F(AnimatorPrefabTest, MalformedControllersAreRefused) {
     }
 }
 
+TEST_F(AnimatorPrefabTest, CopiesShareTheController) {
+    const char* json = R"({"name": "plant", "components": [{"type": "Animator", "fields": {
+        "controller": {"layers": [{"name": "Plant", "states": [{"name": "Sway", "length": 0.5}]}]}}}]})";
+    std::string error;
+    auto prefab = Prefab::Parse("plant.prefab", json, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto original = prefab->Instantiate();
+    ASSERT_NE(original, nullptr);
+    auto copy = GameObject::Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    auto animator = copy->GetComponent<Animator>();
+    ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
+    EXPECT_EQ(animator->runtimeAnimatorController(), original->GetComponent<Animator>()->runtimeAnimatorController());
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, Animator::StringToHash("Plant.Sway"));
+
+    auto bare = GameObject::Create("bare");
+    bare->AddComponent<Animator>();
+    auto bareCopy = GameObject::Instantiate(bare);
+    ASSERT_NE(bareCopy, nullptr) << "an animator without a controller copies too";
+    EXPECT_EQ(bareCopy->GetComponent<Animator>()->runtimeAnimatorController(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

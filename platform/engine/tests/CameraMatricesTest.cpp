@@ -10,6 +10,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Projector.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Renderer.h"
@@ -214,6 +215,37 @@ TEST_F(CameraMatricesTest, RendererAndProjectorFieldsFromContent) {
     EXPECT_TRUE(projector->FindField("farClipPlane")->Set(p, Value(250)));
     EXPECT_FALSE(projector->FindField("orthographic")->Set(p, Value(1)));
     EXPECT_FLOAT_EQ(p.farClipPlane, 250);
+}
+
+TEST_F(CameraMatricesTest, PrefabsSetTheClearModeByName) {
+    const char* json = R"({"name": "eye", "components": [{"type": "Camera",
+        "fields": {"clearMode": "SolidColor", "backgroundColor": [1, 0, 0]}}]})";
+    std::string error;
+    auto prefab = Prefab::Parse("eye.prefab", json, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto camera = prefab->Instantiate()->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->clearMode, CameraClearMode::SolidColor);
+    EXPECT_EQ(camera->backgroundColor, Color::red());
+
+    const auto* field = ComponentRegistry::Find("Camera")->FindField("clearMode");
+    std::string why;
+    EXPECT_TRUE(field->Set(*camera, Value(2), &why)) << why;
+    EXPECT_EQ(camera->clearMode, CameraClearMode::DepthOnly);
+    EXPECT_FALSE(field->Set(*camera, Value("Skybox"), &why));
+    EXPECT_NE(why.find("SolidColor (1)"), std::string::npos) << why;
+    EXPECT_EQ(camera->clearMode, CameraClearMode::DepthOnly) << "a refused value changes nothing";
+}
+
+TEST_F(CameraMatricesTest, CopiesKeepTheLocalBoxOfAMovedRenderer) {
+    auto original = GameObject::Create("body");
+    original->transform()->set_position({5, 0, 0});
+    auto renderer = original->AddComponent<MeshRenderer>();
+    renderer->localBounds = Bounds({0, 1, 0}, {2, 2, 2});
+    auto copy = GameObject::Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    ExpectNear(copy->GetComponent<MeshRenderer>()->localBounds.center, {0, 1, 0}, "the local box, not the world box");
+    ExpectNear(copy->GetComponent<MeshRenderer>()->bounds().center, {5, 1, 0}, "placed by the copy's transform");
 }
 
 }  // namespace
