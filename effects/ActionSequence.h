@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/ActionCustomObjectPool.h"
+#include "effects/ScriptFunctions.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Object.h"
 
 namespace Corvane {
@@ -59,6 +62,52 @@ public:
     bool isWithoutID = true;
 
     static ActionCustom::ObjectPool<ActionSequence> opSequences;
+
+    // Scripts chain the builder calls: each returns the sequence.
+    static void Describe(auto& d) {
+        using S = ActionSequence;
+        using Seq = std::shared_ptr<ActionSequence>;
+        d.Class("Corvane.ActionSequence", "A timeline of waits, actions and conditions, run once per frame");
+        d.Method("Interval", "appends a wait of that many seconds", [](Seq s, float interval) {
+            s->Interval(interval);
+            return s;
+        });
+        // Scripts get the repeat count as the action's argument; one without parameters ignores it.
+        d.Method("Action", "appends a call of the function, given the repeats done", [](Seq s, engine::CallablePtr fn) {
+            s->Action(ScriptCountedAction(std::move(fn)));
+            return s;
+        });
+        d.Method("Condition", "appends a wait until the function returns true", [](Seq s, engine::CallablePtr fn) {
+            s->Condition(ScriptCondition(std::move(fn)));
+            return s;
+        });
+        d.Method("Loop", "runs the nodes that many times in all; negative or none: endlessly",
+                 [](Seq s, std::optional<int> loopTime) {
+                     s->Loop(loopTime.value_or(-1));
+                     return s;
+                 });
+        d.Method(
+            "Start", "restarts the run, unbound or bound to an object",
+            [](Seq s) {
+                s->Start();
+                return s;
+            },
+            [](Seq s, std::shared_ptr<engine::Object> id) {
+                s->Start(id);
+                return s;
+            });
+        d.Method("Stop", "finishes the sequence at once", [](S& s) { s.Stop(); });
+        d.Method("Restart", "starts the nodes over and counts one repeat", [](S& s) { s.Restart(); });
+        d.ReadOnly("id", "the object the sequence is bound to; nil when unbound or gone",
+                   [](const S& s) { return s.id(); });
+        d.Property("loopTime", "further repeats; negative: endless", [](const S& s) { return s.loopTime(); },
+                   [](S& s, int v) { s.set_loopTime(v); });
+        d.ReadOnly("cycles", "repeats completed so far", [](const S& s) { return s.cycles(); });
+        d.ReadOnly("isFinshed", "whether the sequence has ended", [](const S& s) { return s.isFinshed(); });
+        d.ReadOnly("isWithoutID", "whether the sequence is bound to no object", &S::isWithoutID);
+        d.ReadOnly("curNodeIndex", "the node being waited on", &S::curNodeIndex);
+        d.ReadOnly("timeAxis", "seconds accumulated in the current run", &S::timeAxis);
+    }
 
 private:
     ActionSequence& Append(std::shared_ptr<ActionNode> node);

@@ -9,6 +9,8 @@
 
 #include "app/BehaviourSingleton.h"
 #include "effects/ActionSequence.h"
+#include "effects/ScriptFunctions.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace Corvane {
 
@@ -54,6 +56,31 @@ public:
     std::vector<ActionSequence::Ptr> listSequence;
 
     const char* TypeName() const override { return "ActionSequenceSystem"; }
+
+    static void Describe(auto& d) {
+        using Obj = std::shared_ptr<engine::Object>;
+        using A = ActionSequenceSystem;
+        d.Class("Corvane.ActionSequenceSystem", "Advances every listed action sequence once per frame",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the system, created on first use", [] { return A::Instance(); });
+        d.StaticFunction(
+            "GetSequence", "a started sequence that runs from the next frame, unbound or bound to an object",
+            [] { return A::GetSequence(); }, [](Obj id) { return A::GetSequence(id); });
+        d.StaticFunction("Sequence", "a started unbound sequence that runs from the next frame",
+                         [] { return A::Sequence(); });
+        d.StaticFunction("Delayer", "calls the function once that many seconds have passed",
+                         [](float delay, engine::CallablePtr fn) { return A::Delayer(delay, ScriptAction(std::move(fn))); });
+        // The action gets the repeat count (0, 1, 2, ...).
+        d.StaticFunction("Looper", "calls the function every interval, loopTime times (negative: endlessly)",
+                         [](float interval, int loopTime, bool isActionAtStart, engine::CallablePtr fn) {
+                             return A::Looper(interval, loopTime, isActionAtStart, ScriptCountedAction(std::move(fn)));
+                         });
+        d.StaticFunction("SetStopSequenceID", "stops every sequence bound to the object (nil: the unbound ones)",
+                         [](Obj id) { A::SetStopSequenceID(id); });
+        d.Method("StopSequenceByID", "stops every sequence bound to the object (nil: the unbound ones)",
+                 [](A& s, Obj id) { s.StopSequenceByID(id); });
+        d.ReadOnly("Count", "sequences listed", [](const A& s) { return static_cast<int>(s.listSequence.size()); });
+    }
 
 protected:
     void Update() override;

@@ -2,18 +2,12 @@
 #include "effects/AniEvent.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterAniEventBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginClass<AniEvent, engine::Behaviour>("AniEvent")
-        .AddMethod("SetAniDelegate", &AniEvent::SetAniDelegate)
-        .AddMethod("AniEventCallBack", &AniEvent::AniEventCallBack)
-        .AddMethod("SetAniValue", &AniEvent::SetAniValue)
-        .AddField("func", &AniEvent::func)
-        .EndClass();
+    lua::BindDescribed<AniEvent>(state);
 }
 
 }  // namespace Corvane

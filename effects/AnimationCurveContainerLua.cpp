@@ -2,15 +2,12 @@
 #include "effects/AnimationCurveContainer.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterAnimationCurveContainerBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginClass<AnimationCurveContainer, engine::Behaviour>("AnimationCurveContainer")
-        .AddField("AnimDatas", &AnimationCurveContainer::AnimDatas)
-        .EndClass();
+    lua::BindDescribed<AnimationCurveContainer>(state);
 }
 
 }  // namespace Corvane

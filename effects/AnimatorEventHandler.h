@@ -12,6 +12,7 @@
 #include "effects/LayerRuntime.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 class AnimatorEventHandler : public engine::Behaviour {
 public:
@@ -23,6 +24,22 @@ public:
     std::map<int, LayerRuntime> m_layerRuntimeDictionary;
 
     const char* TypeName() const override { return "AnimatorEventHandler"; }
+
+    static void Describe(auto& d) {
+        using H = AnimatorEventHandler;
+        d.Class("AnimatorEventHandler", "Calls script functions when the animator's states pass configured times",
+                engine::BaseClass<engine::Behaviour>);
+        d.Field("animatorEventData", "the event table; created empty at start when missing", &H::animatorEventData);
+        // Content's name for the same table.
+        d.Configured(
+            "events", "the event table, each event naming its state by full path or hash",
+            [](const H& h) { return h.animatorEventData; },
+            [](H& h, std::shared_ptr<AnimatorEventDatas> table) { h.animatorEventData = std::move(table); });
+        d.Configured("isUpdateEventInStateEndFrame", "a state left mid-frame first fires what it reached",
+                     &H::isUpdateEventInStateEndFrame);
+        d.Property("IsUpdateEventInStateEndFrame", "a state left mid-frame first fires what it reached",
+                   &H::IsUpdateEventInStateEndFrame, &H::set_IsUpdateEventInStateEndFrame);
+    }
 
 protected:
     void Start() override;

@@ -2,17 +2,12 @@
 #include "effects/AnimatorEventHandler.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterAnimatorEventHandlerBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginClass<AnimatorEventHandler, engine::Behaviour>("AnimatorEventHandler")
-        .AddField("animatorEventData", &AnimatorEventHandler::animatorEventData)
-        .AddProperty("IsUpdateEventInStateEndFrame", &AnimatorEventHandler::IsUpdateEventInStateEndFrame,
-                     &AnimatorEventHandler::set_IsUpdateEventInStateEndFrame)
-        .EndClass();
+    lua::BindDescribed<AnimatorEventHandler>(state);
 }
 
 }  // namespace Corvane

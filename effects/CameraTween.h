@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Vector3.h"
 
@@ -19,6 +20,14 @@ public:
     float duration = 4;
 
     const char* TypeName() const override { return "CameraTween"; }
+
+    static void Describe(auto& d) {
+        d.Class("CameraTween", "A slow camera drift through three offsets and back", engine::BaseClass<engine::Behaviour>);
+        d.Configured("randomTargetPos1", "first offset from the start position", &CameraTween::randomTargetPos1);
+        d.Configured("randomTargetPos2", "second offset from the start position", &CameraTween::randomTargetPos2);
+        d.Configured("randomTargetPos3", "third offset from the start position", &CameraTween::randomTargetPos3);
+        d.Configured("duration", "seconds of each move", &CameraTween::duration);
+    }
 
 protected:
     void Start() override;

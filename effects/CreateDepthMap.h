@@ -10,6 +10,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/DescribeTags.h"
 
 class CreateDepthMap : public engine::Behaviour {
 public:
@@ -20,6 +21,14 @@ public:
     std::string depthMapShader;
 
     const char* TypeName() const override { return "CreateDepthMap"; }
+
+    static void Describe(auto& d) {
+        using C = CreateDepthMap;
+        d.Class("CreateDepthMap", "Makes the camera on its object draw the shadow casters' depth", engine::BaseClass<engine::Behaviour>);
+        d.Field("lightCamera", "the camera on the same object, taken at start", &C::lightCamera);
+        d.Field("mainCamera", "the first camera tagged \"MainCamera\", taken at start", &C::mainCamera);
+        d.Configured("depthMapShader", "name of the replacement shader that writes depth", &C::depthMapShader);
+    }
 
 protected:
     void Start() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ public:
     float delayTime = 1;
 
     const char* TypeName() const override { return "Delay"; }
+
+    static void Describe(auto& d) {
+        d.Class("Delay", "Hides its object's graphics and children at start and shows them later",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("delayTime", "seconds before showing them again", &Delay::delayTime);
+    }
 
 protected:
     void Start() override;

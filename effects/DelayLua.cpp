@@ -2,12 +2,12 @@
 #include "effects/Delay.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterDelayBindings(lua::State& state) {
-    lua::Binder(state).BeginClass<Delay, engine::Behaviour>("Delay").AddField("delayTime", &Delay::delayTime).EndClass();
+    lua::BindDescribed<Delay>(state);
 }
 
 }  // namespace Corvane

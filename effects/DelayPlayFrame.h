@@ -4,6 +4,7 @@
 // and `delayB` seconds. Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 
 class DelayPlayFrame : public engine::Behaviour {
@@ -12,6 +13,13 @@ public:
     float delayB = 0;
 
     const char* TypeName() const override { return "DelayPlayFrame"; }
+
+    static void Describe(auto& d) {
+        d.Class("DelayPlayFrame", "Starts the image animation on its object after a random delay",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("delayA", "shortest delay in seconds", &DelayPlayFrame::delayA);
+        d.Configured("delayB", "longest delay in seconds", &DelayPlayFrame::delayB);
+    }
 
 protected:
     void Start() override;

@@ -2,16 +2,12 @@
 #include "effects/DelayPlayFrame.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterDelayPlayFrameBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginClass<DelayPlayFrame, engine::Behaviour>("DelayPlayFrame")
-        .AddField("delayA", &DelayPlayFrame::delayA)
-        .AddField("delayB", &DelayPlayFrame::delayB)
-        .EndClass();
+    lua::BindDescribed<DelayPlayFrame>(state);
 }
 
 }  // namespace Corvane

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Vector2.h"
 
@@ -37,6 +38,28 @@ public:
     bool mouthRunning() const { return mouth_.running; }
 
     const char* TypeName() const override { return "FaceControl"; }
+
+    static void Describe(auto& d) {
+        using F = FaceControl;
+        d.Class("FaceControl", "Blinking eyes and a talking mouth from texture atlases", engine::BaseClass<engine::Behaviour>);
+        d.Configured("leftEye", "the left eye's quad", &F::leftEye);
+        d.Configured("rightEye", "the right eye's quad", &F::rightEye);
+        d.Configured("mouth", "the mouth's quad", &F::mouth);
+        d.Configured("eyeRowCol", "eye atlas size: x columns, y rows", &F::eyeRowCol);
+        d.Configured("mouthRowCol", "mouth atlas size: x columns, y rows", &F::mouthRowCol);
+        d.Configured("eyeLeftEmotionNormal", "cell (column, row) of the open left eye", &F::eyeLeftEmotionNormal);
+        d.Configured("eyeRightEmotionNormal", "cell (column, row) of the open right eye", &F::eyeRightEmotionNormal);
+        d.Configured("eyeLeftEmotionChange", "cell (column, row) of the blinking left eye", &F::eyeLeftEmotionChange);
+        d.Configured("eyeRightEmotionChange", "cell (column, row) of the blinking right eye", &F::eyeRightEmotionChange);
+        d.Configured("eyeEmotionRepeat", "blinks per start; 0 or less: endless", &F::eyeEmotionRepeat);
+        d.Configured("eyeEmotionFps", "eye steps per second", &F::eyeEmotionFps);
+        d.Configured("eyeEmotionSwitch", "set to start the eyes blinking", &F::eyeEmotionSwitch);
+        d.Configured("mouthEamotionRepeat", "passes through the mouth atlas per start; -1: endless", &F::mouthEamotionRepeat);
+        d.Configured("mouthEmotionFps", "mouth frames per second", &F::mouthEmotionFps);
+        d.Configured("mouthSwitch", "set to start the mouth moving", &F::mouthSwitch);
+        d.ReadOnly("eyeRunning", "whether the eyes are blinking", &F::eyeRunning);
+        d.ReadOnly("mouthRunning", "whether the mouth is moving", &F::mouthRunning);
+    }
 
 protected:
     void Start() override;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "effects/SpriteAnimation.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/ui/Image.h"
 
 namespace Corvane {
@@ -20,6 +21,14 @@ public:
     std::shared_ptr<engine::Image> image;
 
     const char* TypeName() const override { return "ImageAnimation"; }
+
+    static void Describe(auto& d) {
+        d.Class("Corvane.ImageAnimation", "A sprite animation on a UI image, sized and pivoted per frame",
+                engine::BaseClass<SpriteAnimation>);
+        d.Configured("image", "the image showing the frames; the one on the same object unless set",
+                     &ImageAnimation::image);
+        d.Method("ResetFrame", "shows that frame's sprite without resizing", &ImageAnimation::ResetFrame);
+    }
 
 protected:
     void Awake() override;

@@ -2,18 +2,12 @@
 #include "effects/ImageAnimation.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterImageAnimationBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("Corvane")
-        .BeginClass<ImageAnimation, SpriteAnimation>("ImageAnimation")
-        .AddField("image", &ImageAnimation::image)
-        .AddMethod("ResetFrame", &ImageAnimation::ResetFrame)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<ImageAnimation>(state);
 }
 
 }  // namespace Corvane

@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 class RandomPlantAni : public engine::Behaviour {
 public:
     std::string aniStr;
 
     const char* TypeName() const override { return "RandomPlantAni"; }
+
+    static void Describe(auto& d) {
+        d.Class("RandomPlantAni", "Plays random animator states one after another", engine::BaseClass<engine::Behaviour>);
+        d.Configured("aniStr", "the animator state names, comma-separated", &RandomPlantAni::aniStr);
+    }
 
 protected:
     void Start() override;

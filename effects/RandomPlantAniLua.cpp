@@ -2,15 +2,12 @@
 #include "effects/RandomPlantAni.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterRandomPlantAniBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginClass<RandomPlantAni, engine::Behaviour>("RandomPlantAni")
-        .AddField("aniStr", &RandomPlantAni::aniStr)
-        .EndClass();
+    lua::BindDescribed<RandomPlantAni>(state);
 }
 
 }  // namespace Corvane

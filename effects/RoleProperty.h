@@ -7,10 +7,12 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 class RoleProperty : public engine::Behaviour {
 public:
@@ -33,6 +35,24 @@ public:
     int uid = 0;
 
     const char* TypeName() const override { return "RoleProperty"; }
+
+    static void Describe(auto& d) {
+        using R = RoleProperty;
+        d.Class("RoleProperty", "A character's named battle statistics", engine::BaseClass<engine::Behaviour>);
+        d.Configured("uid", "the character's id", &R::uid);
+        d.Method("AddProperty", "sets or adds the value under the name of id (1..46)", &R::AddProperty);
+        d.Method("SetValue", "sets the value of id only when its name is present", &R::SetValue);
+        // A name not present is an error in the calling script.
+        d.Method("GetValue", "the value under the name; an error when not present", [](const R& r, const std::string& name) {
+            const auto value = r.GetValue(name);
+            if (!value) throw std::runtime_error("RoleProperty.GetValue: no property named '" + name + "'");
+            return *value;
+        });
+        d.Method("GetNames", "the names present, in the order first added", [](const R& r) { return r.GetNames(); });
+        d.StaticFunction("NameOf", "the name of property id (1..46); empty for any other", [](int id) {
+            return R::NameOf(id);
+        });
+    }
 
 protected:
     void Awake() override;

@@ -15,4 +15,13 @@ std::function<void(int)> ScriptCountedAction(engine::CallablePtr fn);
 // A script result of true (or any value other than false and nil) meets the condition.
 std::function<bool()> ScriptCondition(engine::CallablePtr fn);
 
+// A script function as a completion callback, kept inside the std::function so scripts can
+// read it back.
+struct ScriptCompletion {
+    engine::CallablePtr fn;
+    void operator()() const {
+        if (fn && fn->IsValid()) fn->Call({});
+    }
+};
+
 }  // namespace Corvane

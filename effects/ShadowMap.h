@@ -9,6 +9,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Material.h"
 
 class ShadowMap : public engine::Behaviour {
@@ -21,6 +22,13 @@ public:
     void BeforeDraw();
 
     const char* TypeName() const override { return "ShadowMap"; }
+
+    static void Describe(auto& d) {
+        d.Class("ShadowMap", "Feeds the light camera's matrices and depth picture to a receiving material",
+                engine::BaseClass<engine::Behaviour>);
+        d.Field("mat", "the material of the mesh renderer on the object, taken at start", &ShadowMap::mat);
+        d.Field("lightCamera", "the first camera tagged \"LightCamera\", taken at start", &ShadowMap::lightCamera);
+    }
 
 protected:
     void Start() override;

@@ -12,6 +12,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Bounds.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Projector.h"
 #include "platform/engine/RenderTexture.h"
@@ -41,6 +42,26 @@ public:
     engine::Bounds CasterBounds() const;
 
     const char* TypeName() const override { return "ShadowProjector"; }
+
+    static void Describe(auto& d) {
+        using P = ShadowProjector;
+        d.Class("ShadowProjector", "Casts the shadows of a list of renderers through a projector",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("projector", "the projector casting the shadow", &P::projector);
+        d.Configured("lightCamera", "the light camera fitted around the casters", &P::lightCamera);
+        d.Configured("shadowTex", "the picture the light camera draws", &P::shadowTex);
+        d.Configured("mainCamera", "the scene's main camera", &P::mainCamera);
+        d.Configured("shadowCasterList", "the renderers casting shadows", &P::shadowCasterList);
+        d.Configured("boundsCollider", "a collider marking the shadowed area", &P::boundsCollider);
+        d.Configured("bgSp", "the background object", &P::bgSp);
+        d.Configured("boundsOffset", "widens the casters' box on every side", &P::boundsOffset);
+        d.Configured("shadowReplaceShader", "name of the shader the light camera draws the casters with",
+                     &P::shadowReplaceShader);
+        d.Configured("IsFinished", "fits the light camera and projector after every frame", &P::IsFinished);
+        d.Configured("isAddFish", "adds the background's renderer to the casters once", &P::isAddFish);
+        d.Method("SetShadowCaster", "adds the renderer to the casters, or removes it", &P::SetShadowCaster);
+        d.Method("SetBlackGround", "sets the background object", &P::SetBlackGround);
+    }
 
 protected:
     void LateUpdate() override;

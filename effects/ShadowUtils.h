@@ -5,12 +5,14 @@
 // the projection; SetLightCamera also applies it to the light camera. Main thread only.
 
 #include <array>
+#include <memory>
 
 #include "platform/engine/Bounds.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector3.h"
 
 namespace engine {
-class Camera;
 class Transform;
 }
 
@@ -50,6 +52,19 @@ public:
     static LightProjection FitToView(const engine::Transform& view, const ViewVolume& volume, engine::Transform& light);
     // The volume's corners in world space: the near plane's four, then the far plane's.
     static Corners ViewCorners(const engine::Transform& view, const ViewVolume& volume);
+
+    static void Describe(auto& d) {
+        using Cam = std::shared_ptr<engine::Camera>;
+        d.Class("ShadowUtils", "Fits an orthographic light camera around a box or another camera's view");
+        d.StaticFunction(
+            "SetLightCamera", "fits the light camera around the box, or around the main camera's view",
+            [](const engine::Bounds& bounds, const Cam& light) {
+                if (light) ShadowUtils::SetLightCamera(bounds, *light);
+            },
+            [](const Cam& main, const Cam& light) {
+                if (main && light) ShadowUtils::SetLightCamera(*main, *light);
+            });
+    }
 
 private:
     static void Apply(const LightProjection& projection, engine::Camera& lightCamera);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/SpriteAnimation.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/SpriteRenderer.h"
 
 namespace Corvane {
@@ -17,6 +18,13 @@ public:
     std::shared_ptr<engine::SpriteRenderer> spriteRenderer;
 
     const char* TypeName() const override { return "SpriteRendererAnimation"; }
+
+    static void Describe(auto& d) {
+        d.Class("Corvane.SpriteRendererAnimation", "A sprite animation on a scene sprite renderer",
+                engine::BaseClass<SpriteAnimation>);
+        d.Configured("spriteRenderer", "the renderer showing the frames; the one on the same object unless set",
+                     &SpriteRendererAnimation::spriteRenderer);
+    }
 
 protected:
     void Awake() override;

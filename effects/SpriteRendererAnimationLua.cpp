@@ -2,17 +2,12 @@
 #include "effects/SpriteRendererAnimation.h"
 
 #include "effects/EffectsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterSpriteRendererAnimationBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("Corvane")
-        .BeginClass<SpriteRendererAnimation, SpriteAnimation>("SpriteRendererAnimation")
-        .AddField("spriteRenderer", &SpriteRendererAnimation::spriteRenderer)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<SpriteRendererAnimation>(state);
 }
 
 }  // namespace Corvane

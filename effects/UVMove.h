@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Material.h"
 
 class UVMove : public engine::Behaviour {
@@ -14,6 +15,13 @@ public:
     float YSpeed = 0;
 
     const char* TypeName() const override { return "UVMove"; }
+
+    static void Describe(auto& d) {
+        d.Class("UVMove", "Moves a material's main texture at a steady speed", engine::BaseClass<engine::Behaviour>);
+        d.Configured("Mat", "the material moved", &UVMove::Mat);
+        d.Configured("XSpeed", "texture widths per second", &UVMove::XSpeed);
+        d.Configured("YSpeed", "texture heights per second", &UVMove::YSpeed);
+    }
 
 protected:
     void Update() override;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Material.h"
 
 class UVScroll : public engine::Behaviour {
@@ -13,6 +14,12 @@ public:
     float offsetX = 0;
 
     const char* TypeName() const override { return "UVScroll"; }
+
+    static void Describe(auto& d) {
+        d.Class("UVScroll", "Scrolls its renderer's light texture sideways", engine::BaseClass<engine::Behaviour>);
+        d.Configured("speedX", "texture widths per second", &UVScroll::speedX);
+        d.ReadOnly("offsetX", "the offset shown now, 0 to 1", &UVScroll::offsetX);
+    }
 
 protected:
     void Start() override;

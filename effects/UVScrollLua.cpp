@@ -7,41 +7,16 @@
 #include "effects/FaceControl.h"
 #include "effects/UVMove.h"
 #include "effects/Wind.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace Corvane {
 
 void RegisterMaterialAmbienceBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginClass<UVScroll, engine::Behaviour>("UVScroll")
-        .AddField("speedX", &UVScroll::speedX)
-        .AddReadOnlyField("offsetX", &UVScroll::offsetX)
-        .EndClass()
-        .BeginClass<UVMove, engine::Behaviour>("UVMove")
-        .AddField("Mat", &UVMove::Mat)
-        .AddField("XSpeed", &UVMove::XSpeed)
-        .AddField("YSpeed", &UVMove::YSpeed)
-        .EndClass()
-        .BeginClass<Wind, engine::Behaviour>("Wind")
-        .AddField("duration", &Wind::duration)
-        .AddField("minSpeed", &Wind::minSpeed)
-        .AddField("maxSpeed", &Wind::maxSpeed)
-        .AddMethod("Reset", &Wind::Reset)
-        .EndClass()
-        .BeginClass<FaceControl, engine::Behaviour>("FaceControl")
-        .AddField("eyeEmotionSwitch", &FaceControl::eyeEmotionSwitch)
-        .AddField("mouthSwitch", &FaceControl::mouthSwitch)
-        .AddField("eyeEmotionRepeat", &FaceControl::eyeEmotionRepeat)
-        .AddField("mouthEamotionRepeat", &FaceControl::mouthEamotionRepeat)
-        .AddField("eyeEmotionFps", &FaceControl::eyeEmotionFps)
-        .AddField("mouthEmotionFps", &FaceControl::mouthEmotionFps)
-        .EndClass()
-        .BeginClass<CameraTween, engine::Behaviour>("CameraTween")
-        .AddField("randomTargetPos1", &CameraTween::randomTargetPos1)
-        .AddField("randomTargetPos2", &CameraTween::randomTargetPos2)
-        .AddField("randomTargetPos3", &CameraTween::randomTargetPos3)
-        .AddField("duration", &CameraTween::duration)
-        .EndClass();
+    lua::BindDescribed<UVScroll>(state);
+    lua::BindDescribed<UVMove>(state);
+    lua::BindDescribed<Wind>(state);
+    lua::BindDescribed<FaceControl>(state);
+    lua::BindDescribed<CameraTween>(state);
 }
 
 }  // namespace Corvane

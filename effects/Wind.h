@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Routine.h"
 
@@ -21,6 +22,15 @@ public:
     void Reset() { set_enabled(false); }
 
     const char* TypeName() const override { return "Wind"; }
+
+    static void Describe(auto& d) {
+        d.Class("Wind", "A gust on foliage materials each time it is enabled", engine::BaseClass<engine::Behaviour>);
+        d.Configured("materials", "the materials whose \"_Speed\" the gust sets", &Wind::materials);
+        d.Configured("duration", "seconds the gust lasts", &Wind::duration);
+        d.Configured("minSpeed", "speed when calm", &Wind::minSpeed);
+        d.Configured("maxSpeed", "speed during the gust", &Wind::maxSpeed);
+        d.Method("Reset", "disables the behaviour; the gust in progress still calms down", &Wind::Reset);
+    }
 
 protected:
     void OnEnable() override;

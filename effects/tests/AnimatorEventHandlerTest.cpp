@@ -88,6 +88,12 @@ protected:
     }
     std::string Fired() { return Eval("table.concat(Fx.log, ',')").AsString(); }
     void Frames(int n, double dt = 0.25) { engine::Engine::StepFrames(n, dt); }
+    // The prefab's object; null when the prefab is refused when read or when made.
+    static std::shared_ptr<engine::GameObject> Made(const std::string& json) {
+        std::string error;
+        auto prefab = engine::Prefab::Parse("made.prefab", json, &error);
+        return prefab ? prefab->Instantiate() : nullptr;
+    }
 
     std::shared_ptr<engine::GameObject> object;
     std::shared_ptr<Animator> animator;
@@ -225,6 +231,40 @@ TEST_F(AnimatorEventHandlerTest, APrefabConfiguresTheAnimatorItsEventsAndAnImage
         auto bad = engine::Prefab::Parse("b.prefab", text, &error);
         ASSERT_NE(bad, nullptr) << error;
         EXPECT_EQ(bad->Instantiate(), nullptr) << events;
+    }
+}
+
+TEST_F(AnimatorEventHandlerTest, PrefabsNameEnumerationValuesAndTheClockSettings) {
+    Corvane::RegisterEffectsComponentTypes();
+    const char* json = R"({"name": "badge", "components": [
+        {"type": "Image"},
+        {"type": "ImageAnimation", "fields": {"loopType": "PingPong", "playOrder": "Backwards", "endMode": "Hide"}},
+        {"type": "AnimatorEventHandler", "fields": {"events": [
+            {"state": "Badge.Shine", "normalizedTime": 0.5, "msgFunction": "Fx.On", "type": "CameraShake"},
+            {"state": "Badge.Shine", "normalizedTime": 0.75, "msgFunction": "Fx.On", "type": 0, "layer": 1}]}}]})";
+    auto badge = Made(json);
+    ASSERT_NE(badge, nullptr) << AllLogs();
+    auto frames = badge->GetComponent<Corvane::ImageAnimation>();
+    EXPECT_EQ(frames->frameAnimation.loopType, Corvane::LoopType::PingPong);
+    EXPECT_EQ(frames->frameAnimation.playOrder, Corvane::PlayOrder::Backwards);
+    EXPECT_EQ(frames->endMode, Corvane::EndMode::Hide);
+    const auto* events = badge->GetComponent<AnimatorEventHandler>()->animatorEventData->GetEventList(
+        Animator::StringToHash("Badge.Shine"));
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ((*events)[0].type, AnimatorEventType::CameraShake);
+    EXPECT_EQ((*events)[0].layer, -1) << "every layer unless given";
+    EXPECT_EQ((*events)[1].type, AnimatorEventType::Effect);
+    EXPECT_EQ((*events)[1].layer, 1);
+
+    const char* badFields[] = {
+        R"("ImageAnimation", "fields": {"loopType": "Bounce"})",
+        R"("ImageAnimation", "fields": {"playOrder": 2})",
+        R"("AnimatorEventHandler", "fields": {"events": [{"state": 1, "msgFunction": "Fx.On", "type": "Shake"}]})",
+    };
+    for (const char* fields : badFields) {
+        const std::string text = std::string(R"({"name": "b", "components": [{"type": "Image"}, {"type": )") + fields + "}]}";
+        EXPECT_EQ(Made(text), nullptr) << fields;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/tests/CoreTestFixture.h"
 #include "effects/CameraTween.h"
+#include "effects/EffectsComponentTypes.h"
 #include "effects/FaceControl.h"
 #include "effects/UVMove.h"
 #include "effects/UVScroll.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Renderer.h"
 
 namespace {
@@ -124,6 +126,34 @@ TEST_F(MaterialEffectsTest, EyesBlinkTheirRepeatCountThenRestOpen) {
         EXPECT_EQ(left->GetTextureOffset("_MainTex"), leftOffset);
         EXPECT_EQ(face->eyeRunning(), running);
     }
+}
+
+TEST_F(MaterialEffectsTest, APrefabConfiguresTheFaceItsPartsAndAtlasCells) {
+    Corvane::RegisterEffectsComponentTypes();
+    const char* json = R"({"name": "face", "components": [
+        {"type": "FaceControl", "fields": {"leftEye": "left", "rightEye": "right", "mouth": "mouth",
+            "eyeRowCol": [2, 2], "mouthRowCol": [4, 2], "eyeLeftEmotionNormal": [1, 0],
+            "eyeRightEmotionNormal": [0, 1], "eyeEmotionRepeat": 3, "mouthEamotionRepeat": 2}}],
+        "children": [
+            {"name": "left", "components": [{"type": "MeshRenderer"}]},
+            {"name": "right", "components": [{"type": "MeshRenderer"}]},
+            {"name": "mouth", "components": [{"type": "MeshRenderer"}]}]})";
+    std::string error;
+    auto prefab = engine::Prefab::Parse("face.prefab", json, &error);
+    ASSERT_NE(prefab, nullptr) << error;
+    auto go = prefab->Instantiate();
+    ASSERT_NE(go, nullptr) << AllLogs();
+    auto face = go->GetComponent<FaceControl>();
+    ASSERT_NE(face->leftEye, nullptr);
+    EXPECT_EQ(face->leftEye->name(), "left");
+    EXPECT_EQ(face->eyeEmotionRepeat, 3);
+    EXPECT_EQ(face->mouthEamotionRepeat, 2);
+    engine::Engine::Step(0.02);
+    // The configured open cells show at start on the configured atlases.
+    EXPECT_EQ(MaterialOf(face->leftEye)->GetTextureScale("_MainTex"), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(MaterialOf(face->leftEye)->GetTextureOffset("_MainTex"), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(MaterialOf(face->rightEye)->GetTextureOffset("_MainTex"), Vector2(0, 0));
+    EXPECT_EQ(MaterialOf(face->mouth)->GetTextureScale("_MainTex"), Vector2(0.25f, 0.5f));
 }
 
 TEST(FaceControlCells, RowZeroIsTheTopRow) {

@@ -102,9 +102,9 @@ public:
     }
     template <class G>
     void ReadOnly(std::string_view name, std::string_view description, G getter) {
-        using V = std::decay_t<std::invoke_result_t<G, const T&>>;
+        using V = GetterValue<G>;
         auto& m = Add(name, MemberKind::ReadOnly, description, TypeText<V>::Name());
-        if constexpr (Crosses<V>()) {
+        if constexpr (Crosses<V>() && std::is_invocable_v<G, const T&>) {
             m.access.get = [getter](const void* self) { return ToValue<V>(std::invoke(getter, *static_cast<const T*>(self))); };
         }
     }
@@ -152,6 +152,20 @@ public:
     }
 
 private:
+    // What a getter returns; getters take the object as the binder lets them (const T&, or
+    // std::shared_ptr<T> for one that hands out a part kept alive by its object). Only those
+    // taking const T& give content access.
+    template <class G>
+    static auto GetterResult() {
+        if constexpr (std::is_invocable_v<G, const T&>) {
+            return std::type_identity<std::invoke_result_t<G, const T&>>{};
+        } else {
+            return std::type_identity<std::invoke_result_t<G, std::shared_ptr<T>>>{};
+        }
+    }
+    template <class G>
+    using GetterValue = std::decay_t<typename decltype(GetterResult<G>())::type>;
+
     template <class B>
     static std::string BaseName() {
         // A base described before its derived classes (bindings and registrations go base first).
@@ -237,10 +251,10 @@ private:
 
     template <class G, class S>
     void AddAccessors(std::string_view name, MemberKind kind, std::string_view description, G getter, S setter) {
-        using V = std::decay_t<std::invoke_result_t<G, const T&>>;
+        using V = GetterValue<G>;
         auto& m = Add(name, kind, description, TypeText<V>::Name());
         NameEnumeration<V>(m);
-        if constexpr (Crosses<V>()) {
+        if constexpr (Crosses<V>() && std::is_invocable_v<G, const T&>) {
             m.access.reference = IsReference<V>();
             m.access.get = [getter](const void* self) { return ToValue<V>(std::invoke(getter, *static_cast<const T*>(self))); };
             m.access.set = [setter](void* self, const Value& v, std::string* why) {

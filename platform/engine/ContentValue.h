@@ -157,6 +157,24 @@ struct ContentValue<AnimationCurve> {
     static Value To(const AnimationCurve& curve);
 };
 
+// A curve held by pointer (shared with scripts) crosses as the curve; null as null.
+template <>
+struct ContentValue<std::shared_ptr<AnimationCurve>> {
+    static constexpr bool kSupported = true;
+    static constexpr bool kReference = false;
+    static std::string TypeName() { return "AnimationCurve"; }
+    static bool From(const Value& v, std::shared_ptr<AnimationCurve>& out, std::string* why) {
+        if (v.IsNull()) return (out = nullptr, true);
+        AnimationCurve curve;
+        if (!ContentValue<AnimationCurve>::From(v, curve, why)) return false;
+        out = std::make_shared<AnimationCurve>(std::move(curve));
+        return true;
+    }
+    static Value To(const std::shared_ptr<AnimationCurve>& curve) {
+        return curve ? ContentValue<AnimationCurve>::To(*curve) : Value();
+    }
+};
+
 template <class T>
 struct ContentValue<std::vector<T>, std::enable_if_t<ContentValue<T>::kSupported && !ContentValue<T>::kReference>> {
     static constexpr bool kSupported = true;
