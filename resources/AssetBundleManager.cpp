@@ -21,7 +21,7 @@ namespace {
 // Pool copies are made through the component registry, so the loader type must be known there.
 void RegisterLoaderComponentOnce() {
     if (!engine::ComponentRegistry::Find(typeid(AssetBundleLoader)))
-        engine::ComponentRegistry::Register<AssetBundleLoader>("AssetBundleLoader");
+        engine::ComponentRegistry::Register<AssetBundleLoader>();
 }
 
 // Sweep moments are compared with a little slack so that 1.0 s of summed frame times counts.
