@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/LuaArgs.h"
 #include "app/MConfig.h"
 #include "app/Singleton.h"
 
@@ -35,6 +36,20 @@ public:
     std::optional<std::string> GetConfigNetInfo(std::string_view key) const { return GetConfigInfo(key); }
 
     std::shared_ptr<MConfig> NetInfo;
+
+    static void Describe(auto& d) {
+        using C = ConfigManager;
+        d.Class("GameLogic.ConfigManager", "The stored configuration document and its server entries");
+        d.StaticReadOnly("Instance", "the configuration manager",
+                         [] { return Shared(ConfigManager::Instance()); });
+        d.Constant("configFile", "the configuration's short name (not read)", std::string(C::configFile));
+        d.StaticReadOnly("configFilePath", "where the configuration file is stored", &C::configFilePath);
+        d.Method("Init", "reads the stored file when it exists", &C::Init);
+        d.Method("SetNetInfo", "replaces the document with a JSON text and saves it", &C::SetNetInfo);
+        d.Method("SaveToFiles", "writes the document over the file; false on failure", &C::SaveToFiles);
+        d.Method("GetConfigInfo", "the text at a dotted key, nil when absent", &C::GetConfigInfo);
+        d.Method("GetConfigNetInfo", "the text at a dotted key, nil when absent", &C::GetConfigNetInfo);
+    }
 };
 
 }  // namespace GameLogic

@@ -51,6 +51,22 @@ public:
     static double ParseDouble(std::string_view s);
 
     static constexpr const char* FORMAT_ERROR = "Input string was not in a correct format.";
+
+    static void Describe(auto& d) {
+        using C = ConvertUtil;
+        d.Class("GameLogic.ConvertUtil", "Conversions of script values and numeric text");
+        d.StaticFunction("ObjToString", "a value's text, empty for nil", &C::ObjToString);
+        d.StaticFunction("ObjToFloat", "a value as a float", &C::ObjToFloat);
+        d.StaticFunction("ObjToInt", "a value as an int", &C::ObjToInt);
+        d.StaticFunction("StrToFloat", "numeric text as a float, 0 for blank text", &C::StrToFloat);
+        d.StaticFunction("StrToInt", "numeric text as an int, 0 for blank text", &C::StrToInt);
+        d.StaticFunction("StrToLong", "numeric text as a long, 0 for blank text", &C::StrToLong);
+        d.StaticFunction("StrToShort", "numeric text as a short, 0 for blank text", &C::StrToShort);
+        d.StaticFunction("StrToByte", "numeric text as a byte, 0 for blank text", &C::StrToByte);
+        d.StaticFunction("ToInt32", "a value as an int, range-checked", &C::ToInt32);
+        d.StaticFunction("ToInt64", "a value as a long, range-checked", &C::ToInt64);
+        d.StaticFunction("ToSingle", "a value as a float", &C::ToSingle);
+    }
 };
 
 }  // namespace GameLogic

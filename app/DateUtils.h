@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,57 @@ public:
         int64_t fraction;  // ticks within the second
     };
     static Fields Split(int64_t ticks);
+
+    static void Describe(auto& d) {
+        using D = DateUtils;
+        d.Class("GameLogic.DateUtils", "Dates, times, spans and their text forms");
+        d.Factory("a date helper", [] { return std::make_shared<DateUtils>(); });
+        d.Constant("DEFAULT_PATTERN", "the time text pattern used when none is given",
+                   std::string(D::DEFAULT_PATTERN));
+        // DateTimeFormat(ticks, format) and DateTimeFormat(time, format): chosen by the first
+        // argument's type.
+        d.Method(
+            "DateTimeFormat", "ticks or a time text in a format, nil when it does not parse",
+            [](const DateUtils& u, int64_t ticks, std::string_view format) {
+                return u.DateTimeFormat(ticks, format);
+            },
+            [](const DateUtils& u, std::string_view time, std::string_view format) {
+                return u.DateTimeFormat(time, format);
+            });
+        d.Method("DateTimeCompareTo", "-1, 0 or 1 comparing two time texts", &D::DateTimeCompareTo);
+        d.Method("GetWeekOfMonth", "week of the month of a time text", &D::GetWeekOfMonth);
+        d.StaticFunction("Millis2String", "ticks as text in a format", &D::Millis2String);
+        d.StaticFunction(
+            "String2Millis", "a time text (default or given pattern) as ticks",
+            [](std::string_view time) { return DateUtils::String2Millis(time); },
+            [](std::string_view time, std::string_view pattern) {
+                return DateUtils::String2Millis(time, pattern);
+            });
+        d.StaticFunction("GetDateInfo", "one part of a time text (year, month, ...), nil for an unknown part",
+                         &D::GetDateInfo);
+        d.StaticFunction("GetTimeDoubleInfo", "the span between two times in a unit, with fractions",
+                         &D::GetTimeDoubleInfo);
+        d.StaticFunction("GetTimeIntInfo", "the span between two times in a unit, whole", &D::GetTimeIntInfo);
+        d.StaticFunction("IsLeapYear", "the year is a leap year", &D::IsLeapYear);
+        d.StaticFunction("GetWeekOfYear", "week of the year of a time text", &D::GetWeekOfYear);
+        d.StaticFunction("GetDateIndex", "the index of a time text's day, week or month", &D::GetDateIndex);
+        d.StaticFunction(
+            "getChineseZodiac", "the year's animal sign of a time text",
+            [](std::string_view time) { return DateUtils::getChineseZodiac(time); },
+            [](std::string_view time, std::string_view pattern) {
+                return DateUtils::getChineseZodiac(time, pattern);
+            });
+        d.StaticFunction(
+            "getZodiac", "the star sign of a time text, a month and day, or ticks",
+            [](std::string_view time, std::string_view pattern) {
+                return DateUtils::getZodiac(time, pattern);
+            },
+            [](int32_t month, int32_t day) { return DateUtils::getZodiac(month, day); },
+            [](int64_t ticks) { return DateUtils::getZodiac(ticks); });
+        d.StaticFunction("GetTimeFormat", "seconds as a clock text", &D::GetTimeFormat);
+        d.StaticFunction("GetTimeFormatV2", "seconds as a clock text with days", &D::GetTimeFormatV2);
+        d.StaticFunction("GetDateTime", "a Unix time stamp as local time text", &D::GetDateTime);
+    }
 };
 
 }  // namespace GameLogic

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Value.h"
+
 namespace GameCore {
 
 class FileToCRC32 {
@@ -26,6 +28,17 @@ public:
 
     // The raw CRC-32 value the text forms are written from.
     static uint32_t Compute(std::string_view bytes);
+
+    static void Describe(auto& d) {
+        using F = FileToCRC32;
+        d.Class("GameCore.FileToCRC32", "CRC-32 of bytes, texts and files in decimal");
+        d.StaticFunction("GetCRC32", "CRC-32 of bytes", [](const engine::Bytes& b) {
+            return FileToCRC32::GetCRC32(std::string_view(b.data));
+        });
+        d.StaticFunction("GetStrCRC32", "CRC-32 of a text", &F::GetStrCRC32);
+        d.StaticFunction("GetFileCRC32", "CRC-32 of a file, - when missing, unreadable or too large",
+                         &F::GetFileCRC32);
+    }
 };
 
 }  // namespace GameCore

@@ -1,20 +1,10 @@
-// Lua bindings of FileToCRC32 (CRC-32 of bytes, strings and files).
-#include "app/FileToCRC32.h"
-
+// Lua binding of FileToCRC32 (CRC-32 of bytes, strings and files).
 #include "app/AppBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "app/FileToCRC32.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace GameLogic {
 
-void RegisterFileToCRC32Bindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("GameCore")
-        .BeginClass<GameCore::FileToCRC32>("FileToCRC32")
-        .AddStaticFunction("GetCRC32", [](const engine::Bytes& b) { return GameCore::FileToCRC32::GetCRC32(std::string_view(b.data)); })
-        .AddStaticFunction("GetStrCRC32", &GameCore::FileToCRC32::GetStrCRC32)
-        .AddStaticFunction("GetFileCRC32", &GameCore::FileToCRC32::GetFileCRC32)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterFileToCRC32Bindings(lua::State& state) { lua::BindDescribed<GameCore::FileToCRC32>(state); }
 
 }  // namespace GameLogic

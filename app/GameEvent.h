@@ -6,9 +6,11 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/LuaArgs.h"
 #include "platform/engine/Value.h"
 
 namespace GameLogic {
@@ -56,6 +58,38 @@ public:
 
     static bool SameHandler(const GameEventHandler& a, const GameEventHandler& b);
     static void Invoke(const GameEventHandler& handler, const engine::ValueArray& args);
+
+    // Handlers are script functions called with one table, the argument array; arguments are
+    // passed as one table.
+    static void Describe(auto& d) {
+        using H = GameEventHandler;
+        d.Class("GameLogic.GameEvent", "An event bus: handlers by event type, direct or queued delivery");
+        d.Factory("an empty bus", [] { return std::make_shared<GameEvent>(); });
+        d.Method(
+            "AddEvent", "adds a handler for a type, optionally called once",
+            [](GameEvent& e, const std::string& type, H handler) { e.AddEvent(type, handler, false); },
+            [](GameEvent& e, const std::string& type, H handler, bool isUseOnce) {
+                e.AddEvent(type, handler, isUseOnce);
+            });
+        // RemoveEvent(), RemoveEvent(type), RemoveEvent(type, handler): chosen by how many
+        // arguments were passed, so an explicit nil handler removes nothing.
+        d.Method(
+            "RemoveEvent", "removes every handler, a type's handlers, or one handler",
+            [](GameEvent& e) { e.RemoveEvent(); },
+            [](GameEvent& e, const std::string& type) { e.RemoveEvent(type); },
+            [](GameEvent& e, const std::string& type, H handler) { e.RemoveEvent(type, handler); });
+        d.Method("DispatchEvent", "calls a type's handlers now with the arguments",
+                 [](GameEvent& e, const std::string& type, engine::Value args) {
+                     e.DispatchEvent(type, ArgsOf(args));
+                 });
+        d.Method("DispatchAsyncEvent", "queues a delivery for the next UpdateEvent",
+                 [](GameEvent& e, const std::string& type, engine::Value args) {
+                     e.DispatchAsyncEvent(type, ArgsOf(args));
+                 });
+        d.Method("HasEvent", "a type has handlers", &GameEvent::HasEvent);
+        d.Method("UpdateEvent", "delivers the queued events", &GameEvent::UpdateEvent);
+        d.Method("Dispose", "drops every handler and queued delivery", &GameEvent::Dispose);
+    }
 
 private:
     template <class Visit>

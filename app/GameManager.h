@@ -12,6 +12,7 @@
 
 #include "app/Seam.h"
 #include "app/BehaviourSingleton.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Value.h"
 
 namespace GameLogic {
@@ -44,6 +45,23 @@ public:
 
     std::vector<engine::CallablePtr> UpdateAction;
     std::string uid;
+
+    static void Describe(auto& d) {
+        using G = GameManager;
+        d.Class("GameLogic.GameManager",
+                "The persistent host of per-frame script callbacks and script routines",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the game manager, nil before start-up",
+                         [] { return GameManager::Instance(); });
+        d.Method("AddUpdateEvent", "adds a script function called every frame", &G::AddUpdateEvent);
+        d.Method("RemoveUpdateEvent", "removes the latest occurrence of a per-frame function",
+                 &G::RemoveUpdateEvent);
+        d.Method("GetUid", "the stored user id", [](const GameManager& g) { return g.GetUid(); });
+        d.Method("SetUid", "stores the user id", &G::SetUid);
+        d.Method("Restart", "kept for scripts; does nothing", &G::Restart);
+        d.Method("Reset", "kept for scripts; does nothing", &G::Reset);
+        d.Field("uid", "the stored user id", &G::uid);
+    }
 
 protected:
     void Awake() override;

@@ -40,6 +40,21 @@ public:
     bool IsAutoCreate() const { return isAutoCreate; }
     int AvailableCount() const { return static_cast<int>(availableObjStack.size()); }
 
+    static void Describe(auto& d) {
+        using P = GameObjectPool;
+        d.Class("GameLogic.GameObjectPool", "Spare copies of one template object, handed out and taken back");
+        d.Method("NextAvailableObject", "a spare (or new copy), set active or not; nil when none may be made",
+                 &P::NextAvailableObject);
+        d.Method("ReturnObjectToPool", "takes an object back when the name is this pool's",
+                 &P::ReturnObjectToPool);
+        d.Method("ClearGameObjectPool", "destroys every spare", &P::ClearGameObjectPool);
+        d.Method("AddObjectToPool", "deactivates an object and keeps it as a spare", &P::AddObjectToPool);
+        d.Method("NewObjectInstance", "a fresh copy of the template", &P::NewObjectInstance);
+        d.ReadOnly("PoolName", "the pool's name", [](const GameObjectPool& p) { return p.PoolName(); });
+        d.ReadOnly("PoolSize", "the number of copies made at creation", &P::PoolSize);
+        d.ReadOnly("AvailableCount", "the number of spares", &P::AvailableCount);
+    }
+
 private:
     std::string poolName;
     int poolSize = 0;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/GameEvent.h"
+#include "app/LuaArgs.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace GameLogic {
 
@@ -29,6 +31,44 @@ public:
     static void AddLuaEvent(const std::string& eName, const GameEventHandler& handler);
     static void RemoveLuaEvent(const std::string& eName, const GameEventHandler& handler);
     static void DispatchLuaEvent(const std::string& eName, const engine::ValueArray& args = {});
+
+    static void Describe(auto& d) {
+        using H = GameEventHandler;
+        d.Class("GameLogic.GlobalEvent", "The process-wide event bus, reached through static functions",
+                engine::BaseClass<GameEvent>);
+        d.StaticReadOnly("inst", "the process-wide bus", [] { return GlobalEvent::Shared(); });
+        d.StaticFunction(
+            "add", "adds a handler for a type, optionally called once",
+            [](const std::string& type, H handler) { GlobalEvent::add(type, handler, false); },
+            [](const std::string& type, H handler, bool isUseOnce) {
+                GlobalEvent::add(type, handler, isUseOnce);
+            });
+        // remove(), remove(type), remove(type, handler): chosen by how many arguments were
+        // passed, so an explicit nil handler removes nothing and remove(nil) clears nothing.
+        d.StaticFunction(
+            "remove", "removes every handler, a type's handlers, or one handler",
+            [] { GlobalEvent::remove(); }, [](const std::string& type) { GlobalEvent::remove(type); },
+            [](const std::string& type, H handler) { GlobalEvent::remove(type, handler); });
+        d.StaticFunction(
+            "dispatch", "calls a type's handlers now with the arguments",
+            [](const std::string& type, engine::Value args) { GlobalEvent::dispatch(type, ArgsOf(args)); });
+        d.StaticFunction("dispatchAsync", "queues a delivery for the next updateEvent",
+                         [](const std::string& type, engine::Value args) {
+                             GlobalEvent::dispatchAsync(type, ArgsOf(args));
+                         });
+        d.StaticFunction("hasEvent", "a type has handlers",
+                         [](const std::string& type) { return GlobalEvent::hasEvent(type); });
+        d.StaticFunction("updateEvent", "delivers the queued events", [] { GlobalEvent::updateEvent(); });
+        d.StaticFunction("AddLuaEvent", "adds a script handler for a name",
+                         [](const std::string& name, H handler) { GlobalEvent::AddLuaEvent(name, handler); });
+        d.StaticFunction(
+            "RemoveLuaEvent", "removes a script handler of a name",
+            [](const std::string& name, H handler) { GlobalEvent::RemoveLuaEvent(name, handler); });
+        d.StaticFunction("DispatchLuaEvent", "calls a name's script handlers with the arguments",
+                         [](const std::string& name, engine::Value args) {
+                             GlobalEvent::DispatchLuaEvent(name, ArgsOf(args));
+                         });
+    }
 };
 
 }  // namespace GameLogic

@@ -22,6 +22,14 @@ inline engine::ValueArray TrimmedArgs(std::initializer_list<engine::Value> value
     return out;
 }
 
+// The framework's "object[]" parameters spread over separate values: the values up to the
+// last non-nil one, or the elements of a single sequence table.
+inline engine::ValueArray SpreadArgs(std::initializer_list<engine::Value> values) {
+    engine::ValueArray out = TrimmedArgs(values);
+    if (out.size() == 1 && out[0].IsArray()) return out[0].AsArray();
+    return out;
+}
+
 }  // namespace GameLogic
 
 #include <memory>

@@ -12,6 +12,7 @@
 #include "app/BehaviourSingleton.h"
 #include "app/GameObjectPool.h"
 #include "app/ObjectPool.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -52,6 +53,25 @@ public:
         return std::static_pointer_cast<GameCore::ObjectPool<T>>(slot);
     }
     size_t ObjectPoolCount() const { return m_ObjectPools.size(); }
+
+    static void Describe(auto& d) {
+        using M = ObjectPoolManager;
+        d.Class("GameLogic.ObjectPoolManager", "The named pools of scene objects",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the pool manager, nil before start-up",
+                         [] { return ObjectPoolManager::Instance(); });
+        d.Method("CreatePool", "builds a named pool of copies of a template", &M::CreatePool);
+        d.Method("GetPool", "the pool of a name, nil when absent", &M::GetPool);
+        d.Method("Get", "a spare from the named pool, active or not", &M::Get);
+        d.Method("Release", "gives an object back to the named pool", &M::Release);
+        d.Method("DestoryAllObjectPool", "forgets every generic object pool", &M::DestoryAllObjectPool);
+        d.Method("DestoryAllGameObjectPool", "destroys every pool's spares", &M::DestoryAllGameObjectPool);
+        d.Method("Reset", "kept for the restart sequence; does nothing", &M::Reset);
+        // Reading it creates the root on first use, hence the cast.
+        d.ReadOnly("PoolRootObject", "the parent of every pool's spares", [](const ObjectPoolManager& m) {
+            return const_cast<ObjectPoolManager&>(m).PoolRootObject();
+        });
+    }
 
 private:
     std::weak_ptr<engine::Transform> m_PoolRootObject;

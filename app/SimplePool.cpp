@@ -8,6 +8,26 @@
 
 namespace GameCore {
 
+namespace {
+
+struct ScriptHook {
+    engine::CallablePtr fn;
+    void operator()(const SimplePool::GameObjectPtr& go) const {
+        if (fn && fn->IsValid()) fn->Call({engine::Value::FromObject(go)});
+    }
+};
+
+}  // namespace
+
+SimplePool::Hook SimplePool::HookOf(engine::CallablePtr fn) {
+    return fn ? Hook(ScriptHook{std::move(fn)}) : Hook();
+}
+
+engine::CallablePtr SimplePool::ScriptOf(const Hook& hook) {
+    const auto* script = hook.target<ScriptHook>();
+    return script ? script->fn : nullptr;
+}
+
 SimplePool::SimplePool(GameObjectPtr prefabTemplate) : prefab(std::move(prefabTemplate)) {
     if (!prefab) BaseLogger::LogError(engine::Value("Prefab is null!"));
 }

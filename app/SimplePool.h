@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Value.h"
 
 namespace GameCore {
 
@@ -50,7 +51,35 @@ public:
     Hook OnGetOne;
     Hook OnCollectOne;
 
+    static void Describe(auto& d) {
+        using P = SimplePool;
+        d.Class("GameCore.SimplePool", "Used and spare copies of one template object");
+        d.Factory("a pool copying the template",
+                  [](GameObjectPtr prefab) { return std::make_shared<SimplePool>(std::move(prefab)); });
+        d.Method("GetOne", "a spare or new copy, set active or not, recorded as in use",
+                 [](SimplePool& p, bool active) { return p.GetOne(active); });
+        d.Method("CollectOne", "takes an object back as a spare", &P::CollectOne);
+        d.Method("CollectAll", "takes every object in use back", &P::CollectAll);
+        d.Method("HideAllUnUse", "deactivates every spare", &P::HideAllUnUse);
+        d.Method("Dispose", "forgets the template and destroys every object", &P::Dispose);
+        d.ReadOnly("UseList", "the objects in use", [](const SimplePool& p) { return p.UseList(); });
+        d.ReadOnly("UnUseList", "the spare objects", [](const SimplePool& p) { return p.UnUseList(); });
+        // Hooks scripts may set: called with the object handed out / collected.
+        d.Property(
+            "OnGetOne", "a script function called with each object handed out",
+            [](const SimplePool& p) { return ScriptOf(p.OnGetOne); },
+            [](SimplePool& p, engine::CallablePtr fn) { p.OnGetOne = HookOf(std::move(fn)); });
+        d.Property(
+            "OnCollectOne", "a script function called with each object collected",
+            [](const SimplePool& p) { return ScriptOf(p.OnCollectOne); },
+            [](SimplePool& p, engine::CallablePtr fn) { p.OnCollectOne = HookOf(std::move(fn)); });
+    }
+
 private:
+    // A script function as a hook, kept inside it so scripts can read it back; null for none.
+    static Hook HookOf(engine::CallablePtr fn);
+    // The script function a hook holds; null for none or a native hook.
+    static engine::CallablePtr ScriptOf(const Hook& hook);
     GameObjectPtr TakeSpareOrCopy();
     bool IsSpare(const GameObjectPtr& obj) const;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/LuaArgs.h"
 #include "app/Seam.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
@@ -143,6 +144,130 @@ public:
     // Sets the source's output group to the first group of "GameAudioMixer" matching resName;
     // leaves it unchanged when there is no such mixer or group.
     static void SetAudioMixer(const std::string& resName, const std::shared_ptr<engine::AudioSource>& audioSource);
+
+    static void Describe(auto& d) {
+        using U = Util;
+        using V = engine::Value;
+        d.Class("GameLogic.Util", "Logging, conversions, digests, paths and packaged files for scripts");
+        d.StaticFunction("Log", "a time-stamped history line of up to eight values (or one sequence table)",
+                         [](V a, V b, V c, V e, V f, V g, V h, V i) {
+                             Util::Log(SpreadArgs({a, b, c, e, f, g, h, i}));
+                         });
+        d.StaticFunction("LogWarning", "the text to the warning log while the level allows it",
+                         [](std::string_view s) { Util::LogWarning(s); });
+        d.StaticFunction("LogError", "the text to the error log while the level allows it",
+                         [](std::string_view s) { Util::LogError(s); });
+        d.StaticFunction("SetLogLevel", "sets the log level (0 all ... 6 off)", &U::SetLogLevel);
+        d.StaticFunction("Int", "a value as an int; raises on text that does not parse", &U::Int);
+        d.StaticFunction("Long", "a value as a long; raises on text that does not parse", &U::Long);
+        d.StaticFunction("Float", "a value as a float rounded to 2 decimals", &U::Float);
+        d.StaticFunction("Random", "whole bounds: min <= r < max; otherwise min <= r <= max",
+                         [](double min, double max) -> double {
+                             bool whole =
+                                 min == static_cast<int32_t>(min) && max == static_cast<int32_t>(max);
+                             if (whole)
+                                 return Util::Random(static_cast<int32_t>(min), static_cast<int32_t>(max));
+                             return Util::Random(static_cast<float>(min), static_cast<float>(max));
+                         });
+        d.StaticFunction("Uid", "the text after the last underscore", &U::Uid);
+        d.StaticFunction("GetTime", "milliseconds since 1970 UTC", &U::GetTime);
+        d.StaticFunction("GetDateTime", "the local time as text", &U::GetDateTime);
+        d.StaticFunction("CompareGameVersion", "1, 0 or -1 comparing two dotted versions",
+                         &U::CompareGameVersion);
+        d.StaticFunction("md5", "lower-case hex MD5 of a text", &U::md5);
+        d.StaticFunction("MD5Encrypt", "lower-case hex MD5 of a text", &U::MD5Encrypt);
+        d.StaticFunction("md5file", "lower-case hex MD5 of a file; raises when it cannot be read",
+                         &U::md5file);
+        d.StaticFunction("md5bytes", "lower-case hex MD5 of bytes",
+                         [](const engine::Bytes& b) { return Util::md5bytes(b.data); });
+        d.StaticFunction("hash64", "the 64-bit digest of a text as 16 hex digits", &U::hash64);
+        d.StaticFunction("hash64bytes", "the 64-bit digest of bytes as 16 hex digits",
+                         [](const engine::Bytes& b) { return Util::hash64bytes(b.data); });
+        d.StaticFunction("hash64file", "the block-chained digest of a file, - when missing", &U::hash64file);
+        d.StaticFunction("Base64Encode", "standard Base64 of bytes",
+                         [](const engine::Bytes& b) { return Util::Base64Encode(b.data); });
+        d.StaticFunction(
+            "CallMethod",
+            "calls the script function module.func with up to six values (or one sequence table)",
+            [](std::string_view module, std::string_view func, V a, V b, V c, V e, V f, V g) {
+                Util::CallMethod(module, func, SpreadArgs({a, b, c, e, f, g}));
+            });
+        d.StaticReadOnly("DataPath", "the data directory, ending in /", &U::DataPath);
+        d.StaticReadOnly("NetAvailable", "the network is reachable", &U::NetAvailable);
+        d.StaticReadOnly("IsWifi", "the network is reached over a local network", &U::IsWifi);
+        d.StaticField("packGameVersion", "the packaged version text last read", &U::packGameVersion);
+        d.StaticField("updateGameVersion", "the version the hot update reached", &U::updateGameVersion);
+        d.StaticField("netGameVersion", "the version the server offers", &U::netGameVersion);
+        d.StaticFunction("GetRelativePath", "address of the data directory for loaders", &U::GetRelativePath);
+        d.StaticFunction("GetRelativePath_File", "file path of the data directory", &U::GetRelativePath_File);
+        d.StaticFunction("GetAvaliableRelativePath", "address of the folder files are read from now",
+                         &U::GetAvaliableRelativePath);
+        d.StaticFunction("GetAvaliableRelativePath_File", "file path of the folder files are read from now",
+                         &U::GetAvaliableRelativePath_File);
+        d.StaticFunction("GetOriginalPath", "address of the packaged content", &U::GetOriginalPath);
+        d.StaticFunction("GetOriginalPath_File", "file path of the packaged content",
+                         &U::GetOriginalPath_File);
+        d.StaticFunction("AppRootPath", "the application's root folder", &U::AppRootPath);
+        d.StaticFunction("AppContentPath", "the packaged content's folder", &U::AppContentPath);
+        d.StaticFunction("CombineWithPlatform",
+                         "the packaged path joined with the platform folder and a short path",
+                         &U::CombineWithPlatform);
+        d.StaticFunction("LoadStreamingText", "packaged text, nil when missing", &U::LoadStreamingText);
+        d.StaticFunction("LoadPackageSync", "text at a packaged address, nil when missing",
+                         &U::LoadPackageSync);
+        // The waiting routines: from scripts they start on the game manager, their host, and
+        // the script function (when given) receives the text or nil.
+        d.StaticFunction("LoadStreamingTextAsync",
+                         "reads packaged text over frames, then calls back with it or nil",
+                         [](std::string shortPath, bool isPlatformPath, engine::CallablePtr onFinish) {
+                             StartOnGameManager(Util::LoadStreamingTextAsync(
+                                 std::move(shortPath), isPlatformPath, TextToScript(std::move(onFinish))));
+                         });
+        d.StaticFunction(
+            "LoadPackageAsync", "reads text at a packaged address over frames, then calls back",
+            [](std::string url, engine::CallablePtr onFinish) {
+                StartOnGameManager(Util::LoadPackageAsync(std::move(url), TextToScript(std::move(onFinish))));
+            });
+        d.StaticFunction(
+            "GetPlatformText", "reads a packaged version text into packGameVersion",
+            [](std::string filePath) { StartOnGameManager(Util::GetPlatformText(std::move(filePath))); });
+        d.StaticFunction(
+            "GetPackageText", "reads a packaged file's version text into packGameVersion",
+            [](std::string fileName) { StartOnGameManager(Util::GetPackageText(std::move(fileName))); });
+        d.StaticFunction("GetPlatformVersion",
+                         "starts reading the packaged version; returns the one read so far",
+                         &U::GetPlatformVersion);
+        d.StaticFunction("WriteFileToDataPath", "replaces a data-directory file atomically",
+                         &U::WriteFileToDataPath);
+        d.StaticFunction("ReadFileFromDataPath", "a data-directory file's text, nil when missing",
+                         &U::ReadFileFromDataPath);
+        d.StaticFunction("GetFileText", "a file's whole text; raises when it cannot be read",
+                         &U::GetFileText);
+        d.StaticFunction("IsFileExist", "a data-directory file exists", &U::IsFileExist);
+        d.StaticFunction("IsExracted", "the packaged content has been extracted", &U::IsExracted);
+        d.StaticFunction("NeedExtractResource", "the packaged content must be extracted first",
+                         &U::NeedExtractResource);
+        d.StaticFunction("GetDownloadPackageUrl", "where a new package is downloaded",
+                         &U::GetDownloadPackageUrl);
+        d.StaticFunction("CheckEnvironment", "the environment can run the game", &U::CheckEnvironment);
+        d.StaticFunction("CheckRuntimeFile", "0 when the runtime files are present, else a negative cause",
+                         &U::CheckRuntimeFile);
+        d.StaticFunction("ClearMemory", "frees unused memory and collects the script state", &U::ClearMemory);
+        d.StaticFunction("OpenUrl", "opens an address", &U::OpenUrl);
+        d.StaticFunction("OpenBrowser", "opens an address in the browser", &U::OpenBrowser);
+        d.StaticFunction("OpenAndroidBrowser", "opens an address in the Android browser",
+                         &U::OpenAndroidBrowser);
+        d.StaticFunction("SetAudioMixer", "routes a sound source to the mixer group matching a name",
+                         [](const std::string& resName, std::shared_ptr<engine::AudioSource> audioSource) {
+                             Util::SetAudioMixer(resName, audioSource);
+                         });
+    }
+
+private:
+    // Scripts' waiting routines run on the game manager, their host; nothing when it is absent.
+    static void StartOnGameManager(engine::Routine routine);
+    // A script function as a text callback: the text, or nil when it could not be read.
+    static TextCallback TextToScript(engine::CallablePtr onFinish);
 };
 
 }  // namespace GameLogic

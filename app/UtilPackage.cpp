@@ -171,4 +171,16 @@ engine::Routine Util::GetPackageText(std::string fileName) {
     request->Dispose();
 }
 
+void Util::StartOnGameManager(engine::Routine routine) {
+    if (auto manager = GameManager::Instance()) manager->StartCoroutine(std::move(routine));
+}
+
+Util::TextCallback Util::TextToScript(engine::CallablePtr onFinish) {
+    if (!onFinish) return nullptr;
+    return [onFinish = std::move(onFinish)](const std::optional<std::string>& text) {
+        if (!onFinish->IsValid()) return;
+        onFinish->Call(engine::ValueArray{text ? engine::Value(*text) : engine::Value()});
+    };
+}
+
 }  // namespace GameLogic

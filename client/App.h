@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/BehaviourSingleton.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
 
@@ -77,10 +78,50 @@ public:
 
     const char* TypeName() const override { return "App"; }
 
+    // Managers whose classes are not bound cross as opaque references until their bindings exist.
+    static void Describe(auto& d) {
+        d.Class("App", "The composition root: the managers, start-up, restart and script messages",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the application object, nil before start-up",
+                         [] { return App::Instance(); });
+        d.StaticReadOnly("ResMgr", "the resources manager", [] { return Unowned(App::ResMgr()); });
+        d.StaticReadOnly("LuaMgr", "the Lua manager", [] { return App::LuaMgr(); });
+        d.StaticReadOnly("GameMgr", "the game manager", [] { return App::GameMgr(); });
+        d.StaticReadOnly("ObjectPoolMgr", "the object pool manager", [] { return App::ObjectPoolMgr(); });
+        d.StaticReadOnly("ConfigMgr", "the configuration manager", [] { return Unowned(App::ConfigMgr()); });
+        d.StaticReadOnly("NetWorkMgr", "the network manager", [] { return App::NetWorkMgr(); });
+        d.StaticReadOnly("SDKMgr", "the SDK manager", [] { return App::SDKMgr(); });
+        d.StaticReadOnly("BuglySdkMgr", "the crash reporting manager", [] { return App::BuglySdkMgr(); });
+        d.StaticReadOnly("AssetBundleMgr", "the asset bundle manager", [] { return App::AssetBundleMgr(); });
+        d.StaticReadOnly("GuildUpdateMgr", "the background download manager",
+                         [] { return App::GuildUpdateMgr(); });
+        d.StaticReadOnly("ImageDownloadMgr", "the image download manager",
+                         [] { return App::ImageDownloadMgr(); });
+        d.StaticReadOnly("CompressMgr", "the image compression manager", [] { return App::CompressMgr(); });
+        d.StaticReadOnly("SpeakMgr", "the voice manager", [] { return App::SpeakMgr(); });
+        d.StaticReadOnly("UpdateMgr", "the resource update manager",
+                         [] { return Unowned(App::UpdateMgr()); });
+        d.StaticReadOnly("VersionMgr", "the version manager", [] { return Unowned(App::VersionMgr()); });
+        d.Method("Initialize", "reads the configuration file and the packaged version record",
+                 &App::Initialize);
+        d.Method("StartUp", "starts the Lua state and the scripts, then the log upload", &App::StartUp);
+        d.Method("ReStart", "tears the game down and shows the update screen again", &App::ReStart);
+        d.Method("CallLuaMessage", "calls the scripts' Network.OnLuaMessage(msgID, data)",
+                 &App::CallLuaMessage);
+        d.Method("InitManager", "kept for scripts; does nothing", &App::InitManager);
+        d.Method("InitResMgr", "kept for scripts; does nothing", &App::InitResMgr);
+        d.Method("InitLuaMgr", "starts the Lua manager", &App::InitLuaMgr);
+    }
+
 protected:
     void Awake() override;
 
 private:
+    // A plain singleton as the shared pointer scripts hold; the singleton keeps ownership.
+    template <class T>
+    static std::shared_ptr<T> Unowned(T* singleton) {
+        return std::shared_ptr<T>(singleton, [](T*) {});
+    }
     static void AddBindingRegistrars();
     static void InstallScriptSeams();
     static void InstallStartSeams();

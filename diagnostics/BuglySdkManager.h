@@ -8,6 +8,7 @@
 
 #include "app/BehaviourSingleton.h"
 #include "app/Seam.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Value.h"
 
 namespace GameLogic {
@@ -36,6 +37,20 @@ public:
     static std::string ReportsFolder();
 
     const char* TypeName() const override { return "BuglySdkManager"; }
+
+    static void Describe(auto& d) {
+        using B = BuglySdkManager;
+        d.Class("GameLogic.BuglySdkManager", "Crash reporting: start-up, script errors, handled reports",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the crash reporting manager, nil before start-up",
+                         [] { return B::Instance(); });
+        d.Method("InitBugly", "starts the crash reporter; false when its folder cannot be made",
+                 &B::InitBugly);
+        d.Method("registerErroFun", "sends every later script error to __G__TRACKBACK__",
+                 &B::registerErroFun);
+        d.Method("ReportCustomExp", "reports one handled exception (title, message, stack)",
+                 &B::ReportCustomExp);
+    }
 };
 
 }  // namespace GameLogic

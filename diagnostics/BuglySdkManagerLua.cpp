@@ -1,21 +1,12 @@
-// Lua bindings of BuglySdkManager.
+// Lua binding of BuglySdkManager.
 #include "diagnostics/BuglySdkManager.h"
 #include "diagnostics/DiagnosticsBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace GameLogic {
 
 void RegisterBuglySdkManagerBindings(lua::State& state) {
-    using B = BuglySdkManager;
-    lua::Binder(state)
-        .BeginNamespace("GameLogic")
-        .BeginClass<B, engine::Behaviour>("BuglySdkManager")
-        .AddStaticProperty("Instance", [] { return B::Instance(); })
-        .AddMethod("InitBugly", &B::InitBugly)
-        .AddMethod("registerErroFun", &B::registerErroFun)
-        .AddMethod("ReportCustomExp", &B::ReportCustomExp)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<BuglySdkManager>(state);
 }
 
 }  // namespace GameLogic

@@ -15,6 +15,7 @@
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Routine.h"
 #include "resources/ABLoaderEvent.h"
 #include "resources/ABLoaderState.h"
@@ -115,6 +116,14 @@ public:
 
     // Reset to 0 on release; no other use.
     int32_t priority = 0;
+
+    // Registered as a component so the manager's pool can copy its template object; content
+    // sets nothing on it.
+    static void Describe(auto& d) {
+        d.Class("ResMgr.AssetBundleLoader",
+                "Loads one bundle and keeps it while handles or dependent bundles hold it",
+                engine::BaseClass<engine::Behaviour>);
+    }
 
 protected:
     void OnDestroy() override;

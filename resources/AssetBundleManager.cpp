@@ -18,12 +18,6 @@ using Lists = GameCore::ListPool<AssetBundleManager::LoaderPtr>;
 
 namespace {
 
-// Pool copies are made through the component registry, so the loader type must be known there.
-void RegisterLoaderComponentOnce() {
-    if (!engine::ComponentRegistry::Find(typeid(AssetBundleLoader)))
-        engine::ComponentRegistry::Register<AssetBundleLoader>("AssetBundleLoader");
-}
-
 // Sweep moments are compared with a little slack so that 1.0 s of summed frame times counts.
 constexpr double TIME_SLACK = 1e-9;
 
@@ -31,6 +25,11 @@ constexpr double TIME_SLACK = 1e-9;
 
 AssetBundleManager::AssetBundleManager() = default;
 AssetBundleManager::~AssetBundleManager() = default;
+
+void AssetBundleManager::RegisterLoaderComponent() {
+    if (!engine::ComponentRegistry::Find(typeid(AssetBundleLoader)))
+        engine::ComponentRegistry::Register<AssetBundleLoader>();
+}
 
 void AssetBundleManager::Awake() { BuildNodes(); }
 
@@ -45,7 +44,7 @@ void AssetBundleManager::BuildNodes() {
     abRelease = makeChild("abRelease")->transform();
     abLoadFailed = makeChild("abLoadFailed")->transform();
 
-    RegisterLoaderComponentOnce();
+    RegisterLoaderComponent();
     auto templateObject = makeChild("Loader");
     // Inactive, so the template itself never runs a frame.
     templateObject->SetActive(false);

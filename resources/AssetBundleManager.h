@@ -35,6 +35,9 @@ public:
     // Starts the idle sweep: the first one SWEEP_PERIOD after this call, then every period.
     void Init();
     void Dispose() {}
+    // Makes the loader a known component type, once: the pool copies its template through the
+    // component registry, and the API reference lists the type. Main thread.
+    static void RegisterLoaderComponent();
 
     // Opens the bundle and (first) its dependencies now. Never null while the manager lives:
     // a bundle that does not open comes back Failed. A loader still opening over frames is

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LuaArgs.h"
 #include "app/Singleton.h"
 #include "platform/engine/Value.h"
 #include "resources/ResMgrResourcesManager.h"
@@ -55,6 +56,32 @@ public:
 
     // For the scripts only.
     bool isLoading = false;
+
+    static void Describe(auto& d) {
+        using R = ResourcesManager;
+        d.Class("GameLogic.ResourcesManager",
+                "Loads and releases assets by name, from bundles or loose files");
+        d.StaticReadOnly("Instance", "the resources manager",
+                         [] { return Shared(ResourcesManager::Instance()); });
+        d.Method("Initialize", "starts the resource subsystem, in bundle mode for a release build",
+                 &R::Initialize);
+        d.Method("resetAssertInfo", "re-reads the path table after a hot update", &R::resetAssertInfo);
+        d.Method("GetPath", "the bundle file holding a resource, empty when unknown", &R::GetPath);
+        d.Method("LoadAsset", "an asset by name, nil on failure",
+                 [](ResourcesManager& m, const std::string& name) { return m.LoadAsset(name); });
+        d.Method("LoadAssetAsync", "loads an asset, then calls the function with (name, asset or nil)",
+                 [](ResourcesManager& m, const std::string& name, engine::CallablePtr f) {
+                     m.LoadAssetAsync(name, std::move(f));
+                 });
+        d.Method("UnLoadAsset", "releases an asset by name", &R::UnLoadAsset);
+        d.Method("HaveAsset", "the path table knows the name", &R::HaveAsset);
+        d.Method("UnLoadUnUseAssetAndAssetBundle", "releases unused assets and their bundles",
+                 &R::UnLoadUnUseAssetAndAssetBundle);
+        d.Method("UnLoadAll", "releases every asset and closes every bundle", &R::UnLoadAll);
+        d.Method("UnLoadGame", "releases the game's assets", &R::UnLoadGame);
+        d.Method("Reset", "kept for the restart sequence; does nothing", &R::Reset);
+        d.Field("isLoading", "a flag scripts keep while they load", &R::isLoading);
+    }
 
 private:
     // The behaviour taken at construction, taken again when an engine reset replaced it.

@@ -1,32 +1,10 @@
-// Lua bindings of GameLogic.ResourcesManager (App.ResMgr), whole to the scripts.
-#include "platform/lua/Binder.h"
+// Lua binding of GameLogic.ResourcesManager (App.ResMgr), whole to the scripts.
+#include "platform/lua/LuaDescriber.h"
 #include "resources/ResourcesBindingsLua.h"
 #include "resources/ResourcesManager.h"
 
 namespace GameLogic {
 
-void RegisterResourcesManagerBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("GameLogic")
-        .BeginClass<ResourcesManager>("ResourcesManager")
-        .AddStaticProperty("Instance",
-                           [] { return std::shared_ptr<ResourcesManager>(ResourcesManager::Instance(), [](ResourcesManager*) {}); })
-        .AddMethod("Initialize", &ResourcesManager::Initialize)
-        .AddMethod("resetAssertInfo", &ResourcesManager::resetAssertInfo)
-        .AddMethod("GetPath", &ResourcesManager::GetPath)
-        .AddMethod("LoadAsset", [](ResourcesManager& m, const std::string& name) { return m.LoadAsset(name); })
-        .AddMethod("LoadAssetAsync", [](ResourcesManager& m, const std::string& name, engine::CallablePtr f) {
-            m.LoadAssetAsync(name, std::move(f));
-        })
-        .AddMethod("UnLoadAsset", &ResourcesManager::UnLoadAsset)
-        .AddMethod("HaveAsset", &ResourcesManager::HaveAsset)
-        .AddMethod("UnLoadUnUseAssetAndAssetBundle", &ResourcesManager::UnLoadUnUseAssetAndAssetBundle)
-        .AddMethod("UnLoadAll", &ResourcesManager::UnLoadAll)
-        .AddMethod("UnLoadGame", &ResourcesManager::UnLoadGame)
-        .AddMethod("Reset", &ResourcesManager::Reset)
-        .AddField("isLoading", &ResourcesManager::isLoading)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterResourcesManagerBindings(lua::State& state) { lua::BindDescribed<ResourcesManager>(state); }
 
 }  // namespace GameLogic

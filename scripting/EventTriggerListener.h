@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/ui/EventTrigger.h"
 #include "scripting/ScriptDelegate.h"
 
@@ -53,6 +54,55 @@ public:
     void OnCollisionStay(engine::Collision& collision) override { FireCollision(onCollisionStay, collision); }
 
     const char* TypeName() const override { return "EventTriggerListener"; }
+
+    static void Describe(auto& d) {
+        using L = EventTriggerListener;
+        d.Class("GameLogic.EventTriggerListener",
+                "Forwards an object's pointer, selection and contact events to scripts",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticFunction("Get", "the object's listener, added when it has none; nil for no object",
+                         [](engine::GameObject* go) { return L::Get(go); });
+        d.StaticFunction("GetWithNil", "the object's listener, nil when it has none",
+                         [](engine::GameObject* go) { return L::GetWithNil(go); });
+        d.Callback("onTriggerEnter", "script functions called on the other collider entering a trigger",
+                   &L::onTriggerEnter);
+        d.Callback("onTriggerExit", "script functions called on the other collider leaving a trigger",
+                   &L::onTriggerExit);
+        d.Callback("onTriggerStay", "script functions called on the other collider staying in a trigger",
+                   &L::onTriggerStay);
+        d.Callback("onCollisionEnter", "script functions called on the other collider starting a contact",
+                   &L::onCollisionEnter);
+        d.Callback("onCollisionExit", "script functions called on the other collider ending a contact",
+                   &L::onCollisionExit);
+        d.Callback("onCollisionStay", "script functions called on the other collider staying in contact",
+                   &L::onCollisionStay);
+        d.Callback("onPointerEnter", "script functions called on the pointer entering the object",
+                   &L::onPointerEnter);
+        d.Callback("onPointerExit", "script functions called on the pointer leaving the object",
+                   &L::onPointerExit);
+        d.Callback("onPointerDown", "script functions called on a press on the object", &L::onPointerDown);
+        d.Callback("onPointerUp", "script functions called on a release after a press on the object",
+                   &L::onPointerUp);
+        d.Callback("onPointerClick", "script functions called on a click on the object", &L::onPointerClick);
+        d.Callback("onInitializePotentialDrag", "script functions called on a press that may start a drag",
+                   &L::onInitializePotentialDrag);
+        d.Callback("onBeginDrag", "script functions called on a drag starting", &L::onBeginDrag);
+        d.Callback("onDrag", "script functions called on each drag movement", &L::onDrag);
+        d.Callback("onEndDrag", "script functions called on a drag ending", &L::onEndDrag);
+        d.Callback("onDrop", "script functions called on a drag dropped on the object", &L::onDrop);
+        d.Callback("onScroll", "script functions called on a scroll over the object", &L::onScroll);
+        d.Callback("onUpdateSelected", "script functions called on each frame while the object is selected",
+                   &L::onUpdateSelected);
+        d.Callback("onSelect", "script functions called on the object becoming selected", &L::onSelect);
+        d.Callback("onDeselect", "script functions called on the object losing the selection",
+                   &L::onDeselect);
+        d.Callback("onSubmit", "script functions called on a submit while the object is selected",
+                   &L::onSubmit);
+        d.Callback("onCancel", "script functions called on a cancel while the object is selected",
+                   &L::onCancel);
+        d.Callback("onMove", "script functions called on a move input while the object is selected",
+                   &L::onMove);
+    }
 
 private:
     engine::Value Self() const;

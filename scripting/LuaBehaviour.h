@@ -6,10 +6,12 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Value.h"
 
 namespace GameLogic {
@@ -47,6 +49,50 @@ public:
     void OnClickEvent(engine::GameObject* go);
 
     const char* TypeName() const override { return "LuaBehaviour"; }
+
+    // Widget registrations that fail (a missing widget, a name already present) raise a Lua
+    // error naming them. OnClick and OnClickEvent are also what a prefab wires a widget's
+    // event to (OnClickEvent with the object the prefab names).
+    static void Describe(auto& d) {
+        using B = LuaBehaviour;
+        d.Class("GameLogic.LuaBehaviour", "Makes an object the body of the script module named after it",
+                engine::BaseClass<engine::Behaviour>);
+        d.Configured("data", "free text for the object's script; not read by the framework", &B::data);
+        d.Method("AddClick", "calls the function when the object's button is clicked, stored under its name",
+                 [](LuaBehaviour& l, engine::GameObject* go, engine::CallablePtr f) {
+                     std::string error;
+                     if (!l.AddClick(go, f, &error)) throw std::runtime_error(error);
+                 });
+        d.Method(
+            "AddClickToChild", "AddClick on the descendant at a path below the root",
+            [](LuaBehaviour& l, engine::GameObject* root, const std::string& name, engine::CallablePtr f) {
+                std::string error;
+                if (!l.AddClickToChild(root, name, f, &error)) throw std::runtime_error(error);
+            });
+        d.Method("AddToggle", "calls the function with the new state on every change of the object's toggle",
+                 [](LuaBehaviour& l, engine::GameObject* go, engine::CallablePtr f) {
+                     std::string error;
+                     if (!l.AddToggle(go, f, &error)) throw std::runtime_error(error);
+                 });
+        d.Method("AddInputField_OnValueChanged",
+                 "calls the function with the text on every change of the input field",
+                 [](LuaBehaviour& l, engine::GameObject* go, engine::CallablePtr f) {
+                     std::string error;
+                     if (!l.AddInputField_OnValueChanged(go, f, &error)) throw std::runtime_error(error);
+                 });
+        d.Method("AddInputField_OnEndEdit",
+                 "calls the function with the text when editing of the input field ends",
+                 [](LuaBehaviour& l, engine::GameObject* go, engine::CallablePtr f) {
+                     std::string error;
+                     if (!l.AddInputField_OnEndEdit(go, f, &error)) throw std::runtime_error(error);
+                 });
+        d.Method("RemoveClick", "releases the click function stored under the object's name",
+                 &B::RemoveClick);
+        d.Method("ClearClick", "releases every click function", &B::ClearClick);
+        d.Method("OnClick", "calls the module's OnClick()", &B::OnClick);
+        d.Method("OnClickEvent", "calls the module's OnClick with an object",
+                 [](LuaBehaviour& b, std::shared_ptr<engine::GameObject> go) { b.OnClickEvent(go.get()); });
+    }
 
 protected:
     void Awake() override;

@@ -20,6 +20,15 @@ public:
     // Warns "OnJsonCallback data:>>" + data + " lenght:>>" + its length in characters, then
     // calls func(data) when func is given.
     static void OnJsonCallFunc(const std::string& data, const engine::CallablePtr& func);
+
+    // GetType answers with a class table, which needs the raw stack: its binding adds it.
+    static void Describe(auto& d) {
+        d.Class("GameLogic.LuaHelper", "Hands byte buffers and JSON texts to script functions");
+        d.StaticFunction("OnCallLuaFunc", "calls the function with the bytes, then logs their size",
+                         &LuaHelper::OnCallLuaFunc);
+        d.StaticFunction("OnJsonCallFunc", "logs the text and its length, then calls the function with it",
+                         &LuaHelper::OnJsonCallFunc);
+    }
 };
 
 }  // namespace GameLogic

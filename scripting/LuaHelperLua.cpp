@@ -1,11 +1,11 @@
-// Lua bindings of LuaHelper (script calls by name and by JSON, class tables by name).
+// Lua binding of LuaHelper (script calls by name and by JSON, class tables by name).
 #include "scripting/LuaHelper.h"
 
 #include <lua.hpp>
 
 #include <string>
 
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 #include "scripting/ScriptingBindingsLua.h"
 
 namespace GameLogic {
@@ -22,13 +22,7 @@ int GetTypeEntry(lua_State* L) {
 }  // namespace
 
 void RegisterLuaHelperBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("GameLogic")
-        .BeginClass<LuaHelper>("LuaHelper")
-        .AddStaticFunction("OnCallLuaFunc", &LuaHelper::OnCallLuaFunc)
-        .AddStaticFunction("OnJsonCallFunc", &LuaHelper::OnJsonCallFunc)
-        .EndClass()
-        .EndNamespace();
+    lua::BindDescribed<LuaHelper>(state);
     // GetType answers with a class table, which needs the raw stack.
     if (const lua::ClassInfo* helper = state.core()->classes.Find<LuaHelper>()) {
         lua_State* L = state.L();

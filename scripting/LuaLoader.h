@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Value.h"
 #include "platform/lua/FileLoader.h"
 
 namespace GameLogic {
@@ -49,6 +50,32 @@ public:
     std::vector<std::string> list;
     // Script bundles by their short name.
     std::map<std::string, std::shared_ptr<engine::AssetBundle>> zipMap;
+
+    static void Describe(auto& d) {
+        using L = LuaLoader;
+        d.Class("GameLogic.LuaLoader", "Finds script files in folders and script bundles");
+        d.Constant("ConfigsName", "name of the asset listing the scripts to load",
+                   std::string(L::ConfigsName));
+        d.Property(
+            "beZip", "scripts come from script bundles", [](const LuaLoader& l) { return l.beZip; },
+            [](LuaLoader& l, bool on) { l.beZip = on; });
+        d.ReadOnly("list", "the script names the list asset gives", &L::list);
+        d.Method("InitConfigs", "reads the list asset; false when it is missing", &L::InitConfigs);
+        d.Method("AddBundle", "opens a script bundle from the data directory; false on failure",
+                 [](LuaLoader& l, const std::string& name) { return l.AddBundle(name); });
+        d.Method("ReadFile", "a script's bytes, nil when it cannot be found",
+                 [](LuaLoader& l, const std::string& name) -> engine::Value {
+                     auto bytes = l.ReadFile(name);
+                     return bytes ? engine::Value(engine::Bytes{std::move(*bytes)}) : engine::Value();
+                 });
+        d.Method("LoadFromAssetBundle", "bundle mode: a script asset's bytes, nil when missing",
+                 [](LuaLoader& l, const std::string& name) -> engine::Value {
+                     auto bytes = l.LoadFromAssetBundle(name);
+                     return bytes ? engine::Value(engine::Bytes{std::move(*bytes)}) : engine::Value();
+                 });
+        d.Method("AddSearchPath", "adds a folder scripts are searched in", &L::AddSearchPath);
+        d.Method("RemoveSearchPath", "removes a script search folder", &L::RemoveSearchPath);
+    }
 
 private:
     std::optional<std::string> ReadFromScriptBundle(const std::string& fileName);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/BehaviourSingleton.h"
+#include "app/LuaArgs.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Value.h"
 #include "platform/lua/State.h"
 #include "scripting/LuaLoader.h"
@@ -70,6 +72,36 @@ public:
     void SetPrintCallback(PrintCallback callback);
 
     const char* TypeName() const override { return "LuaManager"; }
+
+    static void Describe(auto& d) {
+        using M = LuaManager;
+        using V = engine::Value;
+        d.Class("GameLogic.LuaManager",
+                "Owns the script state: start, by-name calls, search paths, collection",
+                engine::BaseClass<engine::Behaviour>);
+        d.StaticReadOnly("Instance", "the Lua manager, nil before start-up",
+                         [] { return LuaManager::Instance(); });
+        d.ReadOnly("luaLoader", "the script loader, nil while absent",
+                   [](const LuaManager& m) { return m.luaLoader; });
+        d.Method("InitLua", "creates the loader and the state and binds the classes", &M::InitLua);
+        d.Method("InitStart", "runs Main.lua and Main, then starts the per-frame driver", &M::InitStart);
+        d.Method("InitLuaBundle", "kept for scripts; does nothing", &M::InitLuaBundle);
+        d.Method("DoFile", "runs a script by module path", &M::DoFile);
+        d.Method("CallFunction",
+                 "calls the global function at a dotted name with up to six values (or one sequence table)",
+                 [](LuaManager& m, const std::string& name, V a, V b, V c, V e, V f, V g) {
+                     m.CallFunction(name, SpreadArgs({a, b, c, e, f, g}));
+                 });
+        d.Method("CallLuaFunction", "runs a file, then calls its global function", &M::CallLuaFunction);
+        d.Method("AddSearchPath", "adds a folder scripts are searched in", &M::AddSearchPath);
+        d.Method("RemoveSearchPath", "removes a script search folder", &M::RemoveSearchPath);
+        d.Method("LuaGC", "runs a full collection of the state", &M::LuaGC);
+        d.Method("CanUseLua", "the state is usable", &M::CanUseLua);
+        d.Method("Close", "disposes the driver, the state and the loader", &M::Close);
+        d.Method("Reset", "closes the state", &M::Reset);
+        d.Method("AttachProfiler", "starts the script profiler", &M::AttachProfiler);
+        d.Method("DetachProfiler", "stops the script profiler", &M::DetachProfiler);
+    }
 
 protected:
     void OnDestroy() override;

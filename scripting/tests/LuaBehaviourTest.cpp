@@ -217,3 +217,26 @@ function Main() end)");
         "onClick": [ { "target": "", "component": "LuaBehaviour", "method": "AddClick" } ] } } ] })", &error));
     EXPECT_NE(error.find("unknown method 'AddClick' of component type 'LuaBehaviour'"), std::string::npos) << error;
 }
+
+// The click receivers content wires are script methods too, with the same module call.
+TEST_F(ScriptingTest, ScriptsCallTheClickReceiversAsPrefabsDo) {
+    Script("Main", R"(
+CartPanel = { seen = {} }
+function CartPanel.OnClick(go) table.insert(CartPanel.seen, go and go.name or "-") end
+function Main() end)");
+    StartLua();
+    auto panel = engine::GameObject::Create("CartPanel");
+    panel->AddComponent<LuaBehaviour>();
+    auto pay = Child(*panel, "Pay");
+    engine::Engine::Step(0.02);
+    EXPECT_EQ(Eval(R"((function()
+        local b = GameObject.Find("CartPanel"):GetComponent("LuaBehaviour")
+        b:OnClick()
+        b:OnClickEvent(GameObject.Find("Pay"))
+        b:OnClickEvent(nil)
+        return table.concat(CartPanel.seen, ",")
+    end)())")
+                  .AsString(),
+              "-,Pay,-")
+        << AllLogs();
+}

@@ -107,3 +107,13 @@ TEST_F(ScriptingTest, MissingModuleIsReportedAsNotFoundByTheBridge) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Logic/Nowhere"), std::string::npos);
 }
+
+// Scripts read the script asset of a module path as bytes, nil when there is none.
+TEST_F(ScriptingTest, ScriptsReadTheScriptAssetOfAModulePath) {
+    static_assert(sizeof(void*) == 8, "these names are the 64-bit ones");
+    Script("Main", "function Main() end");
+    assets["Logic%Game%64"] = "-- game";
+    StartLua();
+    EXPECT_EQ(Eval("LuaManager.Instance.luaLoader:LoadFromAssetBundle('Logic/Game')").AsString(), "-- game");
+    EXPECT_TRUE(Eval("LuaManager.Instance.luaLoader:LoadFromAssetBundle('Logic/Missing') == nil").AsBool());
+}
