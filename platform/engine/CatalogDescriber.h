@@ -123,12 +123,12 @@ public:
         if constexpr (Crosses<M>()) m.defaultValue = ToValue<M>(*variable);
     }
     template <class G, class S>
-    void StaticProperty(std::string_view name, std::string_view description, G getter, S) {
+    void StaticProperty(std::string_view name, std::string_view description, G, S) {
         using V = std::decay_t<std::invoke_result_t<G>>;
         Add(name, MemberKind::StaticField, description, TypeText<V>::Name());
     }
     template <class G>
-    void StaticReadOnly(std::string_view name, std::string_view description, G getter) {
+    void StaticReadOnly(std::string_view name, std::string_view description, G) {
         using V = std::decay_t<std::invoke_result_t<G>>;
         Add(name, MemberKind::Constant, description, TypeText<V>::Name());
     }
