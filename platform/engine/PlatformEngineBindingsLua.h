@@ -57,6 +57,18 @@ void RegisterAnimatorBindings(lua::State& state);
 void RegisterSkeletonAnimationBindings(lua::State& state);
 void RegisterSpriteAtlasBindings(lua::State& state);
 void RegisterSkeletalGraphicBindings(lua::State& state);
+void RegisterRawImageBindings(lua::State& state);
+void RegisterToggleGroupBindings(lua::State& state);
+void RegisterScrollbarBindings(lua::State& state);
+void RegisterDropdownBindings(lua::State& state);
+void RegisterScrollRectBindings(lua::State& state);
+void RegisterCanvasBindings(lua::State& state);
+void RegisterCanvasGroupBindings(lua::State& state);
+void RegisterMaskBindings(lua::State& state);
+void RegisterCanvasRendererBindings(lua::State& state);
+void RegisterCollider2DBindings(lua::State& state);
+void RegisterPolygonCollider2DBindings(lua::State& state);
+void RegisterEventTriggerBindings(lua::State& state);
 
 // All of the above, base classes before the classes derived from them.
 void RegisterPlatformEngineLibrary(lua::State& state);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Vector2.h"
 #include "platform/engine/ui/Collider2D.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -21,6 +22,14 @@ public:
     static bool Contains(const std::vector<Vector2>& polygon, Vector2 p);
 
     const char* TypeName() const override { return "PolygonCollider2D"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.PolygonCollider2D", "A 2D collider given by a closed polygon", BaseClass<Collider2D>);
+        d.Configured("points", "the polygon's corners in the object's local space", &PolygonCollider2D::points);
+        d.Configured("offset", "shift of every point, in local space", &PolygonCollider2D::offset);
+        d.Method("OverlapPoint", "the world point lies inside the polygon or on its edge",
+                 &PolygonCollider2D::OverlapPoint);
+    }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Vector2.h"
 #include "platform/engine/ui/BaseEventData.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -12,6 +13,12 @@ class AxisEventData : public BaseEventData {
 public:
     MoveDirection moveDir = MoveDirection::None;
     Vector2 moveVector;
+
+    static void Describe(auto& d) {
+        d.Class("engine.AxisEventData", "A navigation move by the arrow keys", BaseClass<BaseEventData>);
+        d.Field("moveDir", "the direction of the move", &AxisEventData::moveDir);
+        d.Field("moveVector", "the raw axis vector", &AxisEventData::moveVector);
+    }
 };
 
 }  // namespace engine

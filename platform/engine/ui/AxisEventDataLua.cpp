@@ -1,21 +1,12 @@
-// Lua binding of AxisEventData.
+// Lua binding of AxisEventData, made from its description.
 #include "platform/engine/ui/AxisEventData.h"
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/engine/ui/BaseEventData.h"
-#include "platform/lua/Binder.h"
+#include "platform/engine/Vector2.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterAxisEventDataBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<AxisEventData, BaseEventData>("AxisEventData")
-        .AddField("moveDir", &AxisEventData::moveDir)
-        .AddField("moveVector", &AxisEventData::moveVector)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterAxisEventDataBindings(lua::State& state) { lua::BindDescribed<AxisEventData>(state); }
 
 }  // namespace engine

@@ -1,21 +1,12 @@
-// Lua binding of BaseEventData.
+// Lua binding of BaseEventData, made from its description.
 #include "platform/engine/ui/BaseEventData.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterBaseEventDataBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<BaseEventData>("BaseEventData")
-        .AddField("selectedObject", &BaseEventData::selectedObject)
-        .AddMethod("Use", &BaseEventData::Use)
-        .AddProperty("used", &BaseEventData::used)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterBaseEventDataBindings(lua::State& state) { lua::BindDescribed<BaseEventData>(state); }
 
 }  // namespace engine

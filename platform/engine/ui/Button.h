@@ -4,6 +4,7 @@
 
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -18,6 +19,12 @@ public:
     void OnSubmit(BaseEventData& data) override;
 
     const char* TypeName() const override { return "Button"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Button", "A push button", BaseClass<Selectable>);
+        d.Event("onClick", "fires on a click or submit while active and interactable", &Button::onClick);
+        d.Method("Press", "clicks the button as the pointer would", &Button::Press);
+    }
 };
 
 }  // namespace engine

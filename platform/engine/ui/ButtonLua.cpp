@@ -1,24 +1,13 @@
-// Lua binding of Button.
-// Widget events are objects with AddListener(f), RemoveListener(f) and RemoveAllListeners(), as in
-// `button.onClick:AddListener(function() ... end)`.
+// Lua binding of Button, made from its description.
 #include "platform/engine/ui/Button.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/engine/ui/EventLua.h"
-#include "platform/engine/ui/Selectable.h"
-#include "platform/lua/Binder.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterButtonBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Button, Selectable>("Button")
-        .AddProperty("onClick", EventMember(&Button::onClick))
-        .AddMethod("Press", &Button::Press)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterButtonBindings(lua::State& state) { lua::BindDescribed<Button>(state); }
 
 }  // namespace engine

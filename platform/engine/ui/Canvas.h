@@ -4,6 +4,7 @@
 // overrideSorting. Nothing is rendered. Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -29,6 +30,24 @@ public:
     int effectiveSortingOrder() const;
 
     const char* TypeName() const override { return "Canvas"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Canvas", "The root of a UI tree and its place in the drawing and hit-test order",
+                BaseClass<Behaviour>);
+        d.Enumeration("RenderMode", "where the canvas is placed",
+                      Values<RenderMode>{{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                         {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                         {"WorldSpace", RenderMode::WorldSpace}});
+        d.Configured("renderMode", "where the canvas is placed", &Canvas::renderMode, &Canvas::set_renderMode);
+        d.Configured("sortingOrder", "higher orders are on top", &Canvas::sortingOrder, &Canvas::set_sortingOrder);
+        d.Configured("overrideSorting", "a nested canvas takes its own sorting order", &Canvas::overrideSorting,
+                     &Canvas::set_overrideSorting);
+        d.Configured("scaleFactor", "scale of the UI; values of 0 or less are ignored", &Canvas::scaleFactor,
+                     &Canvas::set_scaleFactor);
+        d.ReadOnly("isRootCanvas", "no ancestor carries a canvas", &Canvas::isRootCanvas);
+        d.ReadOnly("rootCanvas", "the outermost canvas above (this one for a root)", &Canvas::rootCanvas);
+        d.ReadOnly("effectiveSortingOrder", "the order the hit test sorts by", &Canvas::effectiveSortingOrder);
+    }
 
 protected:
     void Awake() override;

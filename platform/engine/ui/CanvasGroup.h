@@ -4,6 +4,7 @@
 // pointer pass through its subtree to whatever lies below. Main thread only.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -24,6 +25,14 @@ public:
     static float CombinedAlpha(const GameObject* object);
 
     const char* TypeName() const override { return "CanvasGroup"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.CanvasGroup", "Alpha, interactivity and hit-testing of a UI subtree", BaseClass<Behaviour>);
+        d.Configured("alpha", "opacity of the subtree, 0..1", &CanvasGroup::alpha, &CanvasGroup::set_alpha);
+        d.Configured("interactable", "widgets below accept input", &CanvasGroup::interactable);
+        d.Configured("blocksRaycasts", "the pointer can hit the subtree", &CanvasGroup::blocksRaycasts);
+        d.Configured("ignoreParentGroups", "groups above do not affect this one", &CanvasGroup::ignoreParentGroups);
+    }
 
 private:
     float alpha_ = 1;

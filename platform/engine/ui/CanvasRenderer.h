@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Mesh.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -31,6 +32,14 @@ public:
     Color color() const { return color_; }
     int clearCount() const { return clears_; }
     const char* TypeName() const override { return "CanvasRenderer"; }
+
+    // The mesh and material stay C++ only: scripts have no mesh or material class to give.
+    static void Describe(auto& d) {
+        d.Class("engine.CanvasRenderer", "What a UI element hands its canvas to draw", BaseClass<Component>);
+        d.Configured("color", "tint of the drawn mesh", &CanvasRenderer::color, &CanvasRenderer::SetColor);
+        d.Method("Clear", "drops the mesh, material and texture", &CanvasRenderer::Clear);
+        d.ReadOnly("clearCount", "how often Clear ran", &CanvasRenderer::clearCount);
+    }
 
 private:
     std::shared_ptr<Mesh> mesh_;

@@ -1,21 +1,12 @@
-// Lua binding of Collider.
+// Lua binding of Collider, made from its description.
 #include "platform/engine/ui/Collider.h"
 
-#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterColliderBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Collider, Component>("Collider")
-        .AddField("enabled", &Collider::enabled)
-        .AddField("isTrigger", &Collider::isTrigger)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterColliderBindings(lua::State& state) { lua::BindDescribed<Collider>(state); }
 
 }  // namespace engine

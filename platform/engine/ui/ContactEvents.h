@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/engine/Vector3.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -33,6 +34,26 @@ public:
     static bool RaiseCollisionEnter2D(const std::shared_ptr<Collider2D>& a, const std::shared_ptr<Collider2D>& b);
     static bool RaiseCollisionExit2D(const std::shared_ptr<Collider2D>& a, const std::shared_ptr<Collider2D>& b);
     static bool RaiseCollisionStay2D(const std::shared_ptr<Collider2D>& a, const std::shared_ptr<Collider2D>& b);
+
+    // Scripts raise collisions without a relative velocity.
+    static void Describe(auto& d) {
+        d.Class("engine.ContactEvents", "Raises contacts between two colliders, as a physics step would");
+        d.StaticFunction("RaiseTriggerEnter", "both colliders hear a trigger enter", &ContactEvents::RaiseTriggerEnter);
+        d.StaticFunction("RaiseTriggerExit", "both colliders hear a trigger exit", &ContactEvents::RaiseTriggerExit);
+        d.StaticFunction("RaiseTriggerStay", "both colliders hear a trigger stay", &ContactEvents::RaiseTriggerStay);
+        d.StaticFunction("RaiseCollisionEnter", "both colliders hear a collision enter",
+                         [](std::shared_ptr<Collider> a, std::shared_ptr<Collider> o) {
+                             return ContactEvents::RaiseCollisionEnter(a, o);
+                         });
+        d.StaticFunction("RaiseCollisionExit", "both colliders hear a collision exit",
+                         [](std::shared_ptr<Collider> a, std::shared_ptr<Collider> o) {
+                             return ContactEvents::RaiseCollisionExit(a, o);
+                         });
+        d.StaticFunction("RaiseCollisionStay", "both colliders hear a collision stay",
+                         [](std::shared_ptr<Collider> a, std::shared_ptr<Collider> o) {
+                             return ContactEvents::RaiseCollisionStay(a, o);
+                         });
+    }
 };
 
 }  // namespace engine

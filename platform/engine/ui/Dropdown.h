@@ -10,6 +10,7 @@
 
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -50,6 +51,43 @@ public:
     void OnCancel(BaseEventData& data) override;
 
     const char* TypeName() const override { return "Dropdown"; }
+
+    // The options before the value, which is clamped to them. Content and scripts give the
+    // options as texts; their images are set in C++.
+    static void Describe(auto& d) {
+        d.Class("engine.Dropdown", "A choice among options", BaseClass<Selectable>);
+        d.Event("onValueChanged", "fires with the new index when it changes", &Dropdown::onValueChanged);
+        d.Configured(
+            "options", "the options' texts",
+            [](const Dropdown& dd) {
+                std::vector<std::string> texts;
+                for (const auto& o : dd.options()) texts.push_back(o.text);
+                return texts;
+            },
+            [](Dropdown& dd, std::vector<std::string> texts) {
+                dd.ClearOptions();
+                dd.AddOptions(texts);
+            });
+        d.Configured("value", "index of the chosen option", &Dropdown::value, &Dropdown::set_value);
+        d.Configured(
+            "captionText", "the label showing the chosen option",
+            [](const Dropdown& dd) { return dd.captionText.lock(); },
+            [](Dropdown& dd, std::shared_ptr<Text> t) { dd.captionText = t; });
+        d.Configured(
+            "captionImage", "the image showing the chosen option's sprite",
+            [](const Dropdown& dd) { return dd.captionImage.lock(); },
+            [](Dropdown& dd, std::shared_ptr<Image> i) { dd.captionImage = i; });
+        d.Method("SetValueWithoutNotify", "chooses an option without firing onValueChanged",
+                 &Dropdown::SetValueWithoutNotify);
+        d.Method("AddOptions", "adds options with these texts",
+                 [](Dropdown& dd, std::vector<std::string> texts) { dd.AddOptions(texts); });
+        d.Method("ClearOptions", "removes every option", &Dropdown::ClearOptions);
+        d.Method("RefreshShownValue", "shows the chosen option in the caption", &Dropdown::RefreshShownValue);
+        d.ReadOnly("isExpanded", "the list is open", &Dropdown::isExpanded);
+        d.Method("Show", "opens the list", &Dropdown::Show);
+        d.Method("Hide", "closes the list", &Dropdown::Hide);
+        d.Method("SelectOption", "chooses an option as a click on the open list would", &Dropdown::SelectOption);
+    }
 
 protected:
     void OnDisable() override;

@@ -35,6 +35,34 @@ Value ToEventValue(const std::shared_ptr<T>& object) {
     return object ? Value::FromObject(object) : Value();
 }
 
+// The name scripts know each widget event type by.
+template <class... Args>
+struct EventClassName;
+template <>
+struct EventClassName<> {
+    static constexpr const char* kName = "engine.WidgetEvent";
+};
+template <>
+struct EventClassName<bool> {
+    static constexpr const char* kName = "engine.ToggleEvent";
+};
+template <>
+struct EventClassName<float> {
+    static constexpr const char* kName = "engine.SliderEvent";
+};
+template <>
+struct EventClassName<int> {
+    static constexpr const char* kName = "engine.DropdownEvent";
+};
+template <>
+struct EventClassName<const std::string&> {
+    static constexpr const char* kName = "engine.InputFieldEvent";
+};
+template <>
+struct EventClassName<Vector2> {
+    static constexpr const char* kName = "engine.ScrollRectEvent";
+};
+
 template <class T>
 concept EventValueConvertible = requires(const std::decay_t<T>& v) { ToEventValue(v); };
 
@@ -100,6 +128,17 @@ public:
                 CallScript(*entry, args...);
             }
         }
+    }
+
+    // Script listeners are compared by function, so RemoveListener(f) takes back AddListener(f).
+    static void Describe(auto& d) {
+        d.Class(EventClassName<Args...>::kName, "A widget event: script functions called when it fires");
+        d.Method("AddListener", "adds a function called when the event fires; returns its id",
+                 [](Event& e, CallablePtr f) { return e.AddListener(std::move(f)); });
+        d.Method("RemoveListener", "removes a function added before; false when it was not there",
+                 [](Event& e, CallablePtr f) { return e.RemoveListener(f); });
+        d.Method("RemoveAllListeners", "removes every listener", &Event::RemoveAllListeners);
+        d.ReadOnly("listenerCount", "number of listeners", &Event::listenerCount);
     }
 
 private:

@@ -6,33 +6,17 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-namespace {
-
-template <class E>
-void BindEvent(lua::Binder& b, const std::string& name) {
-    b.BeginClass<E>(name)
-        .AddMethod("AddListener", [](E& e, CallablePtr f) { return e.AddListener(std::move(f)); })
-        .AddMethod("RemoveListener", [](E& e, CallablePtr f) { return e.RemoveListener(f); })
-        .AddMethod("RemoveAllListeners", &E::RemoveAllListeners)
-        .AddProperty("listenerCount", &E::listenerCount)
-        .EndClass();
-}
-
-}  // namespace
-
 void RegisterEventBindings(lua::State& state) {
-    lua::Binder binder(state);
-    binder.BeginNamespace("engine");
-    BindEvent<Event<>>(binder, "WidgetEvent");
-    BindEvent<Event<bool>>(binder, "ToggleEvent");
-    BindEvent<Event<float>>(binder, "SliderEvent");
-    BindEvent<Event<int>>(binder, "DropdownEvent");
-    BindEvent<Event<const std::string&>>(binder, "InputFieldEvent");
-    binder.EndNamespace();
+    lua::BindDescribed<Event<>>(state);
+    lua::BindDescribed<Event<bool>>(state);
+    lua::BindDescribed<Event<float>>(state);
+    lua::BindDescribed<Event<int>>(state);
+    lua::BindDescribed<Event<const std::string&>>(state);
+    lua::BindDescribed<Event<Vector2>>(state);
 }
 
 }  // namespace engine

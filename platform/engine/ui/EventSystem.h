@@ -17,6 +17,7 @@
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/PointerEventData.h"
 #include "platform/engine/ui/RaycastResult.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -59,6 +60,29 @@ public:
     static bool SimulateDrag(GameObject* object, Vector2 from, Vector2 to, int steps = 1);
 
     const char* TypeName() const override { return "EventSystem"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.EventSystem", "Turns pointer and key input into UI events and keeps the selection",
+                BaseClass<Behaviour>);
+        d.Configured("pixelDragThreshold", "pointer travel in pixels before a press becomes a drag",
+                     &EventSystem::pixelDragThreshold);
+        d.Configured("sendNavigationEvents", "arrow keys, submit and cancel reach the selection",
+                     &EventSystem::sendNavigationEvents);
+        d.Configured("doubleClickTime", "seconds within which two presses count as a double click",
+                     &EventSystem::doubleClickTime);
+        d.StaticReadOnly("current", "the first enabled event system, null when none", &EventSystem::current);
+        d.StaticFunction("SimulateClick", "a left click on the object's centre; true when a click handler ran",
+                         &EventSystem::SimulateClick);
+        d.StaticFunction("SimulateDrag", "a left-button drag from one point to another in steps",
+                         [](GameObject* go, Vector2 from, Vector2 to, int steps) {
+                             return EventSystem::SimulateDrag(go, from, to, steps);
+                         });
+        d.Method("SetSelectedGameObject", "selects the object, deselecting the old one (null clears)",
+                 &EventSystem::SetSelectedGameObject);
+        d.ReadOnly("currentSelectedGameObject", "the selected object", &EventSystem::currentSelectedGameObject);
+        d.Method("IsPointerOverGameObject", "the pointer was over a UI element at the last frame",
+                 &EventSystem::IsPointerOverGameObject);
+    }
 
 protected:
     void OnEnable() override;

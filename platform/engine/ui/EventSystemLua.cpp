@@ -1,27 +1,13 @@
-// Lua binding of EventSystem.
+// Lua binding of EventSystem, made from its description.
 #include "platform/engine/ui/EventSystem.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
 #include "platform/engine/Vector2.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterEventSystemBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<EventSystem, Behaviour>("EventSystem")
-        .AddStaticProperty("current", &EventSystem::current)
-        .AddStaticFunction("SimulateClick", &EventSystem::SimulateClick)
-        .AddStaticFunction("SimulateDrag", [](GameObject* go, Vector2 from, Vector2 to, int steps) {
-            return EventSystem::SimulateDrag(go, from, to, steps);
-        })
-        .AddMethod("SetSelectedGameObject", &EventSystem::SetSelectedGameObject)
-        .AddProperty("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterEventSystemBindings(lua::State& state) { lua::BindDescribed<EventSystem>(state); }
 
 }  // namespace engine

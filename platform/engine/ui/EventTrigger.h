@@ -6,6 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/IContactHandler.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -48,6 +49,11 @@ public:
     void OnCancel(BaseEventData&) override {}
 
     const char* TypeName() const override { return "EventTrigger"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.EventTrigger", "Receives every pointer, drag, selection and contact event of its object",
+                BaseClass<Behaviour>);
+    }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/DescribeTags.h"
 #include "platform/engine/Vector2.h"
 
 namespace engine {
@@ -34,6 +35,15 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const;
 
     const char* TypeName() const override { return "Graphic"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Graphic", "Base of every visible UI element: tint, material and pointer hits",
+                BaseClass<Behaviour>);
+        d.Configured("color", "tint of the element", &Graphic::color);
+        d.Configured("raycastTarget", "the pointer's hit test sees this element", &Graphic::raycastTarget);
+        d.Configured("maskable", "a mask above clips this element", &Graphic::maskable);
+        d.Field("material", "the material asset; null uses the default UI material", &Graphic::material);
+    }
 
 protected:
     void Awake() override;

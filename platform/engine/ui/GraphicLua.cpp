@@ -1,21 +1,12 @@
-// Lua binding of Graphic.
+// Lua binding of Graphic, made from its description.
 #include "platform/engine/ui/Graphic.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterGraphicBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Graphic, Behaviour>("Graphic")
-        .AddField("color", &Graphic::color)
-        .AddField("raycastTarget", &Graphic::raycastTarget)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterGraphicBindings(lua::State& state) { lua::BindDescribed<Graphic>(state); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -28,6 +29,30 @@ public:
     std::string spriteName() const { return sprite ? sprite->name() : std::string(); }
 
     const char* TypeName() const override { return "Image"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Image", "A UI image showing a sprite simple, sliced, tiled or filled", BaseClass<Graphic>);
+        d.Enumeration("ImageType", "how the sprite covers the rectangle",
+                      Values<ImageType>{{"Simple", ImageType::Simple},
+                                        {"Sliced", ImageType::Sliced},
+                                        {"Tiled", ImageType::Tiled},
+                                        {"Filled", ImageType::Filled}});
+        d.Enumeration("FillMethod", "the direction a Filled image fills in",
+                      Values<FillMethod>{{"Horizontal", FillMethod::Horizontal},
+                                         {"Vertical", FillMethod::Vertical},
+                                         {"Radial90", FillMethod::Radial90},
+                                         {"Radial180", FillMethod::Radial180},
+                                         {"Radial360", FillMethod::Radial360}});
+        // Scripts give the sprite asset itself; content names none (no asset value type).
+        d.Field("sprite", "the sprite asset shown; null shows the plain colour", &Image::sprite);
+        d.Configured("type", "how the sprite covers the rectangle", &Image::type);
+        d.Configured("fillMethod", "the direction a Filled image fills in", &Image::fillMethod);
+        d.Configured("fillAmount", "the shown part of a Filled image, 0..1", &Image::fillAmount, &Image::set_fillAmount);
+        d.Configured("fillClockwise", "radial fills run clockwise", &Image::fillClockwise);
+        d.Configured("fillOrigin", "the edge or corner a fill starts from", &Image::fillOrigin);
+        d.Configured("preserveAspect", "the sprite keeps its aspect ratio inside the rectangle", &Image::preserveAspect);
+        d.ReadOnly("spriteName", "the sprite's name, empty without one", &Image::spriteName);
+    }
 
 private:
     float fillAmount_ = 1;

@@ -1,22 +1,12 @@
-// Lua binding of Image.
+// Lua binding of Image, made from its description.
 #include "platform/engine/ui/Image.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/engine/ui/Graphic.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterImageBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Image, Graphic>("Image")
-        .AddField("sprite", &Image::sprite)
-        .AddField("preserveAspect", &Image::preserveAspect)
-        .AddProperty("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterImageBindings(lua::State& state) { lua::BindDescribed<Image>(state); }
 
 }  // namespace engine

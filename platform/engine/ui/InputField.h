@@ -12,6 +12,7 @@
 
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -68,6 +69,50 @@ public:
     void OnDeselect(BaseEventData& data) override;
 
     const char* TypeName() const override { return "InputField"; }
+
+    // characterLimit and contentType before text: the text obeys both. A prefab applies its
+    // fields in its own order and a copy in name order, which keeps text last as well.
+    static void Describe(auto& d) {
+        d.Class("engine.InputField", "A single- or multi-line text entry", BaseClass<Selectable>);
+        d.Enumeration("ContentType", "which characters the field accepts",
+                      Values<ContentType>{{"Standard", ContentType::Standard},
+                                          {"Autocorrected", ContentType::Autocorrected},
+                                          {"IntegerNumber", ContentType::IntegerNumber},
+                                          {"DecimalNumber", ContentType::DecimalNumber},
+                                          {"Alphanumeric", ContentType::Alphanumeric},
+                                          {"Name", ContentType::Name},
+                                          {"EmailAddress", ContentType::EmailAddress},
+                                          {"Password", ContentType::Password},
+                                          {"Pin", ContentType::Pin},
+                                          {"Custom", ContentType::Custom}});
+        d.Enumeration("LineType", "whether a line break ends editing",
+                      Values<LineType>{{"SingleLine", LineType::SingleLine},
+                                       {"MultiLineSubmit", LineType::MultiLineSubmit},
+                                       {"MultiLineNewline", LineType::MultiLineNewline}});
+        d.Event("onValueChanged", "fires with the new text on each change", &InputField::onValueChanged);
+        d.Event("onEndEdit", "fires with the text when editing ends", &InputField::onEndEdit);
+        d.Configured("characterLimit", "most characters the text may have; 0 for no limit", &InputField::characterLimit,
+                     &InputField::set_characterLimit);
+        d.Configured("contentType", "which characters the field accepts", &InputField::contentType,
+                     &InputField::set_contentType);
+        d.Configured("lineType", "whether a line break ends editing", &InputField::lineType);
+        d.Configured("readOnly", "typing is refused", &InputField::readOnly);
+        d.Configured(
+            "text", "the entered text, filtered by the content type and cut to the limit",
+            [](const InputField& f) { return f.text(); }, [](InputField& f, std::string_view t) { f.set_text(t); });
+        d.Configured(
+            "textComponent", "the label showing the text",
+            [](const InputField& f) { return f.textComponent.lock(); },
+            [](InputField& f, std::shared_ptr<Text> t) { f.textComponent = t; });
+        d.Configured(
+            "placeholder", "the hint shown while the text is empty",
+            [](const InputField& f) { return f.placeholder.lock(); },
+            [](InputField& f, std::shared_ptr<Graphic> g) { f.placeholder = g; });
+        d.Method("SetTextWithoutNotify", "sets the text without firing onValueChanged", &InputField::SetTextWithoutNotify);
+        d.ReadOnly("isFocused", "the field is being edited", &InputField::isFocused);
+        d.Method("ActivateInputField", "starts editing", &InputField::ActivateInputField);
+        d.Method("DeactivateInputField", "ends editing and fires onEndEdit", &InputField::DeactivateInputField);
+    }
 
 protected:
     void OnDisable() override;

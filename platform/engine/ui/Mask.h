@@ -3,6 +3,7 @@
 // only when showMaskGraphic is set. Only state. Main thread only.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -10,6 +11,11 @@ class Mask : public Component {
 public:
     bool showMaskGraphic = true;
     const char* TypeName() const override { return "Mask"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Mask", "Clips the graphics below its object to its rectangle", BaseClass<Component>);
+        d.Configured("showMaskGraphic", "the mask's own graphic is shown", &Mask::showMaskGraphic);
+    }
 };
 
 }  // namespace engine

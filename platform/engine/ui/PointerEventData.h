@@ -8,6 +8,7 @@
 
 #include "platform/engine/Vector2.h"
 #include "platform/engine/ui/BaseEventData.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -39,6 +40,21 @@ public:
 
     bool IsPointerMoving() const { return delta.sqrMagnitude() > 0; }
     bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0; }
+
+    static void Describe(auto& d) {
+        using P = PointerEventData;
+        d.Class("engine.PointerEventData", "The state of one pointer for one button", BaseClass<BaseEventData>);
+        d.Field("pointerId", "which pointer", &P::pointerId);
+        d.Field("position", "where the pointer is, in screen pixels", &P::position);
+        d.Field("delta", "the pointer's movement since the last frame", &P::delta);
+        d.Field("pressPosition", "where the press began", &P::pressPosition);
+        d.Field("scrollDelta", "the scroll-wheel movement", &P::scrollDelta);
+        d.Field("clickCount", "presses in quick succession", &P::clickCount);
+        d.Field("dragging", "a drag is in progress", &P::dragging);
+        d.Field("pointerEnter", "the object the pointer is over", &P::pointerEnter);
+        d.Field("pointerPress", "the object that took the press", &P::pointerPress);
+        d.Field("pointerDrag", "the object receiving drag events", &P::pointerDrag);
+    }
 };
 
 }  // namespace engine

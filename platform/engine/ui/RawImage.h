@@ -5,6 +5,7 @@
 
 #include "platform/engine/Rect.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -15,6 +16,12 @@ public:
     Rect uvRect{0, 0, 1, 1};
 
     const char* TypeName() const override { return "RawImage"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.RawImage", "A UI image showing a whole texture", BaseClass<Graphic>);
+        d.Field("texture", "the texture asset shown; null shows the plain colour", &RawImage::texture);
+        d.Configured("uvRect", "the part of the texture shown, in 0..1 texture coordinates", &RawImage::uvRect);
+    }
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vector2.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -44,12 +45,33 @@ public:
 
     const char* TypeName() const override { return "RectTransform"; }
 
+    // Anchors are written as given, keeping the Transform's local position: content gives an
+    // object's position and its anchors independently. The pivot keeps anchoredPosition, so a
+    // copy (fields in name order: anchors, anchoredPosition, pivot) lands where the original is.
+    // In a prefab, give anchors and pivot before anchoredPosition, which is placed against them.
+    static void Describe(auto& d) {
+        d.Class("engine.RectTransform", "The rectangle of a UI element", BaseClass<Component>);
+        d.Configured(
+            "anchorMin", "lower-left anchor, as a share of the parent's rectangle", &RectTransform::anchorMin,
+            [](RectTransform& r, Vector2 v) { r.anchorMin_ = v; });
+        d.Configured(
+            "anchorMax", "upper-right anchor, as a share of the parent's rectangle", &RectTransform::anchorMax,
+            [](RectTransform& r, Vector2 v) { r.anchorMax_ = v; });
+        d.Configured("pivot", "the point the element is placed and scaled by, 0..1; keeps anchoredPosition",
+                     &RectTransform::pivot, &RectTransform::set_pivot);
+        d.Configured("sizeDelta", "size beyond the span of the anchors", &RectTransform::sizeDelta,
+                     &RectTransform::set_sizeDelta);
+        d.Configured("anchoredPosition", "the pivot relative to the anchors' reference point",
+                     &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition);
+        d.ReadOnly("rect", "the rectangle in local space, relative to the pivot", &RectTransform::rect);
+        d.Method("SetSizeWithCurrentAnchors", "sets the width (false) or height (true) keeping the anchors",
+                 &RectTransform::SetSizeWithCurrentAnchors);
+    }
+
     // The object's RectTransform, added when missing; null for a null object.
     static RectTransform* Ensure(GameObject* object);
 
 private:
-    friend void RegisterUIComponentTypes();
-
     // Size and pivot of the rectangle this one is anchored in (the parent's or the screen).
     struct Frame {
         Rect screen;        // the frame rectangle in screen pixels

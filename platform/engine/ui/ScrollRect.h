@@ -14,6 +14,7 @@
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -57,6 +58,42 @@ public:
     void OnScroll(PointerEventData& data) override;
 
     const char* TypeName() const override { return "ScrollRect"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.ScrollRect", "A scroll view moving its content inside its viewport", BaseClass<Behaviour>);
+        d.Enumeration("MovementType", "how far the content may move past the viewport's edges",
+                      Values<MovementType>{{"Unrestricted", MovementType::Unrestricted},
+                                           {"Elastic", MovementType::Elastic},
+                                           {"Clamped", MovementType::Clamped}});
+        d.Event("onValueChanged", "fires with the normalized position when the content or view moved",
+                &ScrollRect::onValueChanged);
+        d.Configured(
+            "content", "the rectangle that scrolls",
+            [](const ScrollRect& s) { return s.content.lock(); },
+            [](ScrollRect& s, std::shared_ptr<RectTransform> r) { s.content = r; });
+        d.Configured(
+            "viewport", "the rectangle the content shows through; null uses this object's",
+            [](const ScrollRect& s) { return s.viewport.lock(); },
+            [](ScrollRect& s, std::shared_ptr<RectTransform> r) { s.viewport = r; });
+        d.Configured("horizontal", "the content scrolls sideways", &ScrollRect::horizontal);
+        d.Configured("vertical", "the content scrolls up and down", &ScrollRect::vertical);
+        d.Configured("movementType", "how far the content may move past the viewport's edges",
+                     &ScrollRect::movementType);
+        d.Configured("elasticity", "spring time of an Elastic view, in seconds", &ScrollRect::elasticity);
+        d.Configured("inertia", "the content keeps moving after a drag", &ScrollRect::inertia);
+        d.Configured("decelerationRate", "share of the speed kept per second while gliding",
+                     &ScrollRect::decelerationRate);
+        d.Configured("scrollSensitivity", "content units per scroll-wheel step", &ScrollRect::scrollSensitivity);
+        d.Property("normalizedPosition", "the position 0..1 per axis (0 = left and bottom edges)",
+                   &ScrollRect::normalizedPosition, &ScrollRect::set_normalizedPosition);
+        d.Property("horizontalNormalizedPosition", "the sideways position 0..1", &ScrollRect::horizontalNormalizedPosition,
+                   &ScrollRect::set_horizontalNormalizedPosition);
+        d.Property("verticalNormalizedPosition", "the up-and-down position 0..1", &ScrollRect::verticalNormalizedPosition,
+                   &ScrollRect::set_verticalNormalizedPosition);
+        d.ReadOnly("velocity", "the content's speed, units per second", &ScrollRect::velocity);
+        d.ReadOnly("isDragging", "a drag is moving the content", &ScrollRect::isDragging);
+        d.Method("StopMovement", "stops the content's glide", &ScrollRect::StopMovement);
+    }
 
 protected:
     void Awake() override;

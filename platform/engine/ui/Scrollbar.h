@@ -5,6 +5,7 @@
 
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -29,6 +30,25 @@ public:
     void OnInitializePotentialDrag(PointerEventData& data) override;
 
     const char* TypeName() const override { return "Scrollbar"; }
+
+    // The steps before the value, which snaps to them.
+    static void Describe(auto& d) {
+        d.Class("engine.Scrollbar", "A scroll position 0..1 with a handle, set by code or by the pointer",
+                BaseClass<Selectable>);
+        d.Enumeration("ScrollbarDirection", "the way the value grows along the bar",
+                      Values<ScrollbarDirection>{{"LeftToRight", ScrollbarDirection::LeftToRight},
+                                                 {"RightToLeft", ScrollbarDirection::RightToLeft},
+                                                 {"BottomToTop", ScrollbarDirection::BottomToTop},
+                                                 {"TopToBottom", ScrollbarDirection::TopToBottom}});
+        d.Event("onValueChanged", "fires with the new value when it changes", &Scrollbar::onValueChanged);
+        d.Configured("direction", "the way the value grows along the bar", &Scrollbar::direction);
+        d.Configured("size", "the handle's length, 0..1 of the bar", &Scrollbar::size, &Scrollbar::set_size);
+        d.Configured("numberOfSteps", "positions the value snaps to; 0 or 1 for none", &Scrollbar::numberOfSteps,
+                     &Scrollbar::set_numberOfSteps);
+        d.Configured("value", "the scroll position, 0..1", &Scrollbar::value, &Scrollbar::set_value);
+        d.Method("SetValueWithoutNotify", "sets the value without firing onValueChanged",
+                 &Scrollbar::SetValueWithoutNotify);
+    }
 
 private:
     void Set(float v, bool sendCallback);

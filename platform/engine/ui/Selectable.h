@@ -12,6 +12,7 @@
 #include "platform/engine/ui/AxisEventData.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/PointerEventData.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -83,6 +84,32 @@ public:
     void OnMove(AxisEventData& data) override;
 
     const char* TypeName() const override { return "Selectable"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Selectable", "Base of the interactive widgets: interactable flag, state and tint",
+                BaseClass<Behaviour>);
+        d.Enumeration("Transition", "how the widget shows its state",
+                      Values<Transition>{{"None", Transition::None},
+                                         {"ColorTint", Transition::ColorTint},
+                                         {"SpriteSwap", Transition::SpriteSwap},
+                                         {"Animation", Transition::Animation}});
+        d.Enumeration("SelectionState", "the state the pointer and the selection put the widget in",
+                      Values<SelectionState>{{"Normal", SelectionState::Normal},
+                                             {"Highlighted", SelectionState::Highlighted},
+                                             {"Pressed", SelectionState::Pressed},
+                                             {"Selected", SelectionState::Selected},
+                                             {"Disabled", SelectionState::Disabled}});
+        d.Configured("interactable", "the widget accepts input", &Selectable::interactable, &Selectable::set_interactable);
+        d.Configured("transition", "how the widget shows its state", &Selectable::transition);
+        d.Configured(
+            "targetGraphic", "the graphic tinted by the state",
+            [](const Selectable& s) { return s.targetGraphic.lock(); },
+            [](Selectable& s, std::shared_ptr<Graphic> g) { s.targetGraphic = g; });
+        d.ReadOnly("currentSelectionState", "the state the widget is in", &Selectable::currentSelectionState);
+        d.ReadOnly("currentTint", "the tint of the current state", &Selectable::currentTint);
+        d.Method("IsInteractable", "its own flag and every canvas group above allow input", &Selectable::IsInteractable);
+        d.Method("Select", "makes this the event system's selected object", &Selectable::Select);
+    }
 
 protected:
     void Awake() override;

@@ -1,22 +1,13 @@
-// Lua binding of Selectable.
+// Lua binding of Selectable, made from its description.
 #include "platform/engine/ui/Selectable.h"
 
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterSelectableBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Selectable, Behaviour>("Selectable")
-        .AddProperty("interactable", &Selectable::interactable, &Selectable::set_interactable)
-        .AddMethod("IsInteractable", &Selectable::IsInteractable)
-        .AddMethod("Select", &Selectable::Select)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterSelectableBindings(lua::State& state) { lua::BindDescribed<Selectable>(state); }
 
 }  // namespace engine

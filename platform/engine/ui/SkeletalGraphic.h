@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ public:
     static const std::shared_ptr<Material>& defaultMaterial();
 
     const char* TypeName() const override { return "SkeletalGraphic"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.SkeletalGraphic", "A skeletal animation shown on a UI canvas", BaseClass<Graphic>);
+    }
 };
 
 }  // namespace engine

@@ -1,18 +1,12 @@
-// Lua binding of SkeletalGraphic: a graphic scripts hand to Util.SetSpineGray.
+// Lua binding of SkeletalGraphic, made from its description.
 #include "platform/engine/ui/SkeletalGraphic.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterSkeletalGraphicBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<SkeletalGraphic, Graphic>("SkeletalGraphic")
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterSkeletalGraphicBindings(lua::State& state) { lua::BindDescribed<SkeletalGraphic>(state); }
 
 }  // namespace engine

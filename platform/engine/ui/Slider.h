@@ -6,6 +6,7 @@
 
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -37,6 +38,26 @@ public:
     void OnInitializePotentialDrag(PointerEventData& data) override;
 
     const char* TypeName() const override { return "Slider"; }
+
+    // The range and whole numbers before the value, which is clamped to them.
+    static void Describe(auto& d) {
+        d.Class("engine.Slider", "A value within a range, set by code or by the pointer", BaseClass<Selectable>);
+        d.Enumeration("SliderDirection", "the way the value grows along the slider",
+                      Values<SliderDirection>{{"LeftToRight", SliderDirection::LeftToRight},
+                                              {"RightToLeft", SliderDirection::RightToLeft},
+                                              {"BottomToTop", SliderDirection::BottomToTop},
+                                              {"TopToBottom", SliderDirection::TopToBottom}});
+        d.Event("onValueChanged", "fires with the new value when it changes", &Slider::onValueChanged);
+        d.Configured("direction", "the way the value grows along the slider", &Slider::direction);
+        d.Configured("minValue", "lower end of the range", &Slider::minValue, &Slider::set_minValue);
+        d.Configured("maxValue", "upper end of the range", &Slider::maxValue, &Slider::set_maxValue);
+        d.Configured("wholeNumbers", "the value is rounded to whole numbers", &Slider::wholeNumbers,
+                     &Slider::set_wholeNumbers);
+        d.Configured("value", "the value, clamped to the range", &Slider::value, &Slider::set_value);
+        d.Property("normalizedValue", "the value as 0..1 across the range", &Slider::normalizedValue,
+                   &Slider::set_normalizedValue);
+        d.Method("SetValueWithoutNotify", "sets the value without firing onValueChanged", &Slider::SetValueWithoutNotify);
+    }
 
 private:
     void Set(float v, bool sendCallback);

@@ -1,22 +1,12 @@
-// Lua binding of Text.
+// Lua binding of Text, made from its description.
 #include "platform/engine/ui/Text.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/engine/ui/Graphic.h"
-#include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterTextBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Text, Graphic>("Text")
-        .AddField("text", &Text::text)
-        .AddField("fontSize", &Text::fontSize)
-        .AddField("supportRichText", &Text::supportRichText)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterTextBindings(lua::State& state) { lua::BindDescribed<Text>(state); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/engine/ui/Event.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -31,6 +32,19 @@ public:
     void OnSubmit(BaseEventData& data) override;
 
     const char* TypeName() const override { return "Toggle"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.Toggle", "An on/off switch, exclusive within its group", BaseClass<Selectable>);
+        d.Event("onValueChanged", "fires with the new state when it changes", &Toggle::onValueChanged);
+        d.Configured("isOn", "the switch is on", &Toggle::isOn, &Toggle::set_isOn);
+        d.Configured("group", "the group that keeps its toggles exclusive; null for none", &Toggle::group,
+                     &Toggle::set_group);
+        d.Configured(
+            "graphic", "the check mark",
+            [](const Toggle& t) { return t.graphic.lock(); },
+            [](Toggle& t, std::shared_ptr<Graphic> g) { t.graphic = g; });
+        d.Method("SetIsOnWithoutNotify", "sets the state without firing onValueChanged", &Toggle::SetIsOnWithoutNotify);
+    }
 
 protected:
     void OnDestroy() override;

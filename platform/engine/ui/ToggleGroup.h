@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DescribeTags.h"
 
 namespace engine {
 
@@ -24,6 +25,15 @@ public:
     void SetAllTogglesOff(bool sendCallback = true);
 
     const char* TypeName() const override { return "ToggleGroup"; }
+
+    static void Describe(auto& d) {
+        d.Class("engine.ToggleGroup", "Makes its toggles mutually exclusive", BaseClass<Behaviour>);
+        d.Configured("allowSwitchOff", "the last toggle that is on may be turned off", &ToggleGroup::allowSwitchOff);
+        d.Method("AnyTogglesOn", "a toggle of the group is on", &ToggleGroup::AnyTogglesOn);
+        d.Method("ActiveToggles", "the toggles of the group that are on", &ToggleGroup::ActiveToggles);
+        d.Method("SetAllTogglesOff", "turns every toggle off, firing their events when asked",
+                 &ToggleGroup::SetAllTogglesOff);
+    }
 
 private:
     std::vector<std::shared_ptr<Toggle>> LiveToggles() const;

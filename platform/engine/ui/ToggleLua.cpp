@@ -1,23 +1,14 @@
-// Lua binding of Toggle.
+// Lua binding of Toggle, made from its description.
 #include "platform/engine/ui/Toggle.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlatformEngineBindingsLua.h"
-#include "platform/engine/ui/EventLua.h"
-#include "platform/engine/ui/Selectable.h"
-#include "platform/lua/Binder.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ToggleGroup.h"
+#include "platform/lua/LuaDescriber.h"
 
 namespace engine {
 
-void RegisterToggleBindings(lua::State& state) {
-    lua::Binder(state)
-        .BeginNamespace("engine")
-        .BeginClass<Toggle, Selectable>("Toggle")
-        .AddProperty("onValueChanged", EventMember(&Toggle::onValueChanged))
-        .AddProperty("isOn", &Toggle::isOn, &Toggle::set_isOn)
-        .AddMethod("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
-        .EndClass()
-        .EndNamespace();
-}
+void RegisterToggleBindings(lua::State& state) { lua::BindDescribed<Toggle>(state); }
 
 }  // namespace engine
