@@ -111,7 +111,8 @@ public:
         d.Configured("content", "parent of the slots", &L::content);
         d.Configured("_moveToIndexType", "how a target index is reached in Loop mode", &L::_moveToIndexType);
         d.Configured("_LoopListType", "endless or one-directional", &L::_LoopListType);
-        d.Configured("viewCount", "number of visible slots", &L::viewCount);
+        // Bounded: a negative count would leave no slots, a huge one would copy the template without end.
+        d.Configured("viewCount", "number of visible slots", &L::viewCount, engine::Range<int>{0, 100});
         d.Configured("_viewStartPos", "slot that shows data index 1 at creation", &L::_viewStartPos);
         d.Configured("_moveSpeed", "content units per pointer pixel", &L::_moveSpeed);
         d.Configured("_scaling", "scale of a slot exactly at the centre", &L::_scaling);

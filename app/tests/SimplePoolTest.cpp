@@ -17,14 +17,17 @@ namespace {
 using GameCore::SimplePool;
 using GameObjectPtr = std::shared_ptr<engine::GameObject>;
 
-class PooledMarker : public engine::Behaviour {};
+class PooledMarker : public engine::Behaviour {
+public:
+    static void Describe(auto& d) { d.Class("PooledMarker", "marks pooled copies", engine::BaseClass<engine::Behaviour>); }
+};
 
 class SimplePoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
         GameCore::BaseLogger::level = GameCore::LogLevel::All;
-        engine::ComponentRegistry::Register<PooledMarker>("PooledMarker");
+        engine::ComponentRegistry::Register<PooledMarker>();
         prefab = engine::GameObject::Create("Item");
         prefab->AddComponent<PooledMarker>();
         prefab->SetActive(false);

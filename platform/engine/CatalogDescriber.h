@@ -88,6 +88,19 @@ public:
     void Configured(std::string_view name, std::string_view description, M C::*member) {
         AddData(name, MemberKind::Configured, description, member);
     }
+    template <class M, class C, class N>
+    void Configured(std::string_view name, std::string_view description, M C::*member, Range<N> range) {
+        AddData(name, MemberKind::Configured, description, member);
+        auto& m = out_.members.back();
+        m.range = range.Text();
+        m.access.set = [set = m.access.set, range](void* self, const Value& v, std::string* why) {
+            if (v.IsNumber() && !range.Holds(v.AsDouble())) {
+                *why = range.Expected();
+                return false;
+            }
+            return set(self, v, why);
+        };
+    }
     template <class G, class S>
     void Configured(std::string_view name, std::string_view description, G getter, S setter) {
         AddAccessors(name, MemberKind::Configured, description, getter, setter);

@@ -64,6 +64,7 @@ struct MemberDescription {
     std::string description;  // one line
     std::optional<Value> defaultValue;  // as a fresh object has it, where one can be made
     std::string enumeration;  // for members of an enumeration type: its described name
+    std::string range;        // for numbers limited to a range: "0 to 100"
     MemberAccess access;
     // Events only: adds `call` as a listener (the event's own arguments are not passed on).
     std::function<void(Component&, std::function<void()> call)> addListener;

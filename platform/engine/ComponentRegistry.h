@@ -57,43 +57,10 @@ public:
         std::map<std::string, FieldInfo, std::less<>> fields;
         std::map<std::string, EventHook, std::less<>> events;
         std::map<std::string, Method, std::less<>> methods;
-        const ClassDescription* description = nullptr;  // null for types registered field by field
+        const ClassDescription* description = nullptr;
         const FieldInfo* FindField(std::string_view field) const;
         const EventHook* FindEvent(std::string_view event) const;
         const Method* FindMethod(std::string_view method) const;
-    };
-
-    template <class T>
-    class Builder {
-    public:
-        explicit Builder(TypeInfo& info) : info_(&info) {}
-        Builder& Field(std::string name, std::function<bool(T&, const Value&)> set,
-                       std::function<Value(const T&)> get = {}) {
-            FieldInfo field;
-            field.set = [set = std::move(set)](Component& c, const Value& v, std::string* why) {
-                if (set(static_cast<T&>(c), v)) return true;
-                *why = "the value does not fit";
-                return false;
-            };
-            if (get) field.get = [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); };
-            info_->fields[std::move(name)] = std::move(field);
-            return *this;
-        }
-        Builder& Event(std::string name, std::function<void(T&, std::function<void()>)> hook) {
-            info_->events[std::move(name)] = [hook = std::move(hook)](Component& c, std::function<void()> call) {
-                hook(static_cast<T&>(c), std::move(call));
-            };
-            return *this;
-        }
-        Builder& Method(std::string name, std::function<void(T&, const Value&)> method) {
-            info_->methods[std::move(name)] = [method = std::move(method)](Component& c, const Value& argument) {
-                method(static_cast<T&>(c), argument);
-            };
-            return *this;
-        }
-
-    private:
-        TypeInfo* info_;
     };
 
     // Registers T from its description, under the description's short name (replacing an
@@ -106,11 +73,6 @@ public:
                             [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); });
     }
 
-    // Registers T under name field by field (replacing an earlier registration of that name).
-    template <class T>
-    static Builder<T> Register(std::string name) {
-        return Builder<T>(Add(std::move(name), typeid(T), [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); }));
-    }
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     static bool Unregister(std::string_view name);

@@ -11,6 +11,7 @@
 //   }
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,26 @@ struct BaseTag {};
 // The described base class whose members objects also have (scripts see them; prefabs set them).
 template <class B>
 inline constexpr BaseTag<B> BaseClass{};
+
+// The numbers a configured field takes; values outside are refused by prefabs and scripts alike.
+template <class N>
+struct Range {
+    N min;
+    N max;
+    bool Holds(double v) const { return v >= static_cast<double>(min) && v <= static_cast<double>(max); }
+    std::string Text() const { return NumberText(min) + " to " + NumberText(max); }
+    std::string Expected() const { return "a number from " + Text() + " expected"; }
+
+private:
+    static std::string NumberText(N v) {
+        std::string text = std::to_string(v);
+        if (text.find('.') != std::string::npos) {
+            while (text.ends_with('0')) text.pop_back();
+            if (text.ends_with('.')) text.pop_back();
+        }
+        return text;
+    }
+};
 
 template <class E>
 struct Values {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,7 +35,8 @@ public:
             binder_.BeginNamespace(name.substr(0, dot));
             inNamespace_ = true;
         }
-        builder_.emplace(binder_.template BeginClass<T, B>(dot == std::string::npos ? name : name.substr(dot + 1)));
+        className_ = dot == std::string::npos ? name : name.substr(dot + 1);
+        builder_.emplace(binder_.template BeginClass<T, B>(className_));
     }
     void Finish() {
         if (builder_) builder_->EndClass();
@@ -73,6 +75,18 @@ public:
     template <class M, class C>
     void Configured(std::string_view name, std::string_view, M C::*member) {
         builder_->AddField(std::string(name), member);
+    }
+    // A number limited to a range: a script's value outside it is an error, as in prefabs.
+    template <class M, class C, class N>
+    void Configured(std::string_view name, std::string_view, M C::*member, engine::Range<N> range) {
+        std::string qualified = className_ + "." + std::string(name);
+        builder_->AddProperty(
+            std::string(name), [member](const T& self) -> M { return self.*member; },
+            [member, range, qualified](T& self, M value) {
+                if (!range.Holds(static_cast<double>(value)))
+                    throw std::runtime_error("bad value for '" + qualified + "' (" + range.Expected() + ")");
+                self.*member = value;
+            });
     }
     template <class G, class S>
     void Configured(std::string_view name, std::string_view, G getter, S setter) {
@@ -135,6 +149,7 @@ private:
     std::optional<ClassBuilder<T>> builder_;
     std::vector<std::function<void()>> namespaceEnumerations_;
     bool inNamespace_ = false;
+    std::string className_;
 };
 
 // Describes T into the catalog (for the API reference) and binds it into `state`.

@@ -54,8 +54,10 @@ nlohmann::ordered_json ValueJson(const Value& v) {
 
 std::string KindText(const ClassDescription& cls) { return cls.isComponent ? "component" : "class"; }
 
+std::string TypeText(const MemberDescription& m) { return m.range.empty() ? m.type : m.type + " (" + m.range + ")"; }
+
 std::string MemberLine(const MemberDescription& m) {
-    std::string line = m.name + "  " + engine::MemberKindName(m.kind) + "  " + m.type;
+    std::string line = m.name + "  " + engine::MemberKindName(m.kind) + "  " + TypeText(m);
     const std::string def = ApiReference::DefaultText(m);
     if (!def.empty()) line += "  = " + def;
     return line + "\n      " + m.description;
@@ -125,6 +127,7 @@ nlohmann::ordered_json ApiReference::Json(const std::vector<const ClassDescripti
             j["kind"] = engine::MemberKindName(m.kind);
             j["type"] = m.type;
             if (!m.enumeration.empty()) j["enumeration"] = m.enumeration;
+            if (!m.range.empty()) j["range"] = m.range;
             if (m.defaultValue) j["default"] = ValueJson(*m.defaultValue);
             j["description"] = m.description;
             j["prefab"] = engine::IsWritable(m.kind) && static_cast<bool>(m.access.set) && cls->isComponent;
@@ -153,7 +156,7 @@ std::string ApiReference::Markdown(const std::vector<const ClassDescription*>& c
         md += "\n| Member | Kind | Type | Default | Description |\n|---|---|---|---|---|\n";
         for (const auto& m : cls->members) {
             const std::string def = DefaultText(m);
-            md += "| `" + m.name + "` | " + engine::MemberKindName(m.kind) + " | " + MarkdownCell(m.type) + " | " +
+            md += "| `" + m.name + "` | " + engine::MemberKindName(m.kind) + " | " + MarkdownCell(TypeText(m)) + " | " +
                   (def.empty() ? "" : "`" + MarkdownCell(def) + "`") + " | " + MarkdownCell(m.description) + " |\n";
         }
     }

@@ -25,6 +25,12 @@ public:
     std::string textAtAwake;
     int childrenAtAwake = -1;
 
+    static void Describe(auto& d) {
+        d.Class("Label", "a test widget", BaseClass<Behaviour>);
+        d.Configured("text", "its text", &Label::text);
+        d.Configured("size", "its size", &Label::size, Range<int>{0, 500});
+    }
+
 protected:
     void Awake() override {
         textAtAwake = text;
@@ -38,31 +44,20 @@ class Unregistered : public Behaviour {};
 class Receiver : public Behaviour {
 public:
     std::vector<std::string> calls;
+    void Hear(std::shared_ptr<GameObject> argument) { calls.push_back(argument ? argument->name() : "-"); }
+
+    static void Describe(auto& d) {
+        d.Class("Receiver", "a test receiver", BaseClass<Behaviour>);
+        d.Method("Hear", "records the argument's name", &Receiver::Hear);
+    }
 };
 
 class PrefabTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ComponentRegistry::Register<Label>("Label")
-            .Field(
-                "text",
-                [](Label& l, const Value& v) {
-                    l.text = v.AsString();
-                    return v.IsString();
-                },
-                [](const Label& l) { return Value(l.text); })
-            .Field(
-                "size",
-                [](Label& l, const Value& v) {
-                    l.size = static_cast<int>(v.AsInt());
-                    return v.IsInt() && v.AsInt() >= 0;
-                },
-                [](const Label& l) { return Value(l.size); });
-        ComponentRegistry::Register<Receiver>("Receiver").Method("Hear", [](Receiver& r, const Value& argument) {
-            auto object = argument.AsRef().As<GameObject>();
-            r.calls.push_back(object ? object->name() : "-");
-        });
+        ComponentRegistry::Register<Label>();
+        ComponentRegistry::Register<Receiver>();
     }
     void TearDown() override {
         ComponentRegistry::Unregister("Receiver");

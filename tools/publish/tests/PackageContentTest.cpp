@@ -24,12 +24,18 @@ using marlin_publish::PublishOptions;
 constexpr const char* SETTINGS_LOOSE = R"({"bundleMode": true, "luaBundleMode": false, "logLevel": "Info"})";
 
 // A component type with a method a widget's listener may call, as the client's behaviours have.
-struct Receiver : engine::Behaviour {};
+struct Receiver : engine::Behaviour {
+    void Hear() {}
+    static void Describe(auto& d) {
+        d.Class("Receiver", "a test receiver", engine::BaseClass<engine::Behaviour>);
+        d.Method("Hear", "takes a click", &Receiver::Hear);
+    }
+};
 
 class GameFolder : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        engine::ComponentRegistry::Register<Receiver>("Receiver").Method("Hear", [](Receiver&, const engine::Value&) {});
+        engine::ComponentRegistry::Register<Receiver>();
     }
     static void TearDownTestSuite() { engine::ComponentRegistry::Unregister("Receiver"); }
     void SetUp() override {
