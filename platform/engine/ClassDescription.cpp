@@ -40,6 +40,8 @@ std::string EnumerationDescription::ValuesText() const {
     return text;
 }
 
+bool IsContentSettable(MemberKind kind) { return kind == MemberKind::Configured || kind == MemberKind::Field; }
+
 const MemberDescription* ClassDescription::Find(std::string_view member) const {
     for (const auto& m : members)
         if (m.name == member) return &m;

@@ -22,7 +22,7 @@ class GameObject;
 enum class MemberKind {
     Configured,      // set on the object by the screen's design (prefabs), and by scripts
     Field,           // state scripts may read and write
-    Property,        // read and written through accessors
+    Property,        // state read and written through accessors, by scripts
     ReadOnly,        // read by scripts; written only by the class itself
     Method,          // called on an object
     StaticFunction,  // called on the class
@@ -33,6 +33,10 @@ enum class MemberKind {
 };
 const char* MemberKindName(MemberKind kind);
 bool IsWritable(MemberKind kind);
+// Written by prefabs (and copied by Instantiate): configured fields and fields. A property is
+// state reached through accessors (a position, a playback time) that scripts set when the
+// object lives; content leaves it to the object.
+bool IsContentSettable(MemberKind kind);
 
 struct EnumerationDescription {
     std::string name;

@@ -74,7 +74,7 @@ std::vector<const ClassDescription*> DescriptionChain(const ClassDescription& de
 void AddMember(ComponentRegistry::TypeInfo& info, const ClassDescription& owner, const MemberDescription& m) {
     auto view = owner.fromComponent;
     if (!view) return;
-    if (IsWritable(m.kind) && m.access.set && !info.FindField(m.name)) {
+    if (IsContentSettable(m.kind) && m.access.set && !info.FindField(m.name)) {
         ComponentRegistry::FieldInfo field;
         field.member = &m;
         field.reference = m.access.reference;

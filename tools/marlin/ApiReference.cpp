@@ -130,7 +130,7 @@ nlohmann::ordered_json ApiReference::Json(const std::vector<const ClassDescripti
             if (!m.range.empty()) j["range"] = m.range;
             if (m.defaultValue) j["default"] = ValueJson(*m.defaultValue);
             j["description"] = m.description;
-            j["prefab"] = engine::IsWritable(m.kind) && static_cast<bool>(m.access.set) && cls->isComponent;
+            j["prefab"] = engine::IsContentSettable(m.kind) && static_cast<bool>(m.access.set) && cls->isComponent;
             members.push_back(std::move(j));
         }
         c["members"] = members;
@@ -144,9 +144,10 @@ std::string ApiReference::Markdown(const std::vector<const ClassDescription*>& c
         "# Script and content API\n\n"
         "Every class scripts can reach and every component type prefabs can hold, with their members.\n"
         "Made by `marlin api --markdown` from the classes' own descriptions; a test fails when this file\n"
-        "is stale (`marlin api --markdown > docs/api.md` renews it). Configured fields, fields and\n"
-        "properties of component types are also prefab fields (`\"fields\": {\"name\": value}`);\n"
-        "enumerations are written by value name or number.\n";
+        "is stale (`marlin api --markdown > docs/api.md` renews it). Configured fields and fields of\n"
+        "component types are also prefab fields (`\"fields\": {\"name\": value}`), objects of the\n"
+        "prefab by their path; enumerations are written by value name or number. Properties are\n"
+        "state that scripts read and set on a live object.\n";
     for (const auto* cls : classes) {
         md += "\n## " + cls->fullName + "\n\n" + cls->description + "\n\n";
         md += "*" + KindText(*cls) + "*" + (cls->base.empty() ? "" : ", derives from `" + cls->base + "`") + "\n";
