@@ -2,7 +2,8 @@
 // a by-name call (the raw side resolves the same dotted name each time too, since scripts may
 // replace the function), a bound static function called from Lua, a bound method called on an
 // object (on a class without and with properties), and creating a bound object. Both sides check their arguments and report errors
-// through a traceback handler. Compare each *_Bridge with its *_Raw.
+// through a traceback handler. Compare each *_Bridge with its *_Raw. The bridge side binds its
+// classes from their descriptions (lua::BindDescribed), as every class of the framework is.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <new>
 
 #include "platform/lua/Binder.h"
+#include "platform/lua/LuaDescriber.h"
 #include "platform/lua/State.h"
 
 namespace {
@@ -22,16 +24,39 @@ struct Counter {
         total += v;
         return total;
     }
+    static void Describe(auto& d) {
+        d.Class("Bench.Counter", "a running total");
+        d.Factory("a new counter", [] { return std::make_shared<Counter>(); });
+        d.Method("Add", "adds to the total and returns it", &Counter::Add);
+    }
 };
 
-struct Gauge : Counter {};
+struct Gauge : Counter {
+    static void Describe(auto& d) {
+        d.Class("Bench.Gauge", "a running total with a readable field");
+        d.Factory("a new gauge", [] { return std::make_shared<Gauge>(); });
+        d.Method("Add", "adds to the total and returns it", &Gauge::Add);
+        d.ReadOnly("total", "the total", &Gauge::total);
+    }
+};
 
 struct Vec {
     Vec(double x_, double y_) : x(x_), y(y_) {}
     double x, y;
+    static void Describe(auto& d) {
+        d.Class("Bench.Vec", "a pair of numbers");
+        d.Factory("a new pair", [](double x, double y) { return std::make_shared<Vec>(x, y); });
+    }
 };
 
 double Add(double a, double b) { return a + b; }
+
+struct BenchUtil {
+    static void Describe(auto& d) {
+        d.Class("Bench.Util", "static functions");
+        d.StaticFunction("Add", "the sum of two numbers", &Add);
+    }
+};
 
 // Raw C API versions -------------------------------------------------------------------
 
@@ -105,24 +130,10 @@ class Fixture {
 public:
     Fixture() {
         state.Open();
-        lua::Binder(state)
-            .BeginNamespace("Bench")
-            .BeginClass<Counter>("Counter")
-            .AddConstructor<>()
-            .AddMethod("Add", &Counter::Add)
-            .EndClass()
-            .BeginClass<Gauge>("Gauge")
-            .AddConstructor<>()
-            .AddMethod("Add", &Gauge::Add)
-            .AddReadOnlyField("total", &Gauge::total)
-            .EndClass()
-            .BeginClass<Vec>("Vec")
-            .AddConstructor<double, double>()
-            .EndClass()
-            .BeginClass<Fixture>("Util")
-            .AddStaticFunction("Add", &Add)
-            .EndClass()
-            .EndNamespace();
+        lua::BindDescribed<Counter>(state);
+        lua::BindDescribed<Gauge>(state);
+        lua::BindDescribed<Vec>(state);
+        lua::BindDescribed<BenchUtil>(state);
         L = state.L();
         RegisterRaw(L);
         lua_pushcfunction(L, &Traceback);

@@ -155,7 +155,7 @@ Value ContentValue<std::shared_ptr<AnimatorEventDatas>>::To(const std::shared_pt
             e.Set("layer", Value(static_cast<int64_t>(event.layer)));
             e.Set("type", Value(std::string(AnimatorEventTypeName(event.type))));
             e.Set("name", Value(event.name));
-            events.push_back(Value(std::move(e)));
+            events.emplace_back(std::move(e));
         }
     }
     return Value(std::move(events));

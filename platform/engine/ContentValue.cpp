@@ -51,9 +51,15 @@ bool ContentValue<AnimationCurve>::From(const Value& v, AnimationCurve& out, std
 }
 
 Value ContentValue<AnimationCurve>::To(const AnimationCurve& curve) {
+    // Built in place: GCC's optimiser takes initialiser-list Values for uninitialised variants.
     ValueArray keys;
-    for (const auto& k : curve.keys())
-        keys.push_back(Value(ValueArray{Value(k.time), Value(k.value), Value(k.inTangent), Value(k.outTangent)}));
+    keys.reserve(curve.keys().size());
+    for (const auto& k : curve.keys()) {
+        ValueArray key;
+        key.reserve(4);
+        for (float part : {k.time, k.value, k.inTangent, k.outTangent}) key.emplace_back(part);
+        keys.emplace_back(std::move(key));
+    }
     return Value(std::move(keys));
 }
 
