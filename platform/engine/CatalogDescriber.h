@@ -28,17 +28,25 @@ void AddDescribedEnumeration(std::type_index type, const EnumerationDescription&
 // "name or number expected: Loop (0), singleDir (1)".
 std::string EnumerationExpected(const EnumerationDescription& enumeration);
 
-template <class T>
+template <class T, class Source = T>
 const ClassDescription& DescribeClass();
 
 template <class T>
 class CatalogDescriber {
 public:
+    // T's members as `Source::Describe` declares them (Source is T but for an extension).
+    template <class Source = T>
     static ClassDescription Read() {
         CatalogDescriber d;
-        T::Describe(d);
+        Source::Describe(d);
         d.FillDefaults();
         return std::move(d.out_);
+    }
+
+    // Adds members to a class described in another folder, which keeps its own name and summary.
+    void Extend(std::string_view fullName, std::string_view description) {
+        Class(fullName, description);
+        out_.extension = true;
     }
 
     template <class B = void>
@@ -312,10 +320,11 @@ private:
     ClassDescription out_;
 };
 
-// Reads T's description into the catalog (replacing an earlier one) and returns it.
-template <class T>
+// Reads T's description (from Source::Describe, T's own unless it is an extension) into the
+// catalog and returns the catalog's entry.
+template <class T, class Source>
 const ClassDescription& DescribeClass() {
-    return ClassCatalog::Add(CatalogDescriber<T>::Read());
+    return ClassCatalog::Add(CatalogDescriber<T>::template Read<Source>());
 }
 
 }  // namespace engine

@@ -16,9 +16,21 @@ std::vector<std::unique_ptr<ClassDescription>>& ClassCatalog::Entries() {
 const ClassDescription& ClassCatalog::Add(ClassDescription description) {
     auto& entries = Entries();
     // A class reads the same from its Describe every time; the first entry stays, so what
-    // the registry and the bindings hold of it stays valid.
-    for (auto& entry : entries)
-        if (entry->fullName == description.fullName) return *entry;
+    // the registry and the bindings hold of it stays valid. An extension (or the class an
+    // extension came before) adds the members the entry lacks.
+    for (auto& entry : entries) {
+        if (entry->fullName != description.fullName) continue;
+        if (entry->extension && !description.extension) {
+            entry->extension = false;
+            entry->description = description.description;
+            entry->base = description.base;
+        }
+        for (auto& m : description.members)
+            if (!entry->Find(m.name)) entry->members.push_back(std::move(m));
+        for (auto& e : description.enumerations)
+            if (!entry->FindEnumeration(e.name)) entry->enumerations.push_back(std::move(e));
+        return *entry;
+    }
     entries.push_back(std::make_unique<ClassDescription>(std::move(description)));
     return *entries.back();
 }

@@ -5,6 +5,7 @@
 // The Lua binding reads the same `Describe` with a describer of its own. Main thread only.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,10 +85,13 @@ struct ClassDescription {
     std::string base;        // full name of the described base class, "" for none
     std::string description;
     bool isComponent = false;  // registered as a component type prefabs may hold
+    // Members another folder adds to a class described elsewhere (the UI functions of Util).
+    bool extension = false;
     // For component classes: a component seen as this class (null when it is not one), the
     // object the members' access functions take.
     std::function<void*(Component&)> fromComponent;
-    std::vector<MemberDescription> members;
+    // A deque: members added by an extension keep the addresses the registry holds.
+    std::deque<MemberDescription> members;
     std::vector<EnumerationDescription> enumerations;
 
     const MemberDescription* Find(std::string_view member) const;

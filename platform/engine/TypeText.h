@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -34,6 +35,14 @@ struct TypeText {
             return ShortTypeName(typeid(D));
         }
     }
+};
+template <>
+struct TypeText<std::string_view> {
+    static std::string Name() { return "string"; }
+};
+template <>
+struct TypeText<const char*> {
+    static std::string Name() { return "string"; }
 };
 template <class T>
 struct TypeText<std::shared_ptr<T>> {

@@ -38,6 +38,9 @@ public:
         className_ = dot == std::string::npos ? name : name.substr(dot + 1);
         builder_.emplace(binder_.template BeginClass<T, B>(className_));
     }
+    // Adds to a class bound elsewhere (its tables, as scripts see them).
+    void Extend(std::string_view fullName, std::string_view description) { Class(fullName, description); }
+
     void Finish() {
         if (builder_) builder_->EndClass();
         for (auto& add : namespaceEnumerations_) add();
@@ -152,13 +155,14 @@ private:
     std::string className_;
 };
 
-// Describes T into the catalog (for the API reference) and binds it into `state`.
-template <class T>
+// Describes T into the catalog (for the API reference) and binds it into `state`; with a
+// Source, the members Source::Describe adds to T (an extension written in another folder).
+template <class T, class Source = T>
 void BindDescribed(State& state) {
-    engine::DescribeClass<T>();
+    engine::DescribeClass<T, Source>();
     Binder binder(state);
     LuaDescriber<T> describer(binder);
-    T::Describe(describer);
+    Source::Describe(describer);
     describer.Finish();
 }
 
