@@ -116,8 +116,10 @@ void ResourceServer::SetFaults(ServeFaults faults) {
 }
 
 void ResourceServer::SetLineSink(LineSink sink) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     sink_ = std::move(sink);
+    // A server thread may be running the old sink outside the lock: wait it out.
+    sinkIdle_.wait(lock, [this] { return sinkCalls_ == 0; });
 }
 
 int ResourceServer::RequestCount(const std::string& path) const {
@@ -135,9 +137,13 @@ void ResourceServer::Log(const std::string& line) {
     LineSink sink;
     {
         std::lock_guard lock(mutex_);
+        if (!sink_) return;
         sink = sink_;
+        ++sinkCalls_;
     }
-    if (sink) sink(line);
+    sink(line);  // no lock held: the sink takes locks of its own
+    std::lock_guard lock(mutex_);
+    if (--sinkCalls_ == 0) sinkIdle_.notify_all();
 }
 
 ResourceServer::Plan ResourceServer::MakePlan(const std::string& path) {

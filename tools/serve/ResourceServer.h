@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,8 @@ public:
     std::string BaseUrl() const;
 
     void SetFaults(ServeFaults faults);
+    // Replaces the line sink and returns once no server thread still runs the old one, so its
+    // owner may go right after (a test fixture does).
     void SetLineSink(LineSink sink);
     // Requests seen for one path (URL path, e.g. "/v1/Android/a.bundle") and in all.
     int RequestCount(const std::string& path) const;
@@ -62,7 +65,9 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
 
-    mutable std::mutex mutex_;  // guards: faults_, faultUses_, statusUses_, counts_, total_, sink_
+    mutable std::mutex mutex_;  // guards: faults_, faultUses_, statusUses_, counts_, total_, sink_, sinkCalls_
+    std::condition_variable sinkIdle_;  // signalled when sinkCalls_ drops to 0
+    int sinkCalls_ = 0;                 // sink calls running on server threads
     ServeFaults faults_;
     int faultUses_ = 0;
     std::map<size_t, int> statusUses_;
