@@ -52,21 +52,21 @@ std::string ValueText(const Value& value) {
 std::vector<std::string> FieldValueCheck::NodeProblems(const engine::Prefab::Node& node, const std::string& path) {
     std::vector<std::string> problems;
     ThrowawayObject holder(node.name);
-    for (const auto& spec : node.components) {
-        const auto* type = ComponentRegistry::Find(spec.type);
+    for (const auto& declared : node.components) {
+        const auto* type = ComponentRegistry::Find(declared.type);
         if (!type) continue;  // named by the prefab check already
         auto component = holder.Add(*type);
         if (!component) {
-            problems.push_back(path + ": " + spec.type + ": the component cannot be added to this object");
+            problems.push_back(path + ": " + declared.type + ": the component cannot be added to this object");
             continue;
         }
-        for (const auto& [field, value] : spec.fields) {
+        for (const auto& [field, value] : declared.fields) {
             const auto* info = type->FindField(field);
             // Objects named by path are checked against the whole tree (PrefabCheck).
             if (!info || info->reference) continue;
             std::string why;
             if (info->Set(*component, value, &why)) continue;
-            problems.push_back(path + ": " + spec.type + "." + field + ": " + ValueText(value) + " refused: " + why);
+            problems.push_back(path + ": " + declared.type + "." + field + ": " + ValueText(value) + " refused: " + why);
         }
     }
     return problems;

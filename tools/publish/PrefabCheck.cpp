@@ -36,8 +36,8 @@ const Prefab::Node* NodeAt(const Prefab::Node& root, const std::string& path) {
 }
 
 bool HoldsComponent(const Prefab::Node& node, const ComponentRegistry::TypeInfo& wanted) {
-    for (const Prefab::ComponentSpec& spec : node.components) {
-        const auto* type = ComponentRegistry::Find(spec.type);
+    for (const Prefab::ComponentSpec& declared : node.components) {
+        const auto* type = ComponentRegistry::Find(declared.type);
         if (type && type->type == wanted.type) return true;
     }
     return false;
@@ -76,21 +76,21 @@ void PrefabCheck::CheckValues(const Prefab::Node& node, const std::string& path,
     for (const Prefab::Node& child : node.children) CheckValues(child, path + "/" + child.name, out);
 }
 
-void PrefabCheck::CheckReferences(const Prefab::Node& root, const Prefab::ComponentSpec& spec, const std::string& path,
+void PrefabCheck::CheckReferences(const Prefab::Node& root, const Prefab::ComponentSpec& declared, const std::string& path,
                                   std::vector<std::string>& out) {
-    const auto* type = ComponentRegistry::Find(spec.type);
-    for (const auto& [field, value] : spec.fields) {
+    const auto* type = ComponentRegistry::Find(declared.type);
+    for (const auto& [field, value] : declared.fields) {
         const auto* info = type ? type->FindField(field) : nullptr;
         if (info && info->reference && value.IsString() && !NodeAt(root, value.AsString()))
-            out.push_back(path + ": " + spec.type + "." + field + ": '" + value.AsString() + "' is not an object of the prefab");
+            out.push_back(path + ": " + declared.type + "." + field + ": '" + value.AsString() + "' is not an object of the prefab");
     }
 }
 
 void PrefabCheck::CheckListeners(const Prefab::Node& root, const Prefab::Node& node, const std::string& path,
                                  std::vector<std::string>& out) {
-    for (const Prefab::ComponentSpec& spec : node.components) {
-        for (const Prefab::ListenerConfig& listener : spec.listeners) {
-            const std::string where = path + ": " + spec.type + "." + listener.event + ": ";
+    for (const Prefab::ComponentSpec& declared : node.components) {
+        for (const Prefab::ListenerConfig& listener : declared.listeners) {
+            const std::string where = path + ": " + declared.type + "." + listener.event + ": ";
             const Prefab::Node* target = NodeAt(root, listener.target);
             const auto* type = ComponentRegistry::Find(listener.component);
             if (!target) {
@@ -103,7 +103,7 @@ void PrefabCheck::CheckListeners(const Prefab::Node& root, const Prefab::Node& n
             if (listener.argument && !NodeAt(root, *listener.argument))
                 out.push_back(where + "listener argument '" + *listener.argument + "' is not an object of the prefab");
         }
-        CheckReferences(root, spec, path, out);
+        CheckReferences(root, declared, path, out);
     }
     for (const Prefab::Node& child : node.children) CheckListeners(root, child, path + "/" + child.name, out);
 }

@@ -24,7 +24,7 @@ private:
     // Listener targets and arguments, and the objects reference fields name by path.
     static void CheckListeners(const engine::Prefab::Node& root, const engine::Prefab::Node& node,
                                const std::string& path, std::vector<std::string>& out);
-    static void CheckReferences(const engine::Prefab::Node& root, const engine::Prefab::ComponentSpec& spec,
+    static void CheckReferences(const engine::Prefab::Node& root, const engine::Prefab::ComponentSpec& declared,
                                 const std::string& path, std::vector<std::string>& out);
 };
 
